@@ -1,0 +1,47 @@
+# Shared by scripts/run and scripts/test: installs what is missing, then
+# configures and builds. Source it; do not run it.
+
+set -euo pipefail
+
+QUINTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+
+# Everything the build, the app and the tests need on Debian 12.
+QUINTREL_PACKAGES=(
+  g++ cmake ninja-build pkg-config
+  qt6-base-dev qt6-declarative-dev qt6-multimedia-dev
+  qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
+  qml6-module-qtquick-shapes qml6-module-qtquick-templates qml6-module-qtquick-window
+  qml6-module-qtqml-workerscript
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libfftw3-dev libgtest-dev libbenchmark-dev
+  ffmpeg
+)
+
+quintrel_install_missing() {
+  local missing=()
+  local package
+  for package in "${QUINTREL_PACKAGES[@]}" "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  if ((${#missing[@]} == 0)); then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# quintrel_build DIR [extra cmake arguments...]
+quintrel_build() {
+  local dir="$1"
+  shift
+  cmake -S "$QUINTREL_ROOT" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" --parallel "$(nproc)"
+}
