@@ -1,0 +1,67 @@
+#include "analysis/dsp.hpp"
+#include "analysis/tempo_estimator.hpp"
+
+#include <algorithm>
+
+namespace quintrel {
+
+namespace {
+
+// Loudness is compared over whole seconds.
+constexpr std::size_t energyBlock = 11025;
+constexpr std::size_t blocksPerMinute = TempoEstimator::analysisWindow / energyBlock;
+
+// The energy of every whole second that ends before the last sample; any
+// tail after the last of them is not measured.
+std::vector<float> blockEnergies(std::span<const float> samples)
+{
+    std::vector<float> energies;
+    for (std::size_t start = 0; start + energyBlock < samples.size(); start += energyBlock)
+        energies.push_back(dsp::sumOfSquares(samples.subspan(start, energyBlock)));
+    return energies;
+}
+
+} // namespace
+
+std::span<const float> TempoEstimator::loudestMinute(std::span<const float> samples)
+{
+    if (samples.size() <= analysisWindow)
+        return samples;
+
+    const std::vector<float> energies = blockEnergies(samples);
+    const std::size_t blocks = energies.size();
+
+    // Sliding single-precision sum over 60 seconds; only a strictly louder
+    // minute moves the choice, so ties keep the earliest.
+    float energy = 0.0f;
+    for (std::size_t i = 0; i < std::min(blocks, blocksPerMinute); ++i)
+        energy += energies[i];
+    float loudest = energy;
+    std::size_t loudestStart = 0;
+    for (std::size_t i = blocksPerMinute; i < blocks; ++i) {
+        energy = (energies[i] - energies[i - blocksPerMinute]) + energy;
+        if (energy > loudest)
+            loudestStart = i - blocksPerMinute + 1;
+        loudest = std::max(energy, loudest);
+    }
+
+    // The chosen minute always ends inside the samples: its last second
+    // ends before the last sample.
+    const std::size_t start = loudestStart * energyBlock;
+    return samples.subspan(start, std::min(analysisWindow, samples.size() - start));
+}
+
+std::optional<TempoEstimator::Result> TempoEstimator::estimate(std::span<const float> samples)
+{
+    const std::vector<float> envelope = onsetEnvelope(loudestMinute(samples));
+    if (envelope.size() < minimumEnvelope)
+        return std::nullopt;
+    return tempo(envelope);
+}
+
+std::optional<TempoEstimator::Result> TempoEstimator::estimate(const std::filesystem::path& file)
+{
+    return estimate(load(file, maxFileSeconds));
+}
+
+} // namespace quintrel
