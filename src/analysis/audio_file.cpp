@@ -1,0 +1,572 @@
+// Decoding audio files to mono float samples at the analysis rate, on
+// FFmpeg. Only local files are ever opened.
+
+#include "analysis/errors.hpp"
+#include "analysis/ffmpeg_raii.hpp"
+#include "analysis/tempo_estimator.hpp"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/log.h>
+#include <libavutil/mathematics.h>
+#include <libavutil/samplefmt.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+namespace quintrel {
+namespace {
+
+constexpr int analysisRate = 11025;
+// A lead-in is skipped only from files longer than maxSeconds plus this
+// margin, and never more than this share of the file.
+constexpr double leadInMargin = 20.0;
+constexpr double leadInShare = 0.2;
+
+[[noreturn]] void throwDecodeError(int averror)
+{
+    throw DecodeError(averror, ffmpeg::errorText(averror));
+}
+
+// The app never logs, and FFmpeg would otherwise write to stderr.
+void silenceFfmpeg()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+// floor(seconds * rate): 0 for negative or NaN seconds, saturated when huge.
+std::int64_t sampleCount(double seconds, double rate)
+{
+    const double count = std::floor(seconds * rate);
+    if (!(count > 0))
+        return 0;
+    if (count >= 0x1p62)
+        return std::int64_t{1} << 62;
+    return static_cast<std::int64_t>(count);
+}
+
+ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file)
+{
+    // "file:" makes FFmpeg take the whole name as a path even when it looks
+    // like a protocol ("concat:a|b", "http://..."); the whitelist keeps every
+    // nested open a demuxer makes (playlists, references) local as well.
+    ffmpeg::Dictionary options;
+    if (!options.set("protocol_whitelist", "file"))
+        throwDecodeError(AVERROR(ENOMEM));
+    const std::string url = "file:" + file.string();
+    AVFormatContext* opened = nullptr; // avformat_open_input frees it on failure
+    if (const int result = avformat_open_input(&opened, url.c_str(), nullptr, options.address());
+        result < 0)
+        throwDecodeError(result);
+    ffmpeg::FormatContextPtr format(opened);
+    if (const int result = avformat_find_stream_info(format.get(), nullptr); result < 0)
+        throwDecodeError(result);
+    return format;
+}
+
+ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec)
+{
+    ffmpeg::CodecContextPtr decoder(avcodec_alloc_context3(&codec));
+    if (!decoder)
+        throwDecodeError(AVERROR(ENOMEM));
+    if (avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0)
+        throw TempoError::unreadable();
+    decoder->pkt_timebase = stream.time_base;
+    // Decoders that offer float output give it then (libopus would otherwise
+    // give 16 bits); the others keep their own format, which downmix() reads.
+    decoder->request_sample_fmt = AV_SAMPLE_FMT_FLT;
+    // Decoders that work on several frames at once (FLAC, ALAC, WavPack) gain
+    // from a second thread; the others ignore this. More threads would mostly
+    // compete with the resampling thread and with other analyses running at once.
+    decoder->thread_count = 2;
+    decoder->thread_type = FF_THREAD_FRAME;
+    if (const int result = avcodec_open2(decoder.get(), &codec, nullptr); result < 0) {
+        if (result == AVERROR(ENOMEM))
+            throwDecodeError(result);
+        throw TempoError::unreadable();
+    }
+    return decoder;
+}
+
+std::optional<double> durationSeconds(const AVFormatContext& format, const AVStream& stream)
+{
+    if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
+        return static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
+        return static_cast<double>(format.duration) / AV_TIME_BASE;
+    return std::nullopt;
+}
+
+// The stretch of the source to decode, in source samples from its start.
+struct SourceRange {
+    std::int64_t first = 0;
+    std::int64_t length = 0;
+};
+
+SourceRange rangeToDecode(std::optional<double> duration, int rate, double maxSeconds)
+{
+    SourceRange range{0, sampleCount(maxSeconds, rate)};
+    if (duration && *duration > maxSeconds + leadInMargin) {
+        const double start = std::min(*duration - maxSeconds, leadInShare * *duration);
+        range.first = sampleCount(start, rate);
+    }
+    return range;
+}
+
+template <typename Sample>
+float toFloat(Sample sample)
+{
+    if constexpr (std::is_floating_point_v<Sample>)
+        return static_cast<float>(sample);
+    else if constexpr (std::is_unsigned_v<Sample>) // 8-bit, centred on 128
+        return (static_cast<float>(sample) - 128.0f) * (1.0f / 128.0f);
+    else
+        return static_cast<float>(sample) *
+               (1.0f / -static_cast<float>(std::numeric_limits<Sample>::min()));
+}
+
+// out[i] = the mean over the channels of sample first + i. The channel count
+// is a template argument for the common layouts so that the loops vectorise.
+template <typename Sample, int fixedChannels>
+void downmixPacked(const std::uint8_t* data, int channels, int first, int count, float* out)
+{
+    if constexpr (fixedChannels > 0)
+        channels = fixedChannels;
+    const auto* in = reinterpret_cast<const Sample*>(data) + std::ptrdiff_t{first} * channels;
+    const float scale = 1.0f / static_cast<float>(channels);
+    for (int i = 0; i < count; ++i) {
+        float sum = 0.0f;
+        for (int c = 0; c < channels; ++c)
+            sum += toFloat(in[std::ptrdiff_t{i} * channels + c]);
+        out[i] = sum * scale;
+    }
+}
+
+template <typename Sample>
+void downmixPlanar(const std::uint8_t* const* planes, int channels, int first, int count,
+                   float* out)
+{
+    const auto* in = reinterpret_cast<const Sample*>(planes[0]) + first;
+    for (int i = 0; i < count; ++i)
+        out[i] = toFloat(in[i]);
+    for (int c = 1; c < channels; ++c) {
+        in = reinterpret_cast<const Sample*>(planes[c]) + first;
+        for (int i = 0; i < count; ++i)
+            out[i] += toFloat(in[i]);
+    }
+    if (channels > 1) {
+        const float scale = 1.0f / static_cast<float>(channels);
+        for (int i = 0; i < count; ++i)
+            out[i] *= scale;
+    }
+}
+
+template <typename Sample>
+void downmix(const AVFrame& frame, bool planar, int first, int count, float* out)
+{
+    const int channels = frame.ch_layout.nb_channels;
+    if (planar)
+        downmixPlanar<Sample>(frame.extended_data, channels, first, count, out);
+    else if (channels == 1)
+        downmixPacked<Sample, 1>(frame.extended_data[0], channels, first, count, out);
+    else if (channels == 2)
+        downmixPacked<Sample, 2>(frame.extended_data[0], channels, first, count, out);
+    else
+        downmixPacked<Sample, 0>(frame.extended_data[0], channels, first, count, out);
+}
+
+// Mixes samples first .. first + count - 1 of a decoded frame, whatever its
+// sample format, down to one channel: the mean of its channels.
+void downmix(const AVFrame& frame, int first, int count, float* out)
+{
+    const auto format = static_cast<AVSampleFormat>(frame.format);
+    const bool planar = av_sample_fmt_is_planar(format) != 0;
+    if (frame.ch_layout.nb_channels < 1)
+        throw TempoError::unreadable();
+    switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8:
+        return downmix<std::uint8_t>(frame, planar, first, count, out);
+    case AV_SAMPLE_FMT_S16:
+        return downmix<std::int16_t>(frame, planar, first, count, out);
+    case AV_SAMPLE_FMT_S32:
+        return downmix<std::int32_t>(frame, planar, first, count, out);
+    case AV_SAMPLE_FMT_S64:
+        return downmix<std::int64_t>(frame, planar, first, count, out);
+    case AV_SAMPLE_FMT_FLT:
+        return downmix<float>(frame, planar, first, count, out);
+    case AV_SAMPLE_FMT_DBL:
+        return downmix<double>(frame, planar, first, count, out);
+    default:
+        throw TempoError::unreadable();
+    }
+}
+
+// Resamples mono float audio to the analysis rate and appends the result to
+// `output`, which it never lets grow beyond `limit` samples.
+class MonoResampler {
+public:
+    MonoResampler(int sourceRate, std::vector<float>& output, std::size_t limit)
+        : sourceRate_(sourceRate), output_(output), limit_(limit)
+    {
+        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO; // FFmpeg 5.1 wants it non-const
+        SwrContext* context = nullptr; // swr_alloc_set_opts2 frees it on failure
+        int result = swr_alloc_set_opts2(&context, &mono, AV_SAMPLE_FMT_FLT, analysisRate, &mono,
+                                         AV_SAMPLE_FMT_FLT, sourceRate, 0, nullptr);
+        context_.reset(context);
+        if (result >= 0)
+            result = swr_init(context_.get());
+        if (result < 0)
+            throwDecodeError(result);
+    }
+
+    int sourceRate() const noexcept { return sourceRate_; }
+
+    void push(const float* samples, int count) { convert(samples, count); }
+
+    // Delivers what the filter still holds; the resampler is spent afterwards.
+    void flush()
+    {
+        while (convert(nullptr, 0) > 0) {
+        }
+    }
+
+private:
+    int convert(const float* samples, int count)
+    {
+        const int room = swr_get_out_samples(context_.get(), count);
+        if (room < 0)
+            throwDecodeError(room);
+        if (scratch_.size() < static_cast<std::size_t>(room))
+            scratch_.resize(static_cast<std::size_t>(room));
+        auto* out = reinterpret_cast<std::uint8_t*>(scratch_.data());
+        const auto* in = reinterpret_cast<const std::uint8_t*>(samples);
+        const int made = swr_convert(context_.get(), &out, room, samples ? &in : nullptr, count);
+        if (made < 0)
+            throwDecodeError(made);
+        const std::size_t kept = std::min(static_cast<std::size_t>(made), limit_ - output_.size());
+        output_.insert(output_.end(), scratch_.data(), scratch_.data() + kept);
+        return made;
+    }
+
+    ffmpeg::ResamplerPtr context_;
+    int sourceRate_;
+    std::vector<float>& output_;
+    std::size_t limit_;
+    std::vector<float> scratch_;
+};
+
+// Downmixed samples at one source rate, on their way to the resampling thread.
+struct MonoChunk {
+    int rate = 0;
+    std::vector<float> samples;
+};
+
+// A bounded queue of chunks from the decoding thread to the resampling
+// thread. Chunks are large enough that the threads meet a few times per
+// second of audio rather than once per frame.
+class ChunkChannel {
+public:
+    // Waits while the channel is full. False once the receiver has given up.
+    bool send(MonoChunk&& chunk)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return chunks_.size() < capacity || abandoned_; });
+        if (abandoned_)
+            return false;
+        chunks_.push_back(std::move(chunk));
+        changed_.notify_all();
+        return true;
+    }
+
+    // The next chunk; none once the channel is closed and empty, or abandoned.
+    std::optional<MonoChunk> receive()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !chunks_.empty() || closed_ || abandoned_; });
+        if (abandoned_ || chunks_.empty())
+            return std::nullopt;
+        MonoChunk chunk = std::move(chunks_.front());
+        chunks_.pop_front();
+        changed_.notify_all();
+        return chunk;
+    }
+
+    // No more chunks will come; those queued are still delivered.
+    void close()
+    {
+        const std::lock_guard lock(mutex_);
+        closed_ = true;
+        changed_.notify_all();
+    }
+
+    // Both ends stop: queued chunks are dropped and send() fails.
+    void abandon()
+    {
+        const std::lock_guard lock(mutex_);
+        abandoned_ = true;
+        chunks_.clear();
+        changed_.notify_all();
+    }
+
+private:
+    static constexpr std::size_t capacity = 4;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<MonoChunk> chunks_;
+    bool closed_ = false;
+    bool abandoned_ = false;
+};
+
+// Resamples, on a thread of its own, the chunks the decoder sends it, so
+// that decoding and resampling overlap.
+class BackgroundResampler {
+public:
+    BackgroundResampler(int sourceRate, std::size_t limit, bool reserveLimit) : limit_(limit)
+    {
+        if (reserveLimit)
+            output_.reserve(limit);
+        resampler_.emplace(sourceRate, output_, limit);
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~BackgroundResampler()
+    {
+        if (thread_.joinable()) {
+            channel_.abandon();
+            thread_.join();
+        }
+    }
+
+    BackgroundResampler(const BackgroundResampler&) = delete;
+    BackgroundResampler& operator=(const BackgroundResampler&) = delete;
+
+    // False once resampling has failed; finish() then throws why.
+    bool send(MonoChunk&& chunk) { return channel_.send(std::move(chunk)); }
+
+    // Waits for everything sent to be resampled and returns the samples.
+    std::vector<float> finish()
+    {
+        channel_.close();
+        thread_.join();
+        if (failure_)
+            std::rethrow_exception(failure_);
+        return std::move(output_);
+    }
+
+private:
+    void run() noexcept
+    {
+        try {
+            while (auto chunk = channel_.receive()) {
+                // Some streams (broadcast AAC, joined MP3s) change rate midway:
+                // the filter so far is flushed and a new one follows the new rate.
+                if (chunk->rate != resampler_->sourceRate()) {
+                    resampler_->flush();
+                    resampler_.emplace(chunk->rate, output_, limit_);
+                }
+                resampler_->push(chunk->samples.data(), static_cast<int>(chunk->samples.size()));
+            }
+            resampler_->flush();
+        } catch (...) {
+            failure_ = std::current_exception();
+            channel_.abandon();
+        }
+    }
+
+    std::size_t limit_;
+    std::vector<float> output_;
+    std::optional<MonoResampler> resampler_;
+    std::exception_ptr failure_;
+    ChunkChannel channel_;
+    std::thread thread_;
+};
+
+// One decode of the audio stream of an open file: demuxing, decoding and
+// downmixing on the calling thread, resampling on a background thread.
+class StreamDecoder {
+public:
+    StreamDecoder(ffmpeg::FormatContextPtr format, int streamIndex, const AVCodec& codec,
+                  double maxSeconds)
+        : format_(std::move(format)),
+          stream_(*format_->streams[streamIndex]),
+          decoder_(openDecoder(stream_, codec)),
+          packet_(av_packet_alloc()),
+          frame_(av_frame_alloc()),
+          maxSeconds_(maxSeconds)
+    {
+        if (!packet_ || !frame_)
+            throwDecodeError(AVERROR(ENOMEM));
+        rate_ = decoder_->sample_rate;
+        if (rate_ <= 0)
+            throw TempoError::unreadable();
+        // Only the chosen stream is demuxed: skips cover art, video, other tracks.
+        for (unsigned i = 0; i < format_->nb_streams; ++i)
+            if (static_cast<int>(i) != streamIndex)
+                format_->streams[i]->discard = AVDISCARD_ALL;
+        range_ = rangeToDecode(durationSeconds(*format_, stream_), rate_, maxSeconds);
+        remaining_ = range_.length;
+        chunk_.rate = rate_;
+    }
+
+    std::vector<float> run()
+    {
+        resampler_.emplace(rate_, static_cast<std::size_t>(sampleCount(maxSeconds_, analysisRate)),
+                           std::isfinite(maxSeconds_));
+        seekToFirstSample();
+        while (remaining_ > 0 && !resamplerFailed_) {
+            // A read error ends decoding as the end of the file does: the
+            // audio decoded so far is still worth analysing.
+            if (av_read_frame(format_.get(), packet_.get()) < 0) {
+                decode(nullptr); // drains the decoder
+                break;
+            }
+            if (packet_->stream_index == stream_.index)
+                decode(packet_.get());
+            av_packet_unref(packet_.get());
+        }
+        sendChunk();
+        std::vector<float> samples = resampler_->finish();
+        // Rejected packets and not one frame: not audio this decoder can read,
+        // which must not pass for silence.
+        if (packetsRejected_ && !framesDecoded_)
+            throw TempoError::unreadable();
+        return samples;
+    }
+
+private:
+    // Source samples gathered before a chunk goes to the resampler.
+    static constexpr std::size_t chunkSamples = 16384;
+
+    void seekToFirstSample()
+    {
+        if (range_.first == 0) {
+            position_ = 0;
+            return;
+        }
+        // Land on or before the first sample; the frames' timestamps then tell
+        // how much to drop. When the demuxer can't seek, reading goes on from
+        // the start and drops everything before the first sample.
+        const std::int64_t target =
+            origin() + av_rescale_q(range_.first, AVRational{1, rate_}, stream_.time_base);
+        const bool seeked =
+            av_seek_frame(format_.get(), stream_.index, target, AVSEEK_FLAG_BACKWARD) >= 0;
+        positionWithoutTimestamp_ = seeked ? range_.first : 0;
+        position_.reset();
+    }
+
+    std::int64_t origin() const
+    {
+        return stream_.start_time != AV_NOPTS_VALUE ? stream_.start_time : 0;
+    }
+
+    // Sends a packet (nullptr: the end of the stream) and takes the frames it gives.
+    void decode(const AVPacket* packet)
+    {
+        const int sent = avcodec_send_packet(decoder_.get(), packet);
+        if (sent == AVERROR(ENOMEM))
+            throwDecodeError(sent);
+        if (sent < 0 && sent != AVERROR_EOF)
+            packetsRejected_ = true; // damaged data: skip this packet
+        while (remaining_ > 0 && !resamplerFailed_) {
+            const int received = avcodec_receive_frame(decoder_.get(), frame_.get());
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+                return;
+            if (received == AVERROR(ENOMEM))
+                throwDecodeError(received);
+            if (received < 0) { // frame-threaded decoders report damage here
+                packetsRejected_ = true;
+                return;
+            }
+            framesDecoded_ = true;
+            take(*frame_);
+            av_frame_unref(frame_.get());
+        }
+    }
+
+    // Downmixes the part of a frame within the range into the current chunk.
+    void take(const AVFrame& frame)
+    {
+        if (frame.sample_rate > 0 && frame.sample_rate != chunk_.rate) {
+            sendChunk();
+            remaining_ = av_rescale(remaining_, frame.sample_rate, chunk_.rate);
+            chunk_.rate = frame.sample_rate;
+        }
+        if (!position_) {
+            const std::int64_t pts = frame.best_effort_timestamp;
+            position_ = pts == AV_NOPTS_VALUE
+                            ? positionWithoutTimestamp_
+                            : av_rescale_q(pts - origin(), stream_.time_base, AVRational{1, rate_});
+        }
+        const std::int64_t skip =
+            std::clamp<std::int64_t>(range_.first - *position_, 0, frame.nb_samples);
+        const std::int64_t count = std::min<std::int64_t>(frame.nb_samples - skip, remaining_);
+        *position_ += frame.nb_samples;
+        if (count <= 0)
+            return;
+        std::vector<float>& samples = chunk_.samples;
+        const std::size_t used = samples.size();
+        if (used == 0)
+            samples.reserve(chunkSamples + static_cast<std::size_t>(count));
+        samples.resize(used + static_cast<std::size_t>(count));
+        downmix(frame, static_cast<int>(skip), static_cast<int>(count), samples.data() + used);
+        remaining_ -= count;
+        if (samples.size() >= chunkSamples)
+            sendChunk();
+    }
+
+    void sendChunk()
+    {
+        if (chunk_.samples.empty())
+            return;
+        const int rate = chunk_.rate;
+        resamplerFailed_ = !resampler_->send(std::move(chunk_));
+        chunk_ = MonoChunk{rate, {}};
+    }
+
+    ffmpeg::FormatContextPtr format_;
+    AVStream& stream_;
+    ffmpeg::CodecContextPtr decoder_;
+    ffmpeg::PacketPtr packet_;
+    ffmpeg::FramePtr frame_;
+    double maxSeconds_;
+    int rate_ = 0; // the stream's rate, which positions are counted in
+    SourceRange range_;
+    std::int64_t remaining_ = 0; // counted at chunk_.rate
+    std::optional<std::int64_t> position_;      // source sample at the next frame's start
+    std::int64_t positionWithoutTimestamp_ = 0; // assumed for a first frame with no timestamp
+    MonoChunk chunk_;
+    bool resamplerFailed_ = false;
+    bool framesDecoded_ = false;
+    bool packetsRejected_ = false;
+    std::optional<BackgroundResampler> resampler_; // last: its thread stops first
+};
+
+} // namespace
+
+std::vector<float> TempoEstimator::load(const std::filesystem::path& file, double maxSeconds)
+{
+    silenceFfmpeg();
+    ffmpeg::FormatContextPtr format = openLocalFile(file);
+    const AVCodec* codec = nullptr;
+    const int streamIndex =
+        av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (streamIndex < 0 || !codec)
+        throw TempoError::unreadable();
+    return StreamDecoder(std::move(format), streamIndex, *codec, maxSeconds).run();
+}
+
+} // namespace quintrel

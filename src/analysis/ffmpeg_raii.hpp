@@ -1,0 +1,72 @@
+#pragma once
+// Owning handles for the FFmpeg objects the analysis uses, so that every
+// path out of a decode, a throw included, frees them.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+#include <libavutil/frame.h>
+#include <libswresample/swresample.h>
+}
+
+#include <memory>
+#include <string>
+
+namespace quintrel::ffmpeg {
+
+struct FormatContextCloser {
+    void operator()(AVFormatContext* context) const noexcept { avformat_close_input(&context); }
+};
+using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
+
+struct CodecContextFreer {
+    void operator()(AVCodecContext* context) const noexcept { avcodec_free_context(&context); }
+};
+using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextFreer>;
+
+struct PacketFreer {
+    void operator()(AVPacket* packet) const noexcept { av_packet_free(&packet); }
+};
+using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
+
+struct FrameFreer {
+    void operator()(AVFrame* frame) const noexcept { av_frame_free(&frame); }
+};
+using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
+
+struct ResamplerFreer {
+    void operator()(SwrContext* context) const noexcept { swr_free(&context); }
+};
+using ResamplerPtr = std::unique_ptr<SwrContext, ResamplerFreer>;
+
+// An option dictionary. FFmpeg takes it by AVDictionary** and may replace or
+// empty it, so it is held by pointer rather than a unique_ptr.
+class Dictionary {
+public:
+    Dictionary() = default;
+    ~Dictionary() { av_dict_free(&entries_); }
+    Dictionary(const Dictionary&) = delete;
+    Dictionary& operator=(const Dictionary&) = delete;
+
+    // False when FFmpeg could not store the entry (out of memory).
+    bool set(const char* key, const char* value)
+    {
+        return av_dict_set(&entries_, key, value, 0) >= 0;
+    }
+    AVDictionary** address() noexcept { return &entries_; }
+
+private:
+    AVDictionary* entries_ = nullptr;
+};
+
+// FFmpeg's own description of an AVERROR code.
+inline std::string errorText(int averror)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(averror, text, sizeof text);
+    return text;
+}
+
+} // namespace quintrel::ffmpeg
