@@ -1,0 +1,257 @@
+#include "cli/analyse_command.hpp"
+
+#include "analysis/confidence_level.hpp"
+#include "analysis/tempo_estimator.hpp"
+#include "cli/json.hpp"
+#include "cli/ordered_batch.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace quintrel::cli {
+
+namespace {
+
+constexpr std::string_view noBeatMessage = "No steady beat found in this file.";
+// Stands in for the tempo and keeps the column count when there is none.
+constexpr std::string_view noTempo = "-";
+
+constexpr std::string_view usageLine = "Usage: quintrel-cli analyse [OPTIONS] FILE...\n";
+
+unsigned hardwareThreads()
+{
+    const unsigned count = std::thread::hardware_concurrency();
+    return count == 0 ? 1 : count;
+}
+
+std::string helpText()
+{
+    std::string text(usageLine);
+    text += R"(Measures the tempo of each audio file in beats per minute (BPM) and prints one
+line per file, in the order the files are given. Each line appears as soon as
+its file and all files before it are done. Up to the first 15 minutes of a file
+are decoded and its loudest minute is analysed.
+
+Options:
+  --json          print one JSON object per file instead of text columns
+  -j, --jobs N    analyse up to N files at a time (default: the number of
+                  hardware threads, here )";
+    text += std::to_string(hardwareThreads());
+    text += R"()
+  -h, --help      show this help and exit
+  --              take every later argument as a file, even if it starts
+                  with '-'
+
+Output: three columns separated by tabs
+  TEMPO   the tempo with one decimal, or "-" when the file has no steady beat
+  LABEL   how sure the estimate is: "Steady beat", "Fairly sure" or
+          "Uncertain: no clear beat"; "No steady beat found in this file."
+          when there is no tempo
+  FILE    the file name as given: the rest of the line, tabs included (use
+          --json for names that hold line breaks)
+For example:
+  120.0	Steady beat	song.mp3
+  -	No steady beat found in this file.	silence.wav
+A file that can't be read gets no line on standard output; "FILE: reason"
+goes to standard error instead and the next file is analysed.
+
+Output with --json: one object per line and file, e.g.
+  {"file": "song.mp3", "bpm": 120.0137, "confidence": 0.82, "error": null}
+  bpm, confidence  unrounded numbers (confidence from 0 to 1), or null when
+                   the file has no steady beat or can't be read
+  error            why the file can't be read, or null
+Every file gets a line, unreadable ones too; their "FILE: reason" also goes
+to standard error. Bytes of a file name that are not valid UTF-8 show as
+U+FFFD.
+
+Exit status:
+  0  every file was read, with or without a tempo
+  1  at least one file could not be read, or the output could not be written
+  2  the command line is wrong: an unknown option, no files, a bad -j value
+)";
+    return text;
+}
+
+struct AnalyseOptions {
+    std::vector<std::string_view> files;
+    bool json = false;
+    bool help = false;
+    unsigned jobs = hardwareThreads();
+};
+
+unsigned parseJobs(std::string_view text)
+{
+    unsigned jobs = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, jobs);
+    if (error != std::errc{} || stop != end || jobs == 0)
+        throw UsageError("the number of jobs must be a whole number from 1 up, not '" +
+                         std::string(text) + "'");
+    return jobs;
+}
+
+bool startsWithDigit(std::string_view text)
+{
+    return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
+}
+
+// Options may come before, between or after the files, up to "--".
+AnalyseOptions parseOptions(Arguments arguments)
+{
+    AnalyseOptions options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
+            options.files.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--json") {
+            options.json = true;
+        } else if (argument == "-h" || argument == "--help") {
+            options.help = true;
+        } else if (argument == "-j" || argument == "--jobs") {
+            if (i + 1 == arguments.size())
+                throw UsageError(std::string(argument) + " needs a number of jobs");
+            options.jobs = parseJobs(arguments[++i]);
+        } else if (argument.starts_with("--jobs=")) {
+            options.jobs = parseJobs(argument.substr(std::string_view("--jobs=").size()));
+        } else if (argument.starts_with("-j") && startsWithDigit(argument.substr(2))) {
+            options.jobs = parseJobs(argument.substr(2)); // -j4
+        } else {
+            throw UsageError("unknown option '" + std::string(argument) + "'");
+        }
+    }
+    if (options.files.empty() && !options.help)
+        throw UsageError("no files given");
+    return options;
+}
+
+struct FileAnalysis {
+    std::optional<TempoEstimator::Result> tempo; // none: no steady beat
+    std::optional<std::string> error;            // set: the file couldn't be read
+};
+
+FileAnalysis analyseFile(std::string_view file) noexcept
+{
+    try {
+        return {TempoEstimator::estimate(std::filesystem::path(file)), std::nullopt};
+    } catch (const std::exception& error) {
+        return {std::nullopt, std::string(error.what())};
+    }
+}
+
+// "%.1f" without the locale's say in the decimal point.
+std::string oneDecimal(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed, 1);
+    return error == std::errc{} ? std::string(buffer.data(), end) : std::string(noTempo);
+}
+
+std::string textLine(std::string_view file, const std::optional<TempoEstimator::Result>& tempo)
+{
+    std::string line;
+    if (tempo) {
+        line = oneDecimal(tempo->bpm);
+        line += '\t';
+        line += confidenceText(confidenceLevel(tempo->confidence));
+    } else {
+        line = noTempo;
+        line += '\t';
+        line += noBeatMessage;
+    }
+    line += '\t';
+    line += file;
+    line += '\n';
+    return line;
+}
+
+std::string jsonLine(std::string_view file, const FileAnalysis& analysis)
+{
+    const auto& tempo = analysis.tempo;
+    std::string line = "{\"file\": " + jsonString(file);
+    line += ", \"bpm\": " + (tempo ? jsonNumber(tempo->bpm) : "null");
+    line += ", \"confidence\": " + (tempo ? jsonNumber(tempo->confidence) : "null");
+    line += ", \"error\": " + (analysis.error ? jsonString(*analysis.error) : "null");
+    line += "}\n";
+    return line;
+}
+
+// Written and flushed at once, so that a line reaches a pipe as soon as it is
+// known. False when the stream can't take it.
+bool writeNow(std::FILE* stream, std::string_view text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+           std::fflush(stream) == 0;
+}
+
+void reportUsageError(const UsageError& error)
+{
+    std::string text = "quintrel-cli analyse: ";
+    text += error.what();
+    text += '\n';
+    text += usageLine;
+    text += "Try 'quintrel-cli analyse --help' for more information.\n";
+    writeNow(stderr, text);
+}
+
+} // namespace
+
+int runAnalyse(Arguments arguments)
+{
+    AnalyseOptions options;
+    try {
+        options = parseOptions(arguments);
+    } catch (const UsageError& error) {
+        reportUsageError(error);
+        return usageError;
+    }
+    if (options.help)
+        return writeNow(stdout, helpText()) ? success : someFilesUnreadable;
+
+    const auto& files = options.files;
+    bool anyUnreadable = false;
+    std::optional<int> outputErrno; // set when standard output failed
+    runInOrder(
+        files.size(), options.jobs,
+        [&](std::size_t index) { return analyseFile(files[index]); },
+        [&](std::size_t index, const FileAnalysis& analysis) {
+            const std::string_view file = files[index];
+            if (analysis.error) {
+                anyUnreadable = true;
+                writeNow(stderr, std::string(file) + ": " + *analysis.error + "\n");
+            }
+            std::string line;
+            if (options.json)
+                line = jsonLine(file, analysis);
+            else if (!analysis.error)
+                line = textLine(file, analysis.tempo);
+            if (!line.empty() && !writeNow(stdout, line)) {
+                outputErrno = errno;
+                return false;
+            }
+            return true;
+        });
+
+    if (outputErrno) {
+        writeNow(stderr, std::string("quintrel-cli analyse: can't write the results: ") +
+                             std::strerror(*outputErrno) + "\n");
+        return someFilesUnreadable;
+    }
+    return anyUnreadable ? someFilesUnreadable : success;
+}
+
+} // namespace quintrel::cli
