@@ -1,0 +1,39 @@
+#pragma once
+// A streaming resampler of one channel of float samples to the analysis rate
+// (11025 Hz). It keeps its filter state between calls, so consecutive blocks
+// form one continuous signal.
+
+#include <memory>
+#include <span>
+
+namespace quintrel {
+
+class MonoResampler {
+public:
+    // Throws DecodeError when the resampler can't be set up for this rate.
+    explicit MonoResampler(int sourceRate);
+    ~MonoResampler();
+    MonoResampler(MonoResampler&&) noexcept;
+    MonoResampler& operator=(MonoResampler&&) noexcept;
+
+    int sourceRate() const noexcept;
+
+    // Output samples that `inputCount` more input samples can produce at most,
+    // counting what the filter still holds.
+    std::size_t capacityFor(std::size_t inputCount) const;
+
+    // Resamples `input` and writes at most output.size() samples; whatever does
+    // not fit stays inside for the next call. Returns the count written.
+    // Throws DecodeError when resampling fails.
+    std::size_t process(std::span<const float> input, std::span<float> output);
+
+    // Writes what the filter still holds at the end of the signal; call until
+    // it returns 0. The resampler is spent afterwards.
+    std::size_t flush(std::span<float> output);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace quintrel
