@@ -1,0 +1,301 @@
+#include "input/audio_input.hpp"
+
+#include "analysis/dsp.hpp"
+#include "analysis/mono_resampler.hpp"
+#include "input/audio_input_error.hpp"
+#include "input/input_device.hpp"
+#include "input/sample_ring.hpp"
+#include "input/serial_queue.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace quintrel {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+// What the capture thread shares with its AudioInput. The sink holds this
+// rather than the AudioInput: a sink that kept the AudioInput alive could end
+// up destroying it, and with it the very stream that is calling the sink.
+struct CaptureShared {
+    explicit CaptureShared(std::shared_ptr<MainThread> thread) : mainThread(std::move(thread)) {}
+
+    const std::shared_ptr<MainThread> mainThread;
+    SampleRing ring{AudioInput::ringCapacity};
+    // When the last non-empty buffer arrived (or listening started), in
+    // ticks of Clock: read by the tick to notice a stream gone quiet.
+    std::atomic<Clock::rep> lastAudio{0};
+    // Whether this stream has delivered anything yet: a sound server may take
+    // a moment to send its first buffer, so the first wait is longer.
+    std::atomic<bool> heardAudio{false};
+
+    // Level thinning. Only the capture thread touches these; one stream
+    // ends before the next one starts.
+    float levelPeak = 0;
+    std::optional<Clock::time_point> lastLevelReport; // none: never reported
+
+    void markAudio() { lastAudio.store(mainThread->now().time_since_epoch().count()); }
+
+    bool goneQuiet() const
+    {
+        const Seconds quiet = mainThread->now() - Clock::time_point(Clock::duration(lastAudio.load()));
+        const double limit = heardAudio.load() ? AudioInput::silentStreamSeconds : AudioInput::firstAudioSeconds;
+        return quiet >= Seconds(limit);
+    }
+
+    void reportLevel(float peak, const std::weak_ptr<AudioInput>& owner)
+    {
+        if (levelPeak <= peak)
+            levelPeak = peak;
+        const auto now = mainThread->now();
+        if (lastLevelReport && now - *lastLevelReport <= Seconds(AudioInput::levelSpacingSeconds))
+            return;
+        const float level = std::exchange(levelPeak, 0.0f);
+        lastLevelReport = now;
+        mainThread->post([owner, level] {
+            if (const auto self = owner.lock(); self && self->onLevel)
+                self->onLevel(level);
+        });
+    }
+};
+
+// The samples the mode analyses, one per frame, written to `mono`; returns
+// their peak. A one-channel device stands in for its missing second input.
+float reduceToMono(std::span<const float> interleaved, std::size_t channels, ChannelMode mode,
+                   std::span<float> mono)
+{
+    const std::size_t second = channels >= 2 ? 1 : 0;
+    float peak = 0;
+    for (std::size_t i = 0; i < mono.size(); ++i) {
+        const float* frame = interleaved.data() + i * channels;
+        float sample = 0;
+        switch (mode) {
+        case ChannelMode::stereo:
+            sample = (frame[0] + frame[second]) * 0.5f;
+            break;
+        case ChannelMode::left:
+            sample = frame[0];
+            break;
+        case ChannelMode::right:
+            sample = frame[second];
+            break;
+        }
+        mono[i] = sample;
+        if (peak <= std::abs(sample))
+            peak = std::abs(sample);
+    }
+    return peak;
+}
+
+// One start's work on the capture thread: the mode, and a resampler whose
+// filter state joins consecutive buffers into one signal.
+struct CaptureSession {
+    CaptureSession(ChannelMode channelMode, std::weak_ptr<AudioInput> input)
+        : mode(channelMode), owner(std::move(input))
+    {
+    }
+
+    const ChannelMode mode;
+    const std::weak_ptr<AudioInput> owner;
+    std::optional<MonoResampler> resampler;
+    std::vector<float> mono;      // reused buffer after buffer
+    std::vector<float> resampled; // likewise
+
+    void receive(CaptureShared& shared, std::span<const float> interleaved, int channels,
+                 double sampleRate)
+    {
+        if (channels <= 0 || !(sampleRate > 0))
+            return;
+        const std::size_t frames = interleaved.size() / static_cast<std::size_t>(channels);
+        try {
+            mono.resize(frames);
+            shared.reportLevel(reduceToMono(interleaved, static_cast<std::size_t>(channels), mode, mono),
+                               owner);
+            if (frames == 0)
+                return;
+            shared.markAudio();
+            shared.heardAudio.store(true);
+            const int rate = static_cast<int>(std::lround(sampleRate));
+            if (!resampler || resampler->sourceRate() != rate)
+                resampler.emplace(rate);
+            resampled.resize(AudioInput::resampledCapacity(frames, sampleRate));
+            const std::size_t made = resampler->process(mono, resampled);
+            shared.ring.append(std::span<const float>(resampled).first(made));
+        } catch (const std::exception&) {
+            // A buffer that can't be converted is dropped; capture goes on.
+        }
+    }
+};
+
+// The estimate of one live window: none when it is too quiet or too short.
+std::optional<TempoEstimator::Result> estimateWindow(std::span<const float> window)
+{
+    if (!(dsp::rootMeanSquare(window) > AudioInput::silenceGate))
+        return std::nullopt;
+    const std::vector<float> envelope = TempoEstimator::onsetEnvelope(window);
+    if (envelope.size() < TempoEstimator::minimumEnvelope)
+        return std::nullopt;
+    return TempoEstimator::tempo(envelope);
+}
+
+} // namespace
+
+struct AudioInput::Impl {
+    explicit Impl(std::shared_ptr<MainThread> thread)
+        : mainThread(std::move(thread)), capture(std::make_shared<CaptureShared>(mainThread))
+    {
+    }
+
+    const std::shared_ptr<MainThread> mainThread;
+    const std::shared_ptr<CaptureShared> capture;
+    SerialQueue analysis;
+
+    // The current listening; `session` tells a late failure report of an
+    // earlier stream from one of this stream.
+    std::shared_ptr<AudioBackend> backend;
+    std::string key;
+    std::uint64_t session = 0;
+    // Declared last: destroyed first, so no capture or tick outlives the rest.
+    std::unique_ptr<CaptureStream> stream;
+    std::unique_ptr<MainThread::Timer> timer;
+
+    // Reports a broken stream from any thread. The work is posted even from
+    // the tick: stopping destroys the timer, which must not happen inside its
+    // own tick.
+    static void postFailure(MainThread& thread, std::weak_ptr<AudioInput> owner, std::uint64_t failing)
+    {
+        thread.post([owner = std::move(owner), failing] {
+            if (const auto self = owner.lock())
+                self->impl_->fail(*self, failing);
+        });
+    }
+
+    void fail(AudioInput& self, std::uint64_t failing)
+    {
+        if (failing != session || !stream)
+            return; // already stopped or restarted since
+        self.stop();
+        if (self.onFailure)
+            self.onFailure(AudioInputError::deviceUnavailable());
+    }
+
+    // PulseAudio moves a stream whose source vanished elsewhere, or feeds it
+    // nothing; either way the ring would go on showing a stale tempo as live.
+    bool inputLost() const
+    {
+        const auto inputs = backend->inputs();
+        const bool listed = std::any_of(inputs.begin(), inputs.end(), [this](const DeviceDescription& input) {
+            return input.key == key && input.channels > 0;
+        });
+        return !listed || capture->goneQuiet();
+    }
+
+    void tick(AudioInput& self)
+    {
+        if (!stream)
+            return;
+        if (inputLost()) {
+            postFailure(*mainThread, self.weak_from_this(), session);
+            return;
+        }
+        auto window = capture->ring.snapshot(AudioInput::minimumFill, AudioInput::analysisWindow);
+        if (!window)
+            return;
+        // The job must not lock the AudioInput: if it held the last reference,
+        // the AudioInput would be destroyed on the thread its destructor joins.
+        analysis.post([owner = self.weak_from_this(), thread = mainThread, samples = std::move(*window)] {
+            if (owner.expired())
+                return;
+            const auto estimate = estimateWindow(samples);
+            thread->post([owner, estimate] {
+                if (const auto input = owner.lock(); input && input->onEstimate)
+                    input->onEstimate(estimate);
+            });
+        });
+    }
+};
+
+std::shared_ptr<AudioInput> AudioInput::create(std::shared_ptr<MainThread> mainThread)
+{
+    return std::shared_ptr<AudioInput>(new AudioInput(std::move(mainThread)));
+}
+
+AudioInput::AudioInput(std::shared_ptr<MainThread> mainThread)
+    : impl_(std::make_unique<Impl>(std::move(mainThread)))
+{
+}
+
+AudioInput::~AudioInput() = default;
+
+void AudioInput::start(std::uint32_t device, ChannelMode mode)
+{
+    stop();
+    auto backend = InputDevice::backend();
+    auto key = InputDevice::keyOf(device);
+    if (!backend || !key)
+        throw AudioInputError::deviceUnavailable();
+
+    Impl& impl = *impl_;
+    impl.capture->ring.clear();
+    impl.capture->markAudio(); // a stream that never delivers counts as quiet from now
+    impl.capture->heardAudio.store(false);
+    const std::uint64_t session = ++impl.session;
+
+    CaptureSink sink;
+    sink.audio = [shared = std::weak_ptr<CaptureShared>(impl.capture),
+                  state = std::make_shared<CaptureSession>(mode, weak_from_this())](
+                     std::span<const float> interleaved, int channels, double sampleRate) {
+        if (const auto capture = shared.lock())
+            state->receive(*capture, interleaved, channels, sampleRate);
+    };
+    sink.failed = [thread = impl.mainThread, owner = weak_from_this(), session] {
+        Impl::postFailure(*thread, owner, session);
+    };
+
+    impl.stream = backend->open(*key, framesPerBuffer, std::move(sink));
+    impl.backend = std::move(backend);
+    impl.key = std::move(*key);
+    try {
+        impl.timer = impl.mainThread->every(tickSeconds, [owner = weak_from_this()] {
+            if (const auto self = owner.lock())
+                self->impl_->tick(*self);
+        });
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+void AudioInput::stop()
+{
+    impl_->timer.reset();
+    impl_->stream.reset();
+}
+
+bool AudioInput::isRunning() const
+{
+    return impl_->stream != nullptr;
+}
+
+void AudioInput::waitForAnalyses()
+{
+    impl_->analysis.waitUntilIdle();
+}
+
+std::size_t AudioInput::resampledCapacity(std::size_t frames, double sampleRate)
+{
+    constexpr std::size_t filterCarry = 32;
+    if (!(sampleRate > 0))
+        return filterCarry;
+    const double produced = static_cast<double>(frames) * TempoEstimator::sampleRate / sampleRate;
+    return static_cast<std::size_t>(produced) + filterCarry;
+}
+
+} // namespace quintrel

@@ -1,0 +1,68 @@
+#pragma once
+// Listens to one input, keeps its last 12 s at the analysis rate, analyses
+// the last 10 s once a second and reports the input level.
+
+#include "analysis/tempo_estimator.hpp"
+#include "input/audio_backend.hpp"
+#include "input/channel_mode.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace quintrel {
+
+class AudioInput : public std::enable_shared_from_this<AudioInput> {
+public:
+    static constexpr std::size_t ringCapacity = 132300;  // 12 s
+    static constexpr std::size_t minimumFill = 66150;    // 6 s before the first analysis
+    static constexpr std::size_t analysisWindow = 110250; // the last 10 s
+    static constexpr int framesPerBuffer = 2048;
+    static constexpr double tickSeconds = 1.0;
+    static constexpr double levelSpacingSeconds = 0.05;
+    static constexpr float silenceGate = 0.003f;
+    // With nothing captured for this long, the input counts as lost.
+    static constexpr double silentStreamSeconds = 2.0;
+    // ... and before its first buffer, which a sound server may hold back a while.
+    static constexpr double firstAudioSeconds = 5.0;
+
+    // Made shared: every job handed to another thread holds it weakly.
+    static std::shared_ptr<AudioInput> create(std::shared_ptr<MainThread> mainThread);
+    ~AudioInput();
+
+    // Set once by the owner; called on the main thread.
+    std::function<void(float level)> onLevel;
+    std::function<void(std::optional<TempoEstimator::Result>)> onEstimate;
+    // Capture broke, or the device left the catalogue; listening has stopped.
+    std::function<void(const std::exception& error)> onFailure;
+
+    // On the main thread. Stops any capture first. Throws
+    // AudioInputError::deviceUnavailable() for an unknown id or a device that
+    // can't be opened.
+    void start(std::uint32_t device, ChannelMode mode);
+    // On the main thread; harmless when nothing runs. Deliveries already
+    // queued still arrive.
+    void stop();
+
+    bool isRunning() const;
+
+    // Blocks until every analysis started so far has finished and posted its
+    // delivery to the main thread. Lets tests step the pipeline exactly; not
+    // for the main thread of a running app, which it would stall.
+    void waitForAnalyses();
+
+    // Room for one resampled block: what `frames` frames at `sampleRate`
+    // give at the analysis rate, truncated, plus 32 for the filter's carry.
+    static std::size_t resampledCapacity(std::size_t frames, double sampleRate);
+
+private:
+    explicit AudioInput(std::shared_ptr<MainThread> mainThread);
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace quintrel
