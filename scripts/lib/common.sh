@@ -15,6 +15,7 @@ QUINTREL_PACKAGES=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libfftw3-dev libgtest-dev libbenchmark-dev
   ffmpeg
+  pulseaudio pulseaudio-utils libpulse-dev
 )
 
 quintrel_install_missing() {

@@ -1,0 +1,22 @@
+#pragma once
+// The sound system through Qt Multimedia: the catalogue of inputs and capture
+// from one of them, each capture on a thread of its own. The default input
+// comes from the PulseAudio server itself, because Qt 6.4 on Linux reports
+// the first device as the default.
+
+#include "input/audio_backend.hpp"
+
+namespace quintrel {
+
+class QtAudioBackend : public AudioBackend {
+public:
+    // Keys are QAudioDevice::id(), which on PulseAudio is the source name.
+    std::vector<DeviceDescription> inputs() override;
+    std::optional<std::string> defaultInputKey() override;
+    // Captures the device's preferred format, converted to float whatever its
+    // sample type.
+    std::unique_ptr<CaptureStream> open(const std::string& key, int framesPerBuffer,
+                                        CaptureSink sink) override;
+};
+
+} // namespace quintrel

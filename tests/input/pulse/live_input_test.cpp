@@ -1,0 +1,224 @@
+// AudioInput listening to PulseAudio through Qt Multimedia, in real time.
+
+#include "input/audio_input.hpp"
+#include "input/audio_input_error.hpp"
+#include "input/input_device.hpp"
+#include "input/qt/qt_audio_backend.hpp"
+#include "input/qt/qt_main_thread.hpp"
+#include "pulse_test_support.hpp"
+#include "support/test_audio.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+namespace quintrel {
+namespace {
+
+using test::processEventsUntil;
+using test::VirtualSource;
+using Clock = std::chrono::steady_clock;
+
+// Everything one AudioInput reported, with when it came (seconds after start).
+struct Listener {
+    std::shared_ptr<AudioInput> input;
+    Clock::time_point started;
+    std::vector<std::pair<double, std::optional<TempoEstimator::Result>>> estimates;
+    std::vector<float> levels;
+    std::optional<std::string> failure;
+
+    explicit Listener(const std::shared_ptr<MainThread>& mainThread) : input(AudioInput::create(mainThread))
+    {
+        // Callbacks run on the main thread, which is the test's own.
+        input->onEstimate = [this](std::optional<TempoEstimator::Result> estimate) {
+            estimates.emplace_back(secondsSinceStart(), estimate);
+        };
+        input->onLevel = [this](float level) { levels.push_back(level); };
+        input->onFailure = [this](const std::exception& error) { failure = error.what(); };
+    }
+    ~Listener() { input->stop(); }
+
+    void start(std::uint32_t device, ChannelMode mode)
+    {
+        started = Clock::now();
+        input->start(device, mode);
+    }
+
+    double secondsSinceStart() const { return std::chrono::duration<double>(Clock::now() - started).count(); }
+    float loudest() const { return levels.empty() ? 0.0f : *std::max_element(levels.begin(), levels.end()); }
+};
+
+class LiveInputTest : public test::PulseTest {
+protected:
+    void SetUp() override
+    {
+        PulseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        InputDevice::installBackend(std::make_shared<QtAudioBackend>());
+    }
+    void TearDown() override { InputDevice::installBackend(nullptr); }
+
+    // The catalogue id of a source that delivers audio; Qt lists a new source
+    // without announcing it.
+    static std::optional<std::uint32_t> idOf(const VirtualSource& source)
+    {
+        std::optional<std::uint32_t> id;
+        if (!source.waitUntilLive())
+            return id;
+        processEventsUntil(
+            [&] {
+                for (const InputDevice& device : InputDevice::all()) {
+                    if (InputDevice::keyOf(device.id) == source.sourceName())
+                        id = device.id;
+                }
+                return id.has_value();
+            },
+            10);
+        return id;
+    }
+
+    std::shared_ptr<MainThread> mainThread = std::make_shared<QtMainThread>();
+    test::TempDir folder;
+};
+
+void expectAbout120(const std::optional<TempoEstimator::Result>& estimate)
+{
+    ASSERT_TRUE(estimate.has_value()) << "no tempo";
+    EXPECT_NEAR(estimate->bpm, 120.0, 2.0);
+}
+
+// The ring needs 6 s of audio before the first analysis, and the analysis
+// runs on the 1 s tick: the first delivery comes 6 to 7 s after the start.
+// Allow a busy machine some slack after that, and a little before for audio
+// that the server had buffered.
+void expectFirstDeliveryAfterSixSeconds(const Listener& listener)
+{
+    ASSERT_FALSE(listener.estimates.empty());
+    EXPECT_GE(listener.estimates.front().first, 5.5);
+    EXPECT_LE(listener.estimates.front().first, 12.0);
+}
+
+TEST_F(LiveInputTest, FirstDeliveryAfterSixSecondsIsTheTempoOrNoneForSilence)
+{
+    const auto clicks = folder / "clicks.wav";
+    test::makeStereoClicks(clicks, 40, 1.0, 1.0);
+    VirtualSource playing("format=float32le rate=48000");
+    VirtualSource silent("format=float32le rate=48000");
+    test::Player player(playing.sinkName(), clicks);
+    const auto playingId = idOf(playing);
+    const auto silentId = idOf(silent);
+    ASSERT_TRUE(playingId && silentId);
+
+    Listener music(mainThread);
+    Listener silence(mainThread);
+    music.start(*playingId, ChannelMode::stereo);
+    silence.start(*silentId, ChannelMode::stereo);
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return music.estimates.size() >= 3 && silence.estimates.size() >= 3; }, 30));
+
+    EXPECT_FALSE(music.failure);
+    EXPECT_FALSE(silence.failure);
+    {
+        SCOPED_TRACE("clicks");
+        expectFirstDeliveryAfterSixSeconds(music);
+        for (const auto& [when, estimate] : music.estimates)
+            expectAbout120(estimate);
+    }
+    {
+        SCOPED_TRACE("silence");
+        expectFirstDeliveryAfterSixSeconds(silence);
+        for (const auto& [when, estimate] : silence.estimates)
+            EXPECT_FALSE(estimate.has_value()) << "a tempo of " << estimate->bpm;
+    }
+}
+
+TEST_F(LiveInputTest, ChannelModesAnalyseTheirOwnInputs)
+{
+    // Clicks on input 1, silence on input 2.
+    const auto leftOnly = folder / "left-only.wav";
+    test::makeStereoClicks(leftOnly, 40, 1.0, 0.0);
+    VirtualSource source;
+    test::Player player(source.sinkName(), leftOnly);
+    const auto id = idOf(source);
+    ASSERT_TRUE(id);
+
+    struct ModeCase {
+        ChannelMode mode;
+        bool hearsClicks;
+    };
+    const ModeCase cases[] = {{ChannelMode::stereo, true}, {ChannelMode::left, true}, {ChannelMode::right, false}};
+    std::vector<std::unique_ptr<Listener>> listeners;
+    for (const ModeCase& modeCase : cases) {
+        listeners.push_back(std::make_unique<Listener>(mainThread));
+        listeners.back()->start(*id, modeCase.mode);
+    }
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            return std::all_of(listeners.begin(), listeners.end(),
+                               [](const auto& listener) { return listener->estimates.size() >= 2; });
+        },
+        30));
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(rawValue(cases[i].mode)));
+        const Listener& listener = *listeners[i];
+        EXPECT_FALSE(listener.failure);
+        for (const auto& [when, estimate] : listener.estimates) {
+            if (cases[i].hearsClicks)
+                expectAbout120(estimate);
+            else
+                EXPECT_FALSE(estimate.has_value()) << "a tempo of " << estimate->bpm;
+        }
+    }
+}
+
+TEST_F(LiveInputTest, LevelIsThePeakOfTheSignal)
+{
+    // The click bursts peak at 0.8; the quiet track is 12 dB down at 0.2.
+    const auto loud = folder / "loud.wav";
+    const auto quiet = folder / "quiet.wav";
+    test::makeStereoClicks(loud, 20, 1.0, 1.0);
+    test::makeStereoClicks(quiet, 20, 0.25, 0.25);
+    VirtualSource loudSource("format=float32le");
+    VirtualSource quietSource("format=float32le");
+    test::Player loudPlayer(loudSource.sinkName(), loud);
+    test::Player quietPlayer(quietSource.sinkName(), quiet);
+    const auto loudId = idOf(loudSource);
+    const auto quietId = idOf(quietSource);
+    ASSERT_TRUE(loudId && quietId);
+
+    Listener loudListener(mainThread);
+    Listener quietListener(mainThread);
+    loudListener.start(*loudId, ChannelMode::left);
+    quietListener.start(*quietId, ChannelMode::left);
+    // Once the clicks come through, listen to a few more beats (two a second).
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return loudListener.loudest() > 0.1f && quietListener.loudest() > 0.1f; }, 15));
+    test::processEventsFor(2.5);
+
+    EXPECT_NEAR(loudListener.loudest(), 0.8f, 0.1f);
+    EXPECT_NEAR(quietListener.loudest(), 0.2f, 0.05f);
+    EXPECT_FALSE(loudListener.failure);
+    EXPECT_FALSE(quietListener.failure);
+}
+
+TEST_F(LiveInputTest, RemovingTheSourceEndsInTheFailureCallback)
+{
+    VirtualSource source;
+    const auto id = idOf(source);
+    ASSERT_TRUE(id);
+    Listener listener(mainThread);
+    listener.start(*id, ChannelMode::stereo);
+    ASSERT_TRUE(processEventsUntil([&] { return !listener.levels.empty(); }, 10)) << "no audio came";
+
+    source.unloadSource();
+    ASSERT_TRUE(processEventsUntil([&] { return listener.failure.has_value(); }, 10));
+    EXPECT_EQ(*listener.failure, AudioInputError::deviceUnavailable().what());
+    EXPECT_FALSE(listener.input->isRunning());
+}
+
+} // namespace
+} // namespace quintrel

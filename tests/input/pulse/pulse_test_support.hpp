@@ -1,0 +1,96 @@
+#pragma once
+// Live capture against a real PulseAudio server: sources made for one test,
+// files played into them, and the Qt event loop run until something happens.
+// scripts/test starts the server (scripts/lib/pulse.sh) before the tests.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace quintrel::test {
+
+// Runs a shell command and returns what it printed; fails the current test
+// when the command does not succeed.
+std::string commandOutput(const std::string& command);
+
+// Whether a PulseAudio server answers the clients started from here.
+bool pulseServerAnswers();
+
+// Skips the test when no server answers, unless QUINTREL_REQUIRE_PULSE is set,
+// in which case a missing server is a failure.
+class PulseTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+};
+
+// A child process, ended (SIGTERM) and reaped when this goes away.
+class ChildProcess {
+public:
+    // Runs `arguments[0]` found on the PATH; fails the current test when it can't.
+    explicit ChildProcess(const std::vector<std::string>& arguments);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
+
+// A capture source that belongs to one test: a null sink to play into, and
+// its monitor remapped as an ordinary source, since Qt hides monitor sources.
+// Both are removed from the server when this goes away.
+class VirtualSource {
+public:
+    // `sourceArguments` go to module-remap-source, e.g. "format=u8 rate=22050".
+    explicit VirtualSource(const std::string& sourceArguments = {});
+    ~VirtualSource();
+    VirtualSource(const VirtualSource&) = delete;
+    VirtualSource& operator=(const VirtualSource&) = delete;
+
+    const std::string& sinkName() const { return sinkName_; }
+    // Also the key under which Qt lists the source.
+    const std::string& sourceName() const { return sourceName_; }
+
+    // Waits until a new capture of the source gets audio at once, as from a
+    // real device; false if it never does.
+    bool waitUntilLive() const;
+
+    // Removes the source from the server now, as when a device is unplugged.
+    void unloadSource();
+
+private:
+    std::string sinkName_;
+    std::string sourceName_;
+    std::optional<std::string> sinkModule_;
+    std::optional<std::string> sourceModule_;
+    std::optional<ChildProcess> keepAlive_;
+};
+
+// Plays a WAV file into a sink with pacat, paced by the server, until the file
+// ends or this goes away.
+class Player {
+public:
+    Player(const std::string& sinkName, const std::filesystem::path& file);
+
+private:
+    ChildProcess pacat_;
+};
+
+// A 120 BPM click track (see makeClickTrack), 2 channels at 44100 Hz, whose
+// bursts peak at 0.8 times the gain of each channel.
+std::filesystem::path makeStereoClicks(const std::filesystem::path& file, double seconds, double leftGain,
+                                       double rightGain);
+
+// Runs the Qt event loop until `done` answers true or `seconds` have passed;
+// returns what `done` answers last.
+bool processEventsUntil(const std::function<bool()>& done, double seconds);
+
+// Runs the Qt event loop for `seconds`.
+void processEventsFor(double seconds);
+
+} // namespace quintrel::test

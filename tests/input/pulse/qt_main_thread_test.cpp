@@ -1,0 +1,80 @@
+#include "input/qt/qt_main_thread.hpp"
+
+#include "pulse_test_support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace quintrel {
+namespace {
+
+using test::processEventsFor;
+using test::processEventsUntil;
+
+TEST(QtMainThreadTest, PostedJobsRunLaterOnTheMainThreadInPostingOrder)
+{
+    QtMainThread mainThread;
+    const auto mainId = std::this_thread::get_id();
+    constexpr int jobsPerPoster = 200;
+    std::map<int, std::vector<int>> received; // poster -> job numbers, as run
+    bool allOnMainThread = true;
+    auto post = [&](int poster, int job) {
+        mainThread.post([&, poster, job] {
+            allOnMainThread = allOnMainThread && std::this_thread::get_id() == mainId;
+            received[poster].push_back(job);
+        });
+    };
+
+    post(0, 0);
+    EXPECT_TRUE(received.empty()) << "a job ran inside post()";
+    std::vector<std::thread> posters;
+    for (int poster = 1; poster <= 2; ++poster) {
+        posters.emplace_back([&, poster] {
+            for (int job = 0; job < jobsPerPoster; ++job)
+                post(poster, job);
+        });
+    }
+    for (std::thread& poster : posters)
+        poster.join();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return received[1].size() == jobsPerPoster && received[2].size() == jobsPerPoster; }, 10));
+
+    EXPECT_TRUE(allOnMainThread);
+    EXPECT_EQ(received[0], std::vector<int>{0});
+    for (int poster = 1; poster <= 2; ++poster) {
+        std::vector<int> expected(jobsPerPoster);
+        for (int job = 0; job < jobsPerPoster; ++job)
+            expected[job] = job;
+        EXPECT_EQ(received[poster], expected) << "poster " << poster;
+    }
+}
+
+TEST(QtMainThreadTest, JobsStillQueuedWhenItGoesAwayAreDropped)
+{
+    bool ran = false;
+    {
+        QtMainThread mainThread;
+        mainThread.post([&] { ran = true; });
+    }
+    processEventsFor(0.1);
+    EXPECT_FALSE(ran);
+}
+
+TEST(QtMainThreadTest, TimerRepeatsUntilItsHandleIsDestroyed)
+{
+    QtMainThread mainThread;
+    int ticks = 0;
+    auto timer = mainThread.every(0.01, [&] { ++ticks; });
+    ASSERT_TRUE(processEventsUntil([&] { return ticks >= 3; }, 10));
+
+    timer.reset();
+    const int stoppedAt = ticks;
+    processEventsFor(0.1);
+    EXPECT_EQ(ticks, stoppedAt);
+}
+
+} // namespace
+} // namespace quintrel
