@@ -11,6 +11,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "analysis/errors.hpp"
+
 #include <memory>
 #include <string>
 
@@ -67,6 +69,12 @@ inline std::string errorText(int averror)
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(averror, text, sizeof text);
     return text;
+}
+
+// Reports an FFmpeg failure to the caller with FFmpeg's own description.
+[[noreturn]] inline void throwDecodeError(int averror)
+{
+    throw DecodeError(averror, errorText(averror));
 }
 
 } // namespace quintrel::ffmpeg
