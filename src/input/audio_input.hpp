@@ -5,6 +5,7 @@
 #include "analysis/tempo_estimator.hpp"
 #include "input/audio_backend.hpp"
 #include "input/channel_mode.hpp"
+#include "input/live_input.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@
 
 namespace quintrel {
 
-class AudioInput : public std::enable_shared_from_this<AudioInput> {
+class AudioInput : public LiveInput, public std::enable_shared_from_this<AudioInput> {
 public:
     static constexpr std::size_t ringCapacity = 132300;  // 12 s
     static constexpr std::size_t minimumFill = 66150;    // 6 s before the first analysis
@@ -34,19 +35,13 @@ public:
     static std::shared_ptr<AudioInput> create(std::shared_ptr<MainThread> mainThread);
     ~AudioInput();
 
-    // Set once by the owner; called on the main thread.
-    std::function<void(float level)> onLevel;
-    std::function<void(std::optional<TempoEstimator::Result>)> onEstimate;
-    // Capture broke, or the device left the catalogue; listening has stopped.
-    std::function<void(const std::exception& error)> onFailure;
-
     // On the main thread. Stops any capture first. Throws
     // AudioInputError::deviceUnavailable() for an unknown id or a device that
     // can't be opened.
-    void start(std::uint32_t device, ChannelMode mode);
+    void start(std::uint32_t device, ChannelMode mode) override;
     // On the main thread; harmless when nothing runs. Deliveries already
     // queued still arrive.
-    void stop();
+    void stop() override;
 
     bool isRunning() const;
 

@@ -1,0 +1,32 @@
+#pragma once
+// What the app's state needs of live input: start and stop capture on a
+// device, and three callbacks on the main thread. AudioInput is the real one;
+// tests use fakes.
+
+#include "analysis/tempo_estimator.hpp"
+#include "input/channel_mode.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+
+namespace quintrel {
+
+class LiveInput {
+public:
+    virtual ~LiveInput() = default;
+
+    // Set once by the owner; called on the main thread.
+    std::function<void(float level)> onLevel;
+    std::function<void(std::optional<TempoEstimator::Result>)> onEstimate;
+    // Capture broke, or the device left the catalogue; listening has stopped.
+    std::function<void(const std::exception& error)> onFailure;
+
+    // Stops any capture first. Throws an error whose what() is the user-facing text.
+    virtual void start(std::uint32_t device, ChannelMode mode) = 0;
+    // Harmless when nothing runs. Deliveries already queued still arrive.
+    virtual void stop() = 0;
+};
+
+} // namespace quintrel
