@@ -3,6 +3,7 @@
 
 #include "analysis/errors.hpp"
 #include "analysis/ffmpeg_raii.hpp"
+#include "analysis/mono_resampler.hpp"
 #include "analysis/tempo_estimator.hpp"
 
 extern "C" {
@@ -11,6 +12,11 @@ extern "C" {
 #include <libavutil/mathematics.h>
 #include <libavutil/samplefmt.h>
 }
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -22,32 +28,23 @@ extern "C" {
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace quintrel {
 namespace {
 
-constexpr int analysisRate = 11025;
+constexpr double analysisRate = TempoEstimator::sampleRate;
 // A lead-in is skipped only from files longer than maxSeconds plus this
 // margin, and never more than this share of the file.
 constexpr double leadInMargin = 20.0;
 constexpr double leadInShare = 0.2;
 
-[[noreturn]] void throwDecodeError(int averror)
-{
-    throw DecodeError(averror, ffmpeg::errorText(averror));
-}
-
 // The app never logs, and FFmpeg would otherwise write to stderr.
-void silenceFfmpeg()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
-
 // floor(seconds * rate): 0 for negative or NaN seconds, saturated when huge.
 std::int64_t sampleCount(double seconds, double rate)
 {
@@ -66,23 +63,24 @@ ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file)
     // nested open a demuxer makes (playlists, references) local as well.
     ffmpeg::Dictionary options;
     if (!options.set("protocol_whitelist", "file"))
-        throwDecodeError(AVERROR(ENOMEM));
+        ffmpeg::throwDecodeError(AVERROR(ENOMEM));
     const std::string url = "file:" + file.string();
     AVFormatContext* opened = nullptr; // avformat_open_input frees it on failure
     if (const int result = avformat_open_input(&opened, url.c_str(), nullptr, options.address());
         result < 0)
-        throwDecodeError(result);
+        ffmpeg::throwDecodeError(result);
     ffmpeg::FormatContextPtr format(opened);
     if (const int result = avformat_find_stream_info(format.get(), nullptr); result < 0)
-        throwDecodeError(result);
+        ffmpeg::throwDecodeError(result);
     return format;
 }
 
-ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec)
+ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec,
+                                   DecodeThreads threads)
 {
     ffmpeg::CodecContextPtr decoder(avcodec_alloc_context3(&codec));
     if (!decoder)
-        throwDecodeError(AVERROR(ENOMEM));
+        ffmpeg::throwDecodeError(AVERROR(ENOMEM));
     if (avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0)
         throw TempoError::unreadable();
     decoder->pkt_timebase = stream.time_base;
@@ -90,13 +88,13 @@ ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec
     // give 16 bits); the others keep their own format, which downmix() reads.
     decoder->request_sample_fmt = AV_SAMPLE_FMT_FLT;
     // Decoders that work on several frames at once (FLAC, ALAC, WavPack) gain
-    // from a second thread; the others ignore this. More threads would mostly
-    // compete with the resampling thread and with other analyses running at once.
-    decoder->thread_count = 2;
+    // from a second thread when there are cores to spare; the others ignore
+    // this. More would mostly compete with the resampling thread.
+    decoder->thread_count = threads == DecodeThreads::several ? 2 : 1;
     decoder->thread_type = FF_THREAD_FRAME;
     if (const int result = avcodec_open2(decoder.get(), &codec, nullptr); result < 0) {
         if (result == AVERROR(ENOMEM))
-            throwDecodeError(result);
+            ffmpeg::throwDecodeError(result);
         throw TempoError::unreadable();
     }
     return decoder;
@@ -215,61 +213,7 @@ void downmix(const AVFrame& frame, int first, int count, float* out)
     }
 }
 
-// Resamples mono float audio to the analysis rate and appends the result to
-// `output`, which it never lets grow beyond `limit` samples.
-class MonoResampler {
-public:
-    MonoResampler(int sourceRate, std::vector<float>& output, std::size_t limit)
-        : sourceRate_(sourceRate), output_(output), limit_(limit)
-    {
-        AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO; // FFmpeg 5.1 wants it non-const
-        SwrContext* context = nullptr; // swr_alloc_set_opts2 frees it on failure
-        int result = swr_alloc_set_opts2(&context, &mono, AV_SAMPLE_FMT_FLT, analysisRate, &mono,
-                                         AV_SAMPLE_FMT_FLT, sourceRate, 0, nullptr);
-        context_.reset(context);
-        if (result >= 0)
-            result = swr_init(context_.get());
-        if (result < 0)
-            throwDecodeError(result);
-    }
-
-    int sourceRate() const noexcept { return sourceRate_; }
-
-    void push(const float* samples, int count) { convert(samples, count); }
-
-    // Delivers what the filter still holds; the resampler is spent afterwards.
-    void flush()
-    {
-        while (convert(nullptr, 0) > 0) {
-        }
-    }
-
-private:
-    int convert(const float* samples, int count)
-    {
-        const int room = swr_get_out_samples(context_.get(), count);
-        if (room < 0)
-            throwDecodeError(room);
-        if (scratch_.size() < static_cast<std::size_t>(room))
-            scratch_.resize(static_cast<std::size_t>(room));
-        auto* out = reinterpret_cast<std::uint8_t*>(scratch_.data());
-        const auto* in = reinterpret_cast<const std::uint8_t*>(samples);
-        const int made = swr_convert(context_.get(), &out, room, samples ? &in : nullptr, count);
-        if (made < 0)
-            throwDecodeError(made);
-        const std::size_t kept = std::min(static_cast<std::size_t>(made), limit_ - output_.size());
-        output_.insert(output_.end(), scratch_.data(), scratch_.data() + kept);
-        return made;
-    }
-
-    ffmpeg::ResamplerPtr context_;
-    int sourceRate_;
-    std::vector<float>& output_;
-    std::size_t limit_;
-    std::vector<float> scratch_;
-};
-
-// Downmixed samples at one source rate, on their way to the resampling thread.
+// Downmixed samples at one source rate, on their way to the resampler.
 struct MonoChunk {
     int rate = 0;
     std::vector<float> samples;
@@ -331,19 +275,94 @@ private:
     bool abandoned_ = false;
 };
 
-// Resamples, on a thread of its own, the chunks the decoder sends it, so
-// that decoding and resampling overlap.
-class BackgroundResampler {
+// Asks the system to back `memory`, written or not, with huge pages where it
+// can. The output is tens of megabytes written once from front to back: in
+// 4 KiB pages that is thousands of page faults per file, which cost the most
+// when several files are decoded at once. Only advice: failure is harmless.
+void preferHugePages([[maybe_unused]] std::span<const float> memory)
+{
+#ifdef MADV_HUGEPAGE
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(memory.data());
+    const auto end = reinterpret_cast<std::uintptr_t>(memory.data() + memory.size());
+    const std::uintptr_t firstPage = (begin + pageSize - 1) / pageSize * pageSize;
+    const std::uintptr_t lastPage = end / pageSize * pageSize;
+    if (lastPage > firstPage)
+        madvise(reinterpret_cast<void*>(firstPage), lastPage - firstPage, MADV_HUGEPAGE);
+#endif
+}
+
+// The decode's samples at the analysis rate, never more than `limit` of them.
+class ResampledOutput {
 public:
-    BackgroundResampler(int sourceRate, std::size_t limit, bool reserveLimit) : limit_(limit)
+    ResampledOutput(int sourceRate, std::size_t limit, bool reserveLimit)
+        : limit_(limit), resampler_(sourceRate)
     {
-        if (reserveLimit)
+        if (reserveLimit) {
             output_.reserve(limit);
-        resampler_.emplace(sourceRate, output_, limit);
-        thread_ = std::thread([this] { run(); });
+            preferHugePages(std::span(output_.data(), output_.capacity()));
+        }
     }
 
-    ~BackgroundResampler()
+    // Resamples a chunk onto the end. False once the output is full.
+    bool add(const MonoChunk& chunk)
+    {
+        // Some streams (broadcast AAC, joined MP3s) change rate midway: the
+        // filter so far is flushed and a new one follows the new rate.
+        if (chunk.rate != resampler_.sourceRate()) {
+            flushResampler();
+            resampler_ = MonoResampler(chunk.rate);
+        }
+        append(resampler_.capacityFor(chunk.samples.size()), [&](std::span<float> room) {
+            return resampler_.process(chunk.samples, room);
+        });
+        return output_.size() < limit_;
+    }
+
+    // Adds what the filter still holds and hands the samples over.
+    std::vector<float> finish()
+    {
+        flushResampler();
+        return std::move(output_);
+    }
+
+private:
+    // Lets `write` put up to `count` more samples, never past the limit,
+    // straight into the output; returns how many it wrote.
+    template <class Write>
+    std::size_t append(std::size_t count, Write write)
+    {
+        const std::size_t used = output_.size();
+        output_.resize(used + std::min(count, limit_ - used));
+        const std::size_t written = write(std::span(output_).subspan(used));
+        output_.resize(used + written);
+        return written;
+    }
+
+    void flushResampler()
+    {
+        const auto flushInto = [&](std::span<float> room) { return resampler_.flush(room); };
+        while (output_.size() < limit_ && append(resampler_.capacityFor(0), flushInto) > 0) {
+        }
+    }
+
+    std::size_t limit_;
+    std::vector<float> output_;
+    MonoResampler resampler_;
+};
+
+// Takes the decoder's chunks to the output: resampled at once on the
+// decoding thread, or on a thread of its own so that decoding and
+// resampling overlap.
+class ChunkResampler {
+public:
+    ChunkResampler(ResampledOutput output, DecodeThreads threads) : output_(std::move(output))
+    {
+        if (threads == DecodeThreads::several)
+            thread_ = std::thread([this] { run(); });
+    }
+
+    ~ChunkResampler()
     {
         if (thread_.joinable()) {
             channel_.abandon();
@@ -351,20 +370,31 @@ public:
         }
     }
 
-    BackgroundResampler(const BackgroundResampler&) = delete;
-    BackgroundResampler& operator=(const BackgroundResampler&) = delete;
+    ChunkResampler(const ChunkResampler&) = delete;
+    ChunkResampler& operator=(const ChunkResampler&) = delete;
 
-    // False once resampling has failed; finish() then throws why.
-    bool send(MonoChunk&& chunk) { return channel_.send(std::move(chunk)); }
+    // Takes the chunk's samples and leaves it empty at the same rate. False
+    // once no more samples are wanted: the output is full, or resampling on
+    // the thread has failed and finish() throws why.
+    bool send(MonoChunk& chunk)
+    {
+        if (thread_.joinable())
+            return channel_.send(std::exchange(chunk, MonoChunk{chunk.rate, {}}));
+        const bool wanted = output_.add(chunk);
+        chunk.samples.clear(); // its buffer serves the next chunk
+        return wanted;
+    }
 
     // Waits for everything sent to be resampled and returns the samples.
     std::vector<float> finish()
     {
-        channel_.close();
-        thread_.join();
-        if (failure_)
-            std::rethrow_exception(failure_);
-        return std::move(output_);
+        if (thread_.joinable()) {
+            channel_.close();
+            thread_.join();
+            if (failure_)
+                std::rethrow_exception(failure_);
+        }
+        return output_.finish();
     }
 
 private:
@@ -372,44 +402,40 @@ private:
     {
         try {
             while (auto chunk = channel_.receive()) {
-                // Some streams (broadcast AAC, joined MP3s) change rate midway:
-                // the filter so far is flushed and a new one follows the new rate.
-                if (chunk->rate != resampler_->sourceRate()) {
-                    resampler_->flush();
-                    resampler_.emplace(chunk->rate, output_, limit_);
+                if (!output_.add(*chunk)) {
+                    channel_.abandon();
+                    return;
                 }
-                resampler_->push(chunk->samples.data(), static_cast<int>(chunk->samples.size()));
             }
-            resampler_->flush();
         } catch (...) {
             failure_ = std::current_exception();
             channel_.abandon();
         }
     }
 
-    std::size_t limit_;
-    std::vector<float> output_;
-    std::optional<MonoResampler> resampler_;
+    ResampledOutput output_;
     std::exception_ptr failure_;
     ChunkChannel channel_;
     std::thread thread_;
 };
 
 // One decode of the audio stream of an open file: demuxing, decoding and
-// downmixing on the calling thread, resampling on a background thread.
+// downmixing on the calling thread, resampling on the calling thread too or
+// on a thread of its own.
 class StreamDecoder {
 public:
     StreamDecoder(ffmpeg::FormatContextPtr format, int streamIndex, const AVCodec& codec,
-                  double maxSeconds)
+                  double maxSeconds, DecodeThreads threads)
         : format_(std::move(format)),
           stream_(*format_->streams[streamIndex]),
-          decoder_(openDecoder(stream_, codec)),
+          decoder_(openDecoder(stream_, codec, threads)),
           packet_(av_packet_alloc()),
           frame_(av_frame_alloc()),
-          maxSeconds_(maxSeconds)
+          maxSeconds_(maxSeconds),
+          threads_(threads)
     {
         if (!packet_ || !frame_)
-            throwDecodeError(AVERROR(ENOMEM));
+            ffmpeg::throwDecodeError(AVERROR(ENOMEM));
         rate_ = decoder_->sample_rate;
         if (rate_ <= 0)
             throw TempoError::unreadable();
@@ -424,10 +450,12 @@ public:
 
     std::vector<float> run()
     {
-        resampler_.emplace(rate_, static_cast<std::size_t>(sampleCount(maxSeconds_, analysisRate)),
-                           std::isfinite(maxSeconds_));
+        resampler_.emplace(
+            ResampledOutput(rate_, static_cast<std::size_t>(sampleCount(maxSeconds_, analysisRate)),
+                            std::isfinite(maxSeconds_)),
+            threads_);
         seekToFirstSample();
-        while (remaining_ > 0 && !resamplerFailed_) {
+        while (remaining_ > 0 && !resamplingStopped_) {
             // A read error ends decoding as the end of the file does: the
             // audio decoded so far is still worth analysing.
             if (av_read_frame(format_.get(), packet_.get()) < 0) {
@@ -478,15 +506,15 @@ private:
     {
         const int sent = avcodec_send_packet(decoder_.get(), packet);
         if (sent == AVERROR(ENOMEM))
-            throwDecodeError(sent);
+            ffmpeg::throwDecodeError(sent);
         if (sent < 0 && sent != AVERROR_EOF)
             packetsRejected_ = true; // damaged data: skip this packet
-        while (remaining_ > 0 && !resamplerFailed_) {
+        while (remaining_ > 0 && !resamplingStopped_) {
             const int received = avcodec_receive_frame(decoder_.get(), frame_.get());
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
                 return;
             if (received == AVERROR(ENOMEM))
-                throwDecodeError(received);
+                ffmpeg::throwDecodeError(received);
             if (received < 0) { // frame-threaded decoders report damage here
                 packetsRejected_ = true;
                 return;
@@ -532,9 +560,7 @@ private:
     {
         if (chunk_.samples.empty())
             return;
-        const int rate = chunk_.rate;
-        resamplerFailed_ = !resampler_->send(std::move(chunk_));
-        chunk_ = MonoChunk{rate, {}};
+        resamplingStopped_ = !resampler_->send(chunk_);
     }
 
     ffmpeg::FormatContextPtr format_;
@@ -543,30 +569,32 @@ private:
     ffmpeg::PacketPtr packet_;
     ffmpeg::FramePtr frame_;
     double maxSeconds_;
+    DecodeThreads threads_;
     int rate_ = 0; // the stream's rate, which positions are counted in
     SourceRange range_;
     std::int64_t remaining_ = 0; // counted at chunk_.rate
     std::optional<std::int64_t> position_;      // source sample at the next frame's start
     std::int64_t positionWithoutTimestamp_ = 0; // assumed for a first frame with no timestamp
     MonoChunk chunk_;
-    bool resamplerFailed_ = false;
+    bool resamplingStopped_ = false;
     bool framesDecoded_ = false;
     bool packetsRejected_ = false;
-    std::optional<BackgroundResampler> resampler_; // last: its thread stops first
+    std::optional<ChunkResampler> resampler_; // last: its thread stops first
 };
 
 } // namespace
 
-std::vector<float> TempoEstimator::load(const std::filesystem::path& file, double maxSeconds)
+std::vector<float> TempoEstimator::load(const std::filesystem::path& file, double maxSeconds,
+                                        DecodeThreads threads)
 {
-    silenceFfmpeg();
+    ffmpeg::silenceLogs();
     ffmpeg::FormatContextPtr format = openLocalFile(file);
     const AVCodec* codec = nullptr;
     const int streamIndex =
         av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (streamIndex < 0 || !codec)
         throw TempoError::unreadable();
-    return StreamDecoder(std::move(format), streamIndex, *codec, maxSeconds).run();
+    return StreamDecoder(std::move(format), streamIndex, *codec, maxSeconds, threads).run();
 }
 
 } // namespace quintrel

@@ -59,9 +59,10 @@ std::optional<TempoEstimator::Result> TempoEstimator::estimate(std::span<const f
     return tempo(envelope);
 }
 
-std::optional<TempoEstimator::Result> TempoEstimator::estimate(const std::filesystem::path& file)
+std::optional<TempoEstimator::Result> TempoEstimator::estimate(const std::filesystem::path& file,
+                                                               DecodeThreads threads)
 {
-    return estimate(load(file, maxFileSeconds));
+    return estimate(load(file, maxFileSeconds, threads));
 }
 
 } // namespace quintrel

@@ -14,6 +14,7 @@ extern "C" {
 #include "analysis/errors.hpp"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace quintrel::ffmpeg {
@@ -69,6 +70,13 @@ inline std::string errorText(int averror)
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(averror, text, sizeof text);
     return text;
+}
+
+// The app never logs: FFmpeg's messages reach the user as errors instead.
+inline void silenceLogs()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 // Reports an FFmpeg failure to the caller with FFmpeg's own description.

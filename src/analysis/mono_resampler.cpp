@@ -52,6 +52,7 @@ struct MonoResampler::Impl {
 
 MonoResampler::MonoResampler(int sourceRate) : impl_(std::make_unique<Impl>())
 {
+    ffmpeg::silenceLogs();
     impl_->sourceRate = sourceRate;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO; // FFmpeg 5.1 wants it non-const
     SwrContext* context = nullptr; // swr_alloc_set_opts2 frees it on failure

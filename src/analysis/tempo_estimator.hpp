@@ -9,6 +9,13 @@
 
 namespace quintrel {
 
+// The threads that decoding one file may use. `several` suits a file on its
+// own: resampling overlaps decoding on a thread of its own, and decoders that
+// work on several frames at once (FLAC, ALAC, WavPack) get a second thread.
+// `one` keeps it all on the calling thread, for callers that already analyse
+// several files at once and so have no core to spare.
+enum class DecodeThreads { one, several };
+
 struct TempoEstimator {
     // One tempo estimate. As returned by tempo(), bpm lies in 60..200 and
     // confidence in 0..1.
@@ -41,10 +48,13 @@ struct TempoEstimator {
     // Throws DecodeError (the decoder's own message) when the file can't be
     // opened or decoding fails, TempoError::unreadable() when it opens but
     // holds no audio the decoder can convert.
-    static std::vector<float> load(const std::filesystem::path& file, double maxSeconds);
+    static std::vector<float> load(const std::filesystem::path& file, double maxSeconds,
+                                   DecodeThreads threads = DecodeThreads::several);
 
-    // load(file, 900) then estimate(samples). Blocking: call it off the UI thread.
-    static std::optional<Result> estimate(const std::filesystem::path& file);
+    // load(file, 900, threads) then estimate(samples). Blocking: call it off
+    // the UI thread.
+    static std::optional<Result> estimate(const std::filesystem::path& file,
+                                          DecodeThreads threads = DecodeThreads::several);
 
     // The tempo of decoded samples: the loudest whole minute of them when
     // they are longer than a minute, else all of them.

@@ -5,6 +5,7 @@
 #include "cli/json.hpp"
 #include "cli/ordered_batch.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cctype>
@@ -143,10 +144,18 @@ struct FileAnalysis {
     std::optional<std::string> error;            // set: the file couldn't be read
 };
 
-FileAnalysis analyseFile(std::string_view file) noexcept
+// A file's decode takes a second thread only while there is a core to spare
+// for it: files analysed at once keep the cores busy themselves, and more
+// threads than cores would only slow every file down.
+DecodeThreads decodeThreadsFor(std::size_t filesAtOnce)
+{
+    return filesAtOnce * 2 <= hardwareThreads() ? DecodeThreads::several : DecodeThreads::one;
+}
+
+FileAnalysis analyseFile(std::string_view file, DecodeThreads threads) noexcept
 {
     try {
-        return {TempoEstimator::estimate(std::filesystem::path(file)), std::nullopt};
+        return {TempoEstimator::estimate(std::filesystem::path(file), threads), std::nullopt};
     } catch (const std::exception& error) {
         return {std::nullopt, std::string(error.what())};
     }
@@ -223,11 +232,13 @@ int runAnalyse(Arguments arguments)
         return writeNow(stdout, helpText()) ? success : someFilesUnreadable;
 
     const auto& files = options.files;
+    const DecodeThreads threads =
+        decodeThreadsFor(std::min<std::size_t>(options.jobs, files.size()));
     bool anyUnreadable = false;
     std::optional<int> outputErrno; // set when standard output failed
     runInOrder(
         files.size(), options.jobs,
-        [&](std::size_t index) { return analyseFile(files[index]); },
+        [&](std::size_t index) { return analyseFile(files[index], threads); },
         [&](std::size_t index, const FileAnalysis& analysis) {
             const std::string_view file = files[index];
             if (analysis.error) {

@@ -33,9 +33,10 @@ namespace fs = std::filesystem;
 
 constexpr double rate = 11025.0;
 
-std::vector<float> load(const fs::path& file, double maxSeconds = TempoEstimator::maxFileSeconds)
+std::vector<float> load(const fs::path& file, double maxSeconds = TempoEstimator::maxFileSeconds,
+                        DecodeThreads threads = DecodeThreads::several)
 {
-    return TempoEstimator::load(file, maxSeconds);
+    return TempoEstimator::load(file, maxSeconds, threads);
 }
 
 std::size_t sampleIndex(double seconds)
@@ -444,6 +445,71 @@ TEST(AudioFileTest, ConcurrentLoadsAgree)
     }
     for (const auto& result : results)
         EXPECT_EQ(result, alone);
+}
+
+// ---------------------------------------------------------------------------
+// Decoding on the calling thread alone and with a resampling thread.
+
+constexpr DecodeThreads bothThreadSettings[] = {DecodeThreads::one, DecodeThreads::several};
+
+// An MP3 at 44100 Hz followed by one at 22050 Hz, joined byte for byte as
+// broadcast streams and joined files come: the rate changes midway.
+fs::path makeRateChangingMp3(const TempDir& dir)
+{
+    const fs::path joined = dir / "joined.mp3";
+    std::ofstream out(joined, std::ios::binary);
+    for (const char* part : {"44100", "22050"}) {
+        const fs::path file = dir / (std::string(part) + ".mp3");
+        test::runFfmpeg("-f lavfi -i sine=f=440:d=2 -ar " + std::string(part) +
+                        " -c:a libmp3lame -write_xing 0 -id3v2_version 0 " +
+                        test::shellQuote(file.string()));
+        out << std::ifstream(file, std::ios::binary).rdbuf();
+    }
+    return joined;
+}
+
+TEST(DecodeThreadsTest, RateChangeMidwayKeepsLengthAndPitch)
+{
+    TempDir dir;
+    const fs::path file = makeRateChangingMp3(dir);
+    for (const DecodeThreads threads : bothThreadSettings) {
+        SCOPED_TRACE(threads == DecodeThreads::one ? "one thread" : "several threads");
+        const std::vector<float> samples = load(file, TempoEstimator::maxFileSeconds, threads);
+        // Each part may carry up to a frame of codec delay and padding.
+        EXPECT_NEAR(static_cast<double>(samples.size()), 4.0 * rate, 0.15 * rate);
+        for (const double start : {0.25, 2.4}) {
+            const auto part = std::span(samples).subspan(sampleIndex(start), sampleIndex(1.3));
+            EXPECT_NEAR(toneFrequency(part), 440.0, 2.0) << "from " << start << " s";
+            EXPECT_NEAR(rms(part), 0.125 / std::numbers::sqrt2, 0.01) << "from " << start << " s";
+        }
+    }
+}
+
+TEST(DecodeThreadsTest, OneThreadGivesTheSameSamples)
+{
+    TempDir dir;
+    struct Case {
+        fs::path file;
+        double maxSeconds;
+    };
+    const fs::path flac = dir / "s24.flac"; // a frame-threaded decoder
+    test::runFfmpeg(toneSource(2) + " -sample_fmt s32 " + test::shellQuote(flac.string()));
+    const fs::path mp3 = dir / "clicks.mp3";
+    test::makeClickTrack(mp3, 120, 20);
+    const fs::path longWav = dir / "long.wav"; // a lead-in skipped and the cap reached
+    test::makeClickTrack(longWav, 100, 60, 8000, 1);
+    const Case cases[] = {
+        {flac, TempoEstimator::maxFileSeconds},
+        {mp3, TempoEstimator::maxFileSeconds},
+        {makeRateChangingMp3(dir), TempoEstimator::maxFileSeconds},
+        {longWav, 10.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.filename().string());
+        const std::vector<float> several = load(c.file, c.maxSeconds, DecodeThreads::several);
+        ASSERT_GT(several.size(), sampleIndex(1.0));
+        EXPECT_EQ(load(c.file, c.maxSeconds, DecodeThreads::one), several);
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -443,6 +444,26 @@ TEST_F(AnalyseCommandTest, ParallelRunsKeepArgumentOrder)
         EXPECT_EQ(fields[2], file(tracks[i].name));
         EXPECT_NEAR(std::stod(fields[0]), tracks[i].bpm, 1.0) << lines[i];
     }
+}
+
+TEST_F(AnalyseCommandTest, ParallelAndSerialRunsGiveTheSameNumbers)
+{
+    // As many files at once as there are cores (each decoded on one thread)
+    // against one file at a time (decoded with a resampling thread): not
+    // even the unrounded numbers may differ.
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    std::vector<std::string> files;
+    for (unsigned i = 0; i < cores; ++i)
+        files.push_back(file(i % 2 == 0 ? "click.wav" : "click.mp3"));
+    const auto runWithJobs = [&](unsigned jobs) {
+        std::vector<std::string> arguments{"analyse", "--json", "-j", std::to_string(jobs)};
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        return runCli(arguments);
+    };
+    const auto serial = runWithJobs(1);
+    EXPECT_EQ(serial.status, 0) << serial.err;
+    EXPECT_EQ(splitLines(serial.out).size(), files.size()) << serial.out;
+    EXPECT_EQ(runWithJobs(cores).out, serial.out);
 }
 
 TEST_F(AnalyseCommandTest, EachLineIsPrintedBeforeLaterFilesAreDone)
