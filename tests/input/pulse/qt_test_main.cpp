@@ -1,6 +1,8 @@
 // Runs the tests with a QCoreApplication, which Qt Multimedia and the
 // main-thread event loop need.
 
+#include "input/qt/process_exit.hpp"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -8,6 +10,10 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication application(argc, argv);
-    return RUN_ALL_TESTS();
+    int status = 0;
+    {
+        QCoreApplication application(argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    quintrel::exitSkippingStaticTeardown(status);
 }
