@@ -1,0 +1,32 @@
+#include "state/readout.hpp"
+
+#include <array>
+#include <charconv>
+
+namespace quintrel {
+
+namespace {
+// printf's "%.*f" without the C locale's say over the decimal separator
+// (QCoreApplication adopts the user's locale at start).
+std::string fixed(double value, int decimals)
+{
+    std::array<char, 400> buffer{}; // room for the largest double in full
+    const auto end =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, decimals).ptr;
+    return std::string(buffer.data(), end);
+}
+} // namespace
+
+std::string tempoText(std::optional<double> bpm)
+{
+    if (!bpm)
+        return "\u2013 \u2013 \u2013";
+    return fixed(*bpm, 1);
+}
+
+std::string confidenceTooltip(double confidence)
+{
+    return "Confidence " + fixed(confidence * 100.0, 0) + "%";
+}
+
+} // namespace quintrel

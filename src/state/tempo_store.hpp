@@ -1,0 +1,210 @@
+#pragma once
+// The application's one state object: the chosen source, the result of each
+// source, the read-out's factor, the device choice, listening and the
+// smoothing of live estimates. Lives on the main thread; every assignment of
+// a published property emits its change signal.
+
+#include "analysis/tap_tempo.hpp"
+#include "analysis/tempo_estimator.hpp"
+#include "input/channel_mode.hpp"
+#include "input/input_device.hpp"
+#include "input/live_input.hpp"
+#include "state/source.hpp"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSettings;
+
+namespace quintrel {
+
+// What the store reaches outside itself. Every member has a working default
+// (StorePlatform::system()); tests replace what they need. The store needs
+// all of them set.
+struct StorePlatform {
+    // Where the "source" setting lives.
+    std::shared_ptr<QSettings> settings;
+    std::shared_ptr<LiveInput> input;
+    std::function<std::vector<InputDevice>()> listDevices;
+    std::function<std::optional<std::uint32_t>()> defaultDevice;
+    // Asks for microphone access; answers once, on any thread.
+    std::function<void(std::function<void(bool granted)>)> requestMicrophoneAccess;
+    // The wall clock of taps.
+    std::function<TapTime()> now;
+    // The file analysis, run off the main thread. Throws an error whose
+    // what() is the text shown to the user.
+    using FileEstimator = std::function<std::optional<TempoEstimator::Result>(const std::filesystem::path&)>;
+    FileEstimator estimateFile;
+
+    // The real ones: QSettings("Quintrel", "Quintrel"), an AudioInput on the
+    // installed backend driven by the Qt event loop, InputDevice::all() and
+    // defaultID(), access granted (Linux asks nothing), the system clock,
+    // TempoEstimator::estimate. Call on the main thread, with the
+    // QCoreApplication made.
+    static StorePlatform system();
+};
+
+class TempoStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(quintrel::Source source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(double factor READ factor WRITE setFactor NOTIFY factorChanged)
+    // Optional values reach QML as a null QVariant when absent; a result as
+    // a map with "bpm" and "confidence", a device as one with "id", "name"
+    // and "channels".
+    Q_PROPERTY(QVariant bpm READ bpmVariant NOTIFY readoutChanged)
+    Q_PROPERTY(QVariant confidence READ confidenceVariant NOTIFY readoutChanged)
+    Q_PROPERTY(int tapCount READ tapCount NOTIFY tapChanged)
+    Q_PROPERTY(QVariant fileName READ fileNameVariant NOTIFY fileNameChanged)
+    Q_PROPERTY(QVariant fileResult READ fileResultVariant NOTIFY fileResultChanged)
+    Q_PROPERTY(bool analysing READ analysing NOTIFY analysingChanged)
+    Q_PROPERTY(QVariant fileError READ fileErrorVariant NOTIFY fileErrorChanged)
+    Q_PROPERTY(QVariantList devices READ devicesVariant NOTIFY devicesChanged)
+    Q_PROPERTY(QVariant deviceID READ deviceIDVariant WRITE setDeviceIDVariant NOTIFY deviceIDChanged)
+    Q_PROPERTY(QVariant selectedDevice READ selectedDeviceVariant NOTIFY selectedDeviceChanged)
+    // The mode's index in channelModeNames (its place in allChannelModes).
+    Q_PROPERTY(int channelMode READ channelModeIndex WRITE setChannelModeIndex NOTIFY channelModeChanged)
+    Q_PROPERTY(bool isListening READ isListening NOTIFY isListeningChanged)
+    Q_PROPERTY(float level READ level NOTIFY levelChanged)
+    Q_PROPERTY(QVariant liveResult READ liveResultVariant NOTIFY liveResultChanged)
+    Q_PROPERTY(QString liveStatus READ liveStatus NOTIFY liveStatusChanged)
+    Q_PROPERTY(QVariant inputError READ inputErrorVariant NOTIFY inputErrorChanged)
+    // The pickers' labels, in the order of the sources and of the modes.
+    Q_PROPERTY(QStringList sourceNames READ sourceNames CONSTANT)
+    Q_PROPERTY(QStringList channelModeNames READ channelModeNames CONSTANT)
+
+public:
+    using Result = TempoEstimator::Result;
+
+    // Below this level, a run of missing tempos reads as no signal rather
+    // than no steady beat.
+    static constexpr float silenceLevel = 0.003f;
+    // The read-out's halving and doubling stop at these shown tempos.
+    static constexpr double lowestShownTempo = 20.0;
+    static constexpr double highestShownTempo = 400.0;
+
+    explicit TempoStore(StorePlatform platform = StorePlatform::system(), QObject* parent = nullptr);
+    ~TempoStore() override;
+
+    // Published state. Setting source saves it and stops listening unless it
+    // is input; setting deviceID or channelMode restarts listening when it runs.
+    Source source() const;
+    void setSource(Source source);
+    double factor() const;
+    void setFactor(double factor);
+    const TapTempo& tap() const;
+    void setTap(TapTempo tap);
+    const std::optional<QString>& fileName() const;
+    const std::optional<Result>& fileResult() const;
+    bool analysing() const;
+    const std::optional<QString>& fileError() const;
+    const std::vector<InputDevice>& devices() const;
+    std::optional<std::uint32_t> deviceID() const;
+    void setDeviceID(std::optional<std::uint32_t> id);
+    ChannelMode channelMode() const;
+    void setChannelMode(ChannelMode mode);
+    bool isListening() const;
+    float level() const;
+    const std::optional<Result>& liveResult() const;
+    const QString& liveStatus() const;
+    const std::optional<QString>& inputError() const;
+
+    // Derived on every read.
+    std::optional<double> bpm() const;
+    std::optional<double> confidence() const;
+    std::optional<InputDevice> selectedDevice() const;
+
+    // Records a tap now; the first of a series also sets factor back to 1.
+    Q_INVOKABLE void registerTap();
+    // Analyses the file in the background; the outcome lands in fileResult
+    // or fileError.
+    void analyse(const std::filesystem::path& file);
+    Q_INVOKABLE void analyse(const QUrl& file);
+    Q_INVOKABLE void toggleListening();
+    Q_INVOKABLE void refreshDevices();
+    Q_INVOKABLE void stopListening();
+    // Asks for microphone access, then (re)starts capture on the selected device.
+    void startListening();
+
+    // The read-out's buttons: halve or double the shown tempo, as long as it
+    // stays within 20..400 BPM.
+    Q_INVOKABLE void halveTempo();
+    Q_INVOKABLE void doubleTempo();
+    // The tap panel's reset: an empty tap series (other settings kept), then factor 1.
+    Q_INVOKABLE void resetTaps();
+
+signals:
+    void sourceChanged();
+    void factorChanged();
+    void tapChanged();
+    void fileNameChanged();
+    void fileResultChanged();
+    void analysingChanged();
+    void fileErrorChanged();
+    void devicesChanged();
+    void deviceIDChanged();
+    // devices or deviceID was assigned.
+    void selectedDeviceChanged();
+    void channelModeChanged();
+    void isListeningChanged();
+    void levelChanged();
+    void liveResultChanged();
+    void liveStatusChanged();
+    void inputErrorChanged();
+    // bpm or confidence may have changed (source, factor, a result or the taps).
+    void readoutChanged();
+
+private:
+    struct AnalysisOutcome;
+
+    void beginListening();
+    void receive(std::optional<Result> estimate);
+    void permissionAnswered(bool granted);
+    void inputFailed(const QString& message);
+    // Off the main thread: the outcome of one file's analysis, failures included.
+    static AnalysisOutcome analyseFile(const StorePlatform::FileEstimator& estimateFile,
+                                       const std::filesystem::path& file);
+    void finishAnalysis(const AnalysisOutcome& outcome);
+
+    void setFileName(std::optional<QString> name);
+    void setFileResult(std::optional<Result> result);
+    void setAnalysing(bool analysing);
+    void setFileError(std::optional<QString> message);
+    void setDevices(std::vector<InputDevice> devices);
+    void setIsListening(bool listening);
+    void setLevel(float level);
+    void setLiveResult(std::optional<Result> result);
+    void setLiveStatus(QString status);
+    void setInputError(std::optional<QString> message);
+
+    QVariant bpmVariant() const;
+    QVariant confidenceVariant() const;
+    int tapCount() const;
+    QVariant fileNameVariant() const;
+    QVariant fileResultVariant() const;
+    QVariant fileErrorVariant() const;
+    QVariantList devicesVariant() const;
+    QVariant deviceIDVariant() const;
+    void setDeviceIDVariant(const QVariant& id);
+    QVariant selectedDeviceVariant() const;
+    int channelModeIndex() const;
+    void setChannelModeIndex(int index);
+    QVariant liveResultVariant() const;
+    QVariant inputErrorVariant() const;
+    static QStringList sourceNames();
+    static QStringList channelModeNames();
+
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace quintrel

@@ -1,0 +1,261 @@
+#pragma once
+// A TempoStore on fakes: a live input that records its calls, a device list,
+// a manual clock, a settings file of its own, a microphone permission that
+// answers from another thread, and a file analysis the test releases file by
+// file.
+
+#include "input/audio_input_error.hpp"
+#include "state/tempo_store.hpp"
+#include "support/test_audio.hpp"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QThread>
+#include <QThreadPool>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace quintrel {
+inline void PrintTo(const TempoEstimator::Result& result, std::ostream* out)
+{
+    *out << result.bpm << " BPM, confidence " << result.confidence;
+}
+} // namespace quintrel
+
+namespace quintrel::test {
+
+class FakeLiveInput : public LiveInput {
+public:
+    struct Start {
+        std::uint32_t device;
+        ChannelMode mode;
+        bool operator==(const Start&) const = default;
+        friend void PrintTo(const Start& start, std::ostream* out)
+        {
+            *out << "device " << start.device << " in " << rawValue(start.mode);
+        }
+    };
+
+    std::vector<Start> starts; // every call, failed ones included
+    int stops = 0;
+    bool failStarts = false; // start throws deviceUnavailable
+
+    void start(std::uint32_t device, ChannelMode mode) override
+    {
+        starts.push_back({device, mode});
+        if (failStarts)
+            throw AudioInputError::deviceUnavailable();
+    }
+    void stop() override { ++stops; }
+};
+
+// Answers each request on a thread of its own, as a platform may.
+class FakePermission {
+public:
+    bool grant = true;
+    int requests = 0;
+
+    ~FakePermission() { joinAll(); }
+
+    void request(std::function<void(bool)> answer)
+    {
+        ++requests;
+        threads_.emplace_back([answer = std::move(answer), granted = grant] { answer(granted); });
+    }
+
+    // Returns once every answer so far has been handed to the store.
+    void joinAll()
+    {
+        for (auto& thread : threads_)
+            thread.join();
+        threads_.clear();
+    }
+
+private:
+    std::vector<std::thread> threads_;
+};
+
+// A file analysis that waits until the test releases the file (by name),
+// then returns the outcome set for it: a result, none, or an error text.
+class GatedAnalysis {
+public:
+    struct Outcome {
+        std::optional<TempoEstimator::Result> result;
+        std::string error; // thrown as the error's what() when not empty
+    };
+
+    void set(const std::string& name, Outcome outcome)
+    {
+        std::lock_guard lock(mutex_);
+        outcomes_[name] = std::move(outcome);
+    }
+    void release(const std::string& name)
+    {
+        std::lock_guard lock(mutex_);
+        released_.insert(name);
+        changed_.notify_all();
+    }
+    void releaseAll()
+    {
+        std::lock_guard lock(mutex_);
+        all_ = true;
+        changed_.notify_all();
+    }
+    std::vector<std::filesystem::path> files() const
+    {
+        std::lock_guard lock(mutex_);
+        return files_;
+    }
+
+    std::optional<TempoEstimator::Result> estimate(const std::filesystem::path& file)
+    {
+        const std::string name = file.filename().string();
+        std::unique_lock lock(mutex_);
+        files_.push_back(file);
+        changed_.wait(lock, [&] { return all_ || released_.count(name) > 0; });
+        const Outcome outcome = outcomes_[name];
+        if (!outcome.error.empty())
+            throw std::runtime_error(outcome.error);
+        return outcome.result;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::string, Outcome> outcomes_;
+    std::set<std::string> released_;
+    std::vector<std::filesystem::path> files_;
+    bool all_ = false;
+};
+
+// Runs the event loop until `done` holds; false if it still does not after 30 s.
+template <typename Predicate>
+bool processEventsUntil(Predicate done)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!done())
+            QThread::msleep(2);
+    }
+    return true;
+}
+
+const InputDevice stereoMic{11, "Stereo mic", 2};
+const InputDevice monoMic{12, "Mono mic", 1};
+const InputDevice interface4{13, "Four-channel interface", 4};
+
+class StoreTest : public testing::Test {
+protected:
+    StoreTest()
+    {
+        // Gated analyses hold their pool threads until released, and a test
+        // may hold three at once, also on a machine with fewer cores.
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        pool.setMaxThreadCount(std::max(pool.maxThreadCount(), 4));
+    }
+
+    ~StoreTest() override
+    {
+        // No analysis may outlive the fixture's fakes.
+        analysis->releaseAll();
+        QThreadPool::globalInstance()->waitForDone();
+        permission.joinAll();
+        store.reset();
+        QCoreApplication::processEvents();
+    }
+
+    // Writes "source" as an earlier run would have left it.
+    void storeSetting(const QString& value)
+    {
+        QSettings earlier(settingsFile(), QSettings::IniFormat);
+        earlier.setValue("source", value);
+    }
+
+    // The "source" line as it is on disk now, e.g. "source=File"; empty when
+    // there is none.
+    std::string sourceLineOnDisk() const
+    {
+        std::ifstream file(folder / "settings.ini");
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.rfind("source=", 0) == 0)
+                return line;
+        }
+        return {};
+    }
+
+    TempoStore& make()
+    {
+        StorePlatform platform;
+        platform.settings = std::make_shared<QSettings>(settingsFile(), QSettings::IniFormat);
+        platform.input = input;
+        platform.listDevices = [this] { return deviceList; };
+        platform.defaultDevice = [this] { return defaultDevice; };
+        platform.requestMicrophoneAccess = [this](std::function<void(bool)> answer) {
+            permission.request(std::move(answer));
+        };
+        platform.now = [this] { return clock; };
+        if (realAnalysis)
+            platform.estimateFile = [](const std::filesystem::path& file) { return TempoEstimator::estimate(file); };
+        else
+            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file) {
+                return analysis->estimate(file);
+            };
+        store = std::make_unique<TempoStore>(std::move(platform));
+        return *store;
+    }
+
+    // Lets every permission answer given so far reach the store: once the
+    // answering threads are done, the continuations wait in the main
+    // thread's queue.
+    void deliverPermission()
+    {
+        permission.joinAll();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    // toggleListening with the answer delivered; expects listening to start.
+    void listen()
+    {
+        ASSERT_FALSE(store->isListening());
+        store->toggleListening();
+        deliverPermission();
+        ASSERT_TRUE(store->isListening());
+    }
+
+    void advanceClock(double seconds) { clock += std::chrono::duration<double>(seconds); }
+
+    QString settingsFile() const { return QString::fromStdString((folder / "settings.ini").string()); }
+
+    TempDir folder;
+    std::vector<InputDevice> deviceList{stereoMic, monoMic};
+    std::optional<std::uint32_t> defaultDevice = stereoMic.id;
+    std::shared_ptr<FakeLiveInput> input = std::make_shared<FakeLiveInput>();
+    FakePermission permission;
+    std::shared_ptr<GatedAnalysis> analysis = std::make_shared<GatedAnalysis>();
+    bool realAnalysis = false; // TempoEstimator::estimate instead of `analysis`
+    TapTime clock{std::chrono::duration<double>(1'700'000'000.0)};
+    std::unique_ptr<TempoStore> store;
+};
+
+} // namespace quintrel::test
