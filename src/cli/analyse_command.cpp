@@ -4,6 +4,7 @@
 #include "analysis/tempo_estimator.hpp"
 #include "cli/json.hpp"
 #include "cli/ordered_batch.hpp"
+#include "cli/output.hpp"
 
 #include <algorithm>
 #include <array>
@@ -161,15 +162,6 @@ FileAnalysis analyseFile(std::string_view file, DecodeThreads threads) noexcept
     }
 }
 
-// "%.1f" without the locale's say in the decimal point.
-std::string oneDecimal(double value)
-{
-    std::array<char, 64> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed, 1);
-    return error == std::errc{} ? std::string(buffer.data(), end) : std::string(noTempo);
-}
-
 std::string textLine(std::string_view file, const std::optional<TempoEstimator::Result>& tempo)
 {
     std::string line;
@@ -199,24 +191,6 @@ std::string jsonLine(std::string_view file, const FileAnalysis& analysis)
     return line;
 }
 
-// Written and flushed at once, so that a line reaches a pipe as soon as it is
-// known. False when the stream can't take it.
-bool writeNow(std::FILE* stream, std::string_view text)
-{
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
-           std::fflush(stream) == 0;
-}
-
-void reportUsageError(const UsageError& error)
-{
-    std::string text = "quintrel-cli analyse: ";
-    text += error.what();
-    text += '\n';
-    text += usageLine;
-    text += "Try 'quintrel-cli analyse --help' for more information.\n";
-    writeNow(stderr, text);
-}
-
 } // namespace
 
 int runAnalyse(Arguments arguments)
@@ -225,7 +199,7 @@ int runAnalyse(Arguments arguments)
     try {
         options = parseOptions(arguments);
     } catch (const UsageError& error) {
-        reportUsageError(error);
+        reportUsageError("analyse", usageLine, error);
         return usageError;
     }
     if (options.help)

@@ -3,6 +3,8 @@
 
 #include "cli/analyse_command.hpp"
 #include "cli/command.hpp"
+#include "cli/devices_command.hpp"
+#include "cli/listen_command.hpp"
 
 #include <array>
 #include <cstdio>
@@ -22,6 +24,8 @@ struct Subcommand {
 
 constexpr std::array subcommands{
     Subcommand{"analyse", "print the tempo of audio files", runAnalyse},
+    Subcommand{"devices", "list the audio inputs to listen to", runDevices},
+    Subcommand{"listen", "print the tempo of an audio input once a second", runListen},
 };
 
 std::string usageText()

@@ -1,6 +1,7 @@
 // Runs the built quintrel-cli binary as a user would and checks what it
 // prints and its exit status.
 
+#include "support/cli_process.hpp"
 #include "support/test_audio.hpp"
 
 #include <gtest/gtest.h>
@@ -8,192 +9,27 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <utility>
 #include <variant>
 #include <vector>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace quintrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-// A running quintrel-cli with its standard output and error captured. A run
-// that outlives its deadline is killed and fails the test, so that a hang
-// can't stall the suite.
-class CliProcess {
-public:
-    explicit CliProcess(const std::vector<std::string>& arguments, const fs::path& directory = {})
-        : deadline_(Clock::now() + std::chrono::seconds(50))
-    {
-        int outPipe[2];
-        int errPipe[2];
-        if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2 failed");
-        outFd_ = outPipe[0];
-        errFd_ = errPipe[0];
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-        if (!directory.empty())
-            posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-
-        std::vector<std::string> argv{QUINTREL_CLI};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> pointers;
-        for (auto& argument : argv)
-            pointers.push_back(argument.data());
-        pointers.push_back(nullptr);
-
-        const int error = posix_spawn(&pid_, QUINTREL_CLI, &actions, nullptr, pointers.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(outPipe[1]);
-        close(errPipe[1]);
-        if (error != 0)
-            throw std::runtime_error("can't start " QUINTREL_CLI);
-    }
-
-    ~CliProcess()
-    {
-        if (pid_ > 0 && !waitStatus_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        closeFd(outFd_);
-        closeFd(errFd_);
-    }
-
-    CliProcess(const CliProcess&) = delete;
-    CliProcess& operator=(const CliProcess&) = delete;
-
-    // The next line of standard output without its newline, once it has been
-    // written; none when the output ends first.
-    std::optional<std::string> readLine()
-    {
-        for (;;) {
-            const auto newline = out_.find('\n', consumed_);
-            if (newline != std::string::npos) {
-                std::string line = out_.substr(consumed_, newline - consumed_);
-                consumed_ = newline + 1;
-                return line;
-            }
-            if (outFd_ < 0 || !pump())
-                return std::nullopt;
-        }
-    }
-
-    struct Outcome {
-        int status = -1; // the exit status; -1 when it didn't exit normally
-        std::string out;
-        std::string err;
-    };
-
-    // Waits for the end and returns everything it printed.
-    Outcome finish()
-    {
-        while ((outFd_ >= 0 || errFd_ >= 0) && pump()) {
-        }
-        if ((outFd_ >= 0 || errFd_ >= 0) && !waitStatus_)
-            kill(pid_, SIGKILL); // only after the deadline has passed
-        if (!waitStatus_) {
-            int raw = 0;
-            waitpid(pid_, &raw, 0);
-            waitStatus_ = raw;
-        }
-        pid_ = -1;
-        return {WIFEXITED(*waitStatus_) ? WEXITSTATUS(*waitStatus_) : -1, out_, err_};
-    }
-
-    bool running()
-    {
-        int raw = 0;
-        if (!waitStatus_ && waitpid(pid_, &raw, WNOHANG) == pid_)
-            waitStatus_ = raw;
-        return !waitStatus_;
-    }
-
-private:
-    // Waits for output on either stream and appends it. False once the
-    // deadline has passed.
-    bool pump()
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
-        if (left.count() <= 0) {
-            ADD_FAILURE() << "quintrel-cli did not finish in time";
-            return false;
-        }
-        pollfd fds[2] = {{outFd_, POLLIN, 0}, {errFd_, POLLIN, 0}};
-        if (poll(fds, 2, static_cast<int>(left.count())) < 0)
-            return errno == EINTR;
-        drain(fds[0], outFd_, out_);
-        drain(fds[1], errFd_, err_);
-        return true;
-    }
-
-    static void drain(const pollfd& polled, int& fd, std::string& into)
-    {
-        if (fd < 0 || polled.revents == 0)
-            return;
-        char buffer[4096];
-        const auto count = read(fd, buffer, sizeof buffer);
-        if (count > 0)
-            into.append(buffer, static_cast<std::size_t>(count));
-        else if (count == 0 || errno != EINTR)
-            closeFd(fd);
-    }
-
-    static void closeFd(int& fd)
-    {
-        if (fd >= 0)
-            close(fd);
-        fd = -1;
-    }
-
-    Clock::time_point deadline_;
-    pid_t pid_ = -1;
-    std::optional<int> waitStatus_; // once the process has been waited for
-    int outFd_ = -1;
-    int errFd_ = -1;
-    std::string out_;
-    std::string err_;
-    std::size_t consumed_ = 0;
-};
 
 CliProcess::Outcome runCli(const std::vector<std::string>& arguments, const fs::path& directory = {})
 {
-    return CliProcess(arguments, directory).finish();
-}
-
-std::vector<std::string> splitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);)
-        lines.push_back(line);
-    return lines;
+    return CliProcess(QUINTREL_CLI, arguments, directory).finish();
 }
 
 // Splits at the first two tabs: the file name, last, may hold tabs itself.
@@ -205,139 +41,6 @@ std::vector<std::string> columns(const std::string& line)
         return {line};
     return {line.substr(0, first), line.substr(first + 1, second - first - 1), line.substr(second + 1)};
 }
-
-// Just enough JSON for the output of --json: one flat object of strings,
-// numbers and nulls. Anything else, raw control characters in strings
-// included, makes it fail.
-using JsonValue = std::variant<std::nullptr_t, double, std::string>;
-using JsonObject = std::map<std::string, JsonValue>;
-
-class JsonReader {
-public:
-    explicit JsonReader(std::string_view text) : text_(text) {}
-
-    std::optional<JsonObject> object()
-    {
-        JsonObject result;
-        if (!take('{'))
-            return std::nullopt;
-        if (!take('}')) {
-            do {
-                auto key = string();
-                if (!key || !take(':'))
-                    return std::nullopt;
-                auto value = this->value();
-                if (!value)
-                    return std::nullopt;
-                result[*key] = *value;
-            } while (take(','));
-            if (!take('}'))
-                return std::nullopt;
-        }
-        skipSpace();
-        if (position_ != text_.size())
-            return std::nullopt;
-        return result;
-    }
-
-private:
-    void skipSpace()
-    {
-        while (position_ < text_.size() && (text_[position_] == ' ' || text_[position_] == '\t'))
-            ++position_;
-    }
-
-    bool take(char c)
-    {
-        skipSpace();
-        if (position_ < text_.size() && text_[position_] == c) {
-            ++position_;
-            return true;
-        }
-        return false;
-    }
-
-    std::optional<JsonValue> value()
-    {
-        skipSpace();
-        if (text_.substr(position_).starts_with("null")) {
-            position_ += 4;
-            return JsonValue(nullptr);
-        }
-        if (position_ < text_.size() && text_[position_] == '"') {
-            auto text = string();
-            return text ? std::optional<JsonValue>(*text) : std::nullopt;
-        }
-        const auto start = position_;
-        while (position_ < text_.size() && std::string_view("-+.0123456789eE").find(text_[position_]) != std::string_view::npos)
-            ++position_;
-        const std::string number(text_.substr(start, position_ - start));
-        char* end = nullptr;
-        const double parsed = std::strtod(number.c_str(), &end);
-        if (number.empty() || end != number.c_str() + number.size())
-            return std::nullopt;
-        return JsonValue(parsed);
-    }
-
-    std::optional<std::string> string()
-    {
-        if (!take('"'))
-            return std::nullopt;
-        std::string result;
-        while (position_ < text_.size()) {
-            const char c = text_[position_++];
-            if (c == '"')
-                return result;
-            if (static_cast<unsigned char>(c) < 0x20)
-                return std::nullopt;
-            if (c != '\\') {
-                result += c;
-                continue;
-            }
-            if (position_ >= text_.size())
-                return std::nullopt;
-            const char escaped = text_[position_++];
-            switch (escaped) {
-            case '"': case '\\': case '/': result += escaped; break;
-            case 'b': result += '\b'; break;
-            case 'f': result += '\f'; break;
-            case 'n': result += '\n'; break;
-            case 'r': result += '\r'; break;
-            case 't': result += '\t'; break;
-            case 'u': {
-                if (position_ + 4 > text_.size())
-                    return std::nullopt;
-                const unsigned code = std::stoul(std::string(text_.substr(position_, 4)), nullptr, 16);
-                position_ += 4;
-                if (code >= 0xd800 && code <= 0xdfff)
-                    return std::nullopt; // the writer never needs surrogate pairs
-                appendUtf8(result, code);
-                break;
-            }
-            default:
-                return std::nullopt;
-            }
-        }
-        return std::nullopt;
-    }
-
-    static void appendUtf8(std::string& out, unsigned code)
-    {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xc0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        } else {
-            out += static_cast<char>(0xe0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        }
-    }
-
-    std::string_view text_;
-    std::size_t position_ = 0;
-};
 
 constexpr std::string_view noBeatText = "No steady beat found in this file.";
 constexpr double clickTempo = 120.0;
@@ -473,7 +176,7 @@ TEST_F(AnalyseCommandTest, EachLineIsPrintedBeforeLaterFilesAreDone)
     const auto fifo = file("pending.fifo");
     fs::remove(fifo);
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    CliProcess cli({"analyse", "-j", "2", file("click.wav"), fifo});
+    CliProcess cli(QUINTREL_CLI, {"analyse", "-j", "2", file("click.wav"), fifo});
 
     const auto first = cli.readLine();
     ASSERT_TRUE(first.has_value());
@@ -505,7 +208,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
 
     std::vector<JsonObject> objects;
     for (const auto& line : lines) {
-        auto object = JsonReader(line).object();
+        auto object = parseJsonObject(line);
         ASSERT_TRUE(object.has_value()) << "not a JSON object: " << line;
         ASSERT_EQ(object->size(), 4u) << line;
         objects.push_back(*object);
@@ -556,7 +259,7 @@ TEST_F(AnalyseCommandTest, JsonEscapesAnyFileName)
     const auto lines = splitLines(run.out);
     ASSERT_EQ(lines.size(), cases.size()) << run.out;
     for (std::size_t i = 0; i < cases.size(); ++i) {
-        const auto object = JsonReader(lines[i]).object();
+        const auto object = parseJsonObject(lines[i]);
         ASSERT_TRUE(object.has_value()) << "not a JSON object: " << lines[i];
         EXPECT_EQ(object->at("file"), JsonValue(cases[i].expected)) << lines[i];
         EXPECT_TRUE(std::holds_alternative<std::string>(object->at("error"))) << lines[i];

@@ -1,0 +1,373 @@
+#include "cli/listen_command.hpp"
+
+#include "analysis/confidence_level.hpp"
+#include "cli/json.hpp"
+#include "cli/output.hpp"
+#include "cli/sound_system.hpp"
+#include "state/level_meter.hpp"
+#include "state/tempo_store.hpp"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace quintrel::cli {
+
+namespace {
+
+constexpr std::string_view usageLine =
+    "Usage: quintrel-cli listen [--device ID|NAME] [--channels stereo|left|right]\n"
+    "                           [--seconds N] [--json]\n";
+
+// Stands in for the tempo and its label while there is none.
+constexpr std::string_view noTempo = "-";
+
+constexpr int readingIntervalMilliseconds = 1000;
+
+std::string helpText()
+{
+    std::string text(usageLine);
+    text += R"(Listens to an audio input and prints, once a second, what the app's Audio In
+panel shows: the tempo of the last 10 seconds in beats per minute (BPM), how
+sure it is, the input level and the status line. The first tempo appears after
+about 6 seconds. Stops after --seconds, or on Ctrl-C (SIGINT) or SIGTERM.
+
+Options:
+  --device ID|NAME  the input to listen to: an id or an exact name as
+                    'quintrel-cli devices' lists them (default: the system's
+                    default input, else the first one)
+  --channels MODE   which inputs to analyse: stereo (the mean of inputs 1 and
+                    2, the default), left (input 1) or right (input 2); an
+                    input with one channel is always analysed as left
+  --seconds N       stop after N seconds (N lines); default: until stopped
+  --json            print one JSON object per line instead of text columns
+  -h, --help        show this help and exit
+
+Output: four columns separated by tabs
+  TEMPO   the tempo with one decimal, or "-" while there is none
+  LABEL   how sure the tempo is: "Steady beat", "Fairly sure" or
+          "Uncertain: no clear beat"; "-" while there is no tempo
+  LEVEL   the input's peak level in dB with one decimal (0 dB is full scale,
+          -120 dB silence), e.g. "-12.0 dB"
+  STATUS  the panel's status line, e.g. "Tempo of the last 10 seconds",
+          "No steady beat" or "No signal on this input"
+For example:
+  -	-	-18.4 dB	Listening… the first tempo appears after about 6 seconds
+  120.0	Steady beat	-6.0 dB	Tempo of the last 10 seconds
+
+Output with --json: one object per line, e.g.
+  {"bpm": 120.0137, "confidence": 0.82, "label": "Steady beat", "level_db": -6.0, "status": "Tempo of the last 10 seconds"}
+  bpm, confidence  unrounded numbers (confidence from 0 to 1), or null while
+                   there is no tempo; label is null then too
+  level_db         the level in dB with one decimal
+
+Errors (no such input, an input that can't be opened, a capture that breaks)
+go to standard error.
+
+Exit status:
+  0  listened as long as asked, or stopped by SIGINT or SIGTERM
+  1  no such input, the input failed, or the output could not be written
+  2  the command line is wrong
+)";
+    return text;
+}
+
+// The value of `--name VALUE` or `--name=VALUE` when arguments[i] is that
+// option (then i moves past a separate value); none for any other argument.
+std::optional<std::string_view> optionValue(Arguments arguments, std::size_t& i, std::string_view name,
+                                            std::string_view needs)
+{
+    const std::string_view argument = arguments[i];
+    if (argument == name) {
+        if (i + 1 == arguments.size())
+            throw UsageError(std::string(name) + " needs " + std::string(needs));
+        return arguments[++i];
+    }
+    if (argument.starts_with(name) && argument.substr(name.size()).starts_with('='))
+        return argument.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+ChannelMode parseChannels(std::string_view text)
+{
+    struct Named {
+        std::string_view name;
+        ChannelMode mode;
+    };
+    constexpr std::array names{Named{"stereo", ChannelMode::stereo}, Named{"left", ChannelMode::left},
+                               Named{"right", ChannelMode::right}};
+    for (const auto& named : names) {
+        if (named.name == text)
+            return named.mode;
+    }
+    throw UsageError("--channels takes stereo, left or right, not '" + std::string(text) + "'");
+}
+
+unsigned long parseSeconds(std::string_view text)
+{
+    unsigned long seconds = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+    if (error != std::errc{} || stop != end || seconds == 0)
+        throw UsageError("the number of seconds must be a whole number from 1 up, not '" +
+                         std::string(text) + "'");
+    return seconds;
+}
+
+// SIGINT and SIGTERM, turned into a call on the main thread: the handler only
+// writes a byte into a pipe, and a socket notifier watching the pipe's other
+// end makes the call from the event loop.
+class StopSignals {
+public:
+    explicit StopSignals(std::function<void()> onStop) : onStop_(std::move(onStop))
+    {
+        if (::pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0)
+            throw std::runtime_error(std::string("can't watch for Ctrl-C: ") + std::strerror(errno));
+        notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+            std::array<char, 64> bytes{};
+            while (::read(pipe_[0], bytes.data(), bytes.size()) > 0) {
+            }
+            onStop_();
+        });
+        writeEnd.store(pipe_[1]);
+        struct sigaction action {};
+        action.sa_handler = &signalArrived;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, &previousInterrupt_);
+        ::sigaction(SIGTERM, &action, &previousTerminate_);
+    }
+
+    ~StopSignals()
+    {
+        ::sigaction(SIGINT, &previousInterrupt_, nullptr);
+        ::sigaction(SIGTERM, &previousTerminate_, nullptr);
+        writeEnd.store(-1);
+        notifier_.reset();
+        ::close(pipe_[0]);
+        ::close(pipe_[1]);
+    }
+
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+private:
+    // Read by the handler, so it must be lock-free to be async-signal-safe.
+    static inline std::atomic<int> writeEnd{-1};
+    static_assert(std::atomic<int>::is_always_lock_free);
+
+    static void signalArrived(int)
+    {
+        const int savedErrno = errno;
+        const int fd = writeEnd.load();
+        if (fd >= 0) {
+            const char byte = 1;
+            // A full pipe already holds a stop request: nothing is lost.
+            [[maybe_unused]] const auto written = ::write(fd, &byte, 1);
+        }
+        errno = savedErrno;
+    }
+
+    std::function<void()> onStop_;
+    std::array<int, 2> pipe_{-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+    struct sigaction previousInterrupt_ {};
+    struct sigaction previousTerminate_ {};
+};
+
+PanelReading panelReading(const TempoStore& store)
+{
+    return {store.liveResult(), store.level(), store.liveStatus().toStdString()};
+}
+
+// Runs the event loop from the start of listening until it ends; returns the
+// exit status.
+int listen(TempoStore& store, const ListenOptions& options)
+{
+    QTimer clock;
+    clock.setTimerType(Qt::PreciseTimer);
+    bool finished = false;
+    // Listening stops once the loop has returned, outside any of the store's
+    // own signals that may have led here.
+    const auto finish = [&](int status, const std::string& message) {
+        if (finished)
+            return;
+        finished = true;
+        clock.stop();
+        if (!message.empty())
+            writeNow(stderr, "quintrel-cli listen: " + message + "\n");
+        QCoreApplication::exit(status);
+    };
+
+    // Whatever the store reports in inputError ends the run: no input, an
+    // input that can't be opened, a capture that broke. Listening clears it,
+    // which is not an error. The connection ends with this function, whose
+    // locals it uses; the store lives on a little.
+    const QObject run;
+    QObject::connect(&store, &TempoStore::inputErrorChanged, &run, [&] {
+        if (const auto& error = store.inputError())
+            finish(commandFailed, error->toStdString());
+    });
+
+    unsigned long readings = 0;
+    QObject::connect(&clock, &QTimer::timeout, &clock, [&] {
+        const PanelReading reading = panelReading(store);
+        if (!writeNow(stdout, options.json ? listenJsonLine(reading) : listenTextLine(reading))) {
+            finish(commandFailed, std::string("can't write the readings: ") + std::strerror(errno));
+            return;
+        }
+        if (options.seconds && ++readings >= *options.seconds)
+            finish(success, {});
+    });
+
+    const StopSignals stopSignals([&] { finish(success, {}); });
+
+    // Started from inside the event loop, so that whatever it reports finds
+    // the loop running.
+    QMetaObject::invokeMethod(
+        &store,
+        [&] {
+            store.startListening();
+            clock.start(readingIntervalMilliseconds);
+        },
+        Qt::QueuedConnection);
+    const int status = QCoreApplication::exec();
+    store.stopListening();
+    return status;
+}
+
+// Returns the exit status.
+int listenOnInput(const ListenOptions& options)
+{
+    try {
+        SoundSystem soundSystem;
+        // The store's settings are the user's own; it only reads them, since
+        // nothing here assigns its source.
+        TempoStore store;
+        if (options.device)
+            store.setDeviceID(chooseDevice(store.devices(), *options.device));
+        if (options.channels)
+            store.setChannelMode(*options.channels);
+        return listen(store, options);
+    } catch (const std::exception& error) {
+        writeNow(stderr, std::string("quintrel-cli listen: ") + error.what() + "\n");
+        return commandFailed;
+    }
+}
+
+} // namespace
+
+ListenOptions parseListenOptions(Arguments arguments)
+{
+    ListenOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--json") {
+            options.json = true;
+        } else if (argument == "-h" || argument == "--help") {
+            options.help = true;
+        } else if (const auto device = optionValue(arguments, i, "--device", "an input's id or name")) {
+            options.device = std::string(*device);
+        } else if (const auto channels = optionValue(arguments, i, "--channels", "stereo, left or right")) {
+            options.channels = parseChannels(*channels);
+        } else if (const auto seconds = optionValue(arguments, i, "--seconds", "a number of seconds")) {
+            options.seconds = parseSeconds(*seconds);
+        } else if (argument.starts_with('-')) {
+            throw UsageError("unknown option '" + std::string(argument) + "'");
+        } else {
+            throw UsageError("unexpected argument '" + std::string(argument) + "'");
+        }
+    }
+    return options;
+}
+
+std::uint32_t chooseDevice(const std::vector<InputDevice>& devices, std::string_view wanted)
+{
+    std::uint32_t id = 0;
+    const char* const end = wanted.data() + wanted.size();
+    const auto [stop, error] = std::from_chars(wanted.data(), end, id);
+    if (error == std::errc{} && stop == end) {
+        for (const InputDevice& device : devices) {
+            if (device.id == id)
+                return id;
+        }
+    }
+    const InputDevice* named = nullptr;
+    for (const InputDevice& device : devices) {
+        if (device.name != wanted)
+            continue;
+        if (named)
+            throw DeviceChoiceError("more than one input is named '" + std::string(wanted) +
+                                    "'; choose one by its id (see 'quintrel-cli devices')");
+        named = &device;
+    }
+    if (!named)
+        throw DeviceChoiceError("no audio input '" + std::string(wanted) +
+                                "' (see 'quintrel-cli devices')");
+    return named->id;
+}
+
+std::string listenTextLine(const PanelReading& reading)
+{
+    std::string line;
+    if (reading.tempo) {
+        line = oneDecimal(reading.tempo->bpm);
+        line += '\t';
+        line += confidenceText(confidenceLevel(reading.tempo->confidence));
+    } else {
+        line = noTempo;
+        line += '\t';
+        line += noTempo;
+    }
+    line += '\t';
+    line += oneDecimal(levelDecibels(reading.level));
+    line += " dB\t";
+    line += reading.status;
+    line += '\n';
+    return line;
+}
+
+std::string listenJsonLine(const PanelReading& reading)
+{
+    const auto& tempo = reading.tempo;
+    std::string line = "{\"bpm\": " + (tempo ? jsonNumber(tempo->bpm) : "null");
+    line += ", \"confidence\": " + (tempo ? jsonNumber(tempo->confidence) : "null");
+    line += ", \"label\": " +
+            (tempo ? jsonString(confidenceText(confidenceLevel(tempo->confidence))) : "null");
+    line += ", \"level_db\": " + oneDecimal(levelDecibels(reading.level));
+    line += ", \"status\": " + jsonString(reading.status);
+    line += "}\n";
+    return line;
+}
+
+int runListen(Arguments arguments)
+{
+    ListenOptions options;
+    try {
+        options = parseListenOptions(arguments);
+    } catch (const UsageError& error) {
+        reportUsageError("listen", usageLine, error);
+        return usageError;
+    }
+    if (options.help)
+        return writeNow(stdout, helpText()) ? success : commandFailed;
+
+    exitSkippingStaticTeardown(listenOnInput(options));
+}
+
+} // namespace quintrel::cli

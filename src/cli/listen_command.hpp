@@ -1,0 +1,63 @@
+#pragma once
+// quintrel-cli listen [OPTIONS]: the Audio In panel in a terminal. Runs the
+// app's TempoStore on an input and prints, once a second, what the panel
+// shows: the tempo and how sure it is, the input level and the status line.
+
+#include "analysis/tempo_estimator.hpp"
+#include "cli/command.hpp"
+#include "input/channel_mode.hpp"
+#include "input/input_device.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quintrel::cli {
+
+// Returns success when listening ended as asked (the time was up, or SIGINT
+// or SIGTERM); commandFailed when there is no such input, it can't be opened,
+// the capture broke or the output couldn't be written; usageError for a
+// malformed command line.
+int runListen(Arguments arguments);
+
+struct ListenOptions {
+    std::optional<std::string> device;       // an id or a name; none: the store's choice
+    std::optional<ChannelMode> channels;     // none: the store's own mode
+    std::optional<unsigned long> seconds;    // none: until stopped
+    bool json = false;
+    bool help = false;
+};
+
+// Throws UsageError for an unknown option, a missing or malformed value, or
+// an argument that is not an option.
+ListenOptions parseListenOptions(Arguments arguments);
+
+// `--device` names no single listed input; what() says so.
+class DeviceChoiceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The id of the input that `wanted` names: the listed id it spells in
+// decimal, otherwise the one input with exactly that name.
+std::uint32_t chooseDevice(const std::vector<InputDevice>& devices, std::string_view wanted);
+
+// What the panel shows at one moment.
+struct PanelReading {
+    std::optional<TempoEstimator::Result> tempo; // none: no tempo on show
+    float level = 0;                             // linear peak, 1 = full scale
+    std::string status;
+};
+
+// "TEMPO<tab>LABEL<tab>LEVEL dB<tab>STATUS\n", with "-" for the tempo and its
+// label when there is none.
+std::string listenTextLine(const PanelReading& reading);
+
+// {"bpm": ..., "confidence": ..., "label": ..., "level_db": ..., "status": ...}
+// and a newline; bpm, confidence and label are null when there is no tempo.
+std::string listenJsonLine(const PanelReading& reading);
+
+} // namespace quintrel::cli

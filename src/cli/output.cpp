@@ -1,0 +1,37 @@
+#include "cli/output.hpp"
+
+#include <array>
+#include <charconv>
+
+namespace quintrel::cli {
+
+bool writeNow(std::FILE* stream, std::string_view text)
+{
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
+           std::fflush(stream) == 0;
+}
+
+std::string oneDecimal(double value)
+{
+    std::array<char, 64> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed, 1);
+    // Only a value too large for the buffer fails; no tempo or level comes near.
+    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("-");
+}
+
+void reportUsageError(std::string_view command, std::string_view usageLine, const UsageError& error)
+{
+    std::string text = "quintrel-cli ";
+    text += command;
+    text += ": ";
+    text += error.what();
+    text += '\n';
+    text += usageLine;
+    text += "Try 'quintrel-cli ";
+    text += command;
+    text += " --help' for more information.\n";
+    writeNow(stderr, text);
+}
+
+} // namespace quintrel::cli

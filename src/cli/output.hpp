@@ -1,0 +1,24 @@
+#pragma once
+// Writing what a subcommand prints: lines that reach a pipe at once, numbers
+// that don't depend on the locale, and the report of a wrong command line.
+
+#include "cli/command.hpp"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace quintrel::cli {
+
+// Writes `text` and flushes it, so that a line reaches a pipe as soon as it
+// is known. False when the stream can't take it.
+bool writeNow(std::FILE* stream, std::string_view text);
+
+// "%.1f" without the locale's say in the decimal point.
+std::string oneDecimal(double value);
+
+// "quintrel-cli COMMAND: what is wrong", the command's usage line and where to
+// find its help, on standard error.
+void reportUsageError(std::string_view command, std::string_view usageLine, const UsageError& error);
+
+} // namespace quintrel::cli

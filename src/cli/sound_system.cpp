@@ -1,0 +1,32 @@
+#include "cli/sound_system.hpp"
+
+#include "input/input_device.hpp"
+#include "input/qt/qt_audio_backend.hpp"
+
+#include <QCoreApplication>
+
+namespace quintrel::cli {
+
+namespace {
+
+// Qt Multimedia warns on standard error about what the commands report in
+// their own words ("pa_context_connect() failed" when there is no server,
+// a source it could not look up): standard error is kept for those.
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+} // namespace
+
+SoundSystem::SoundSystem()
+    : application_(std::make_unique<QCoreApplication>(argc_, argv_)),
+      previousHandler_(qInstallMessageHandler(dropMessage))
+{
+    InputDevice::installBackend(std::make_shared<QtAudioBackend>());
+}
+
+SoundSystem::~SoundSystem()
+{
+    InputDevice::installBackend(nullptr);
+    qInstallMessageHandler(previousHandler_);
+}
+
+} // namespace quintrel::cli

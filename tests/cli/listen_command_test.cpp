@@ -1,0 +1,210 @@
+// `quintrel-cli devices` and `listen` against a real PulseAudio server, fed
+// from a virtual source, as a user would run them. The server is the one
+// scripts/test starts; they run in real time, up to about 15 s each.
+
+#include "input/audio_input_error.hpp"
+#include "input/pulse/pulse_test_support.hpp"
+#include "support/cli_process.hpp"
+#include "support/test_audio.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace quintrel::test {
+namespace {
+
+constexpr std::string_view listeningText = "Listening\u2026 the first tempo appears after about 6 seconds";
+constexpr std::string_view tempoStatus = "Tempo of the last 10 seconds";
+
+// A virtual source that Qt lists under a name of this test's own.
+class NamedSource {
+public:
+    NamedSource() : name_(uniqueName()), source_("source_properties=device.description=" + name_) {}
+
+    const std::string& name() const { return name_; }
+    VirtualSource& source() { return source_; }
+
+private:
+    static std::string uniqueName()
+    {
+        static std::atomic<int> counter{0};
+        return "Quintrel-listen-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    }
+
+    std::string name_;
+    VirtualSource source_;
+};
+
+class ListenCommandTest : public PulseTest {
+protected:
+    static CliProcess::Outcome run(const std::vector<std::string>& arguments)
+    {
+        return CliProcess(QUINTREL_CLI, arguments).finish();
+    }
+
+    TempDir folder;
+};
+
+// One reading of `listen --json`.
+struct Reading {
+    std::optional<double> bpm;
+    std::optional<std::string> label;
+    double levelDb = 0;
+    std::string status;
+};
+
+std::vector<Reading> readings(const std::string& out)
+{
+    std::vector<Reading> result;
+    for (const std::string& line : splitLines(out)) {
+        const auto object = parseJsonObject(line);
+        if (!object || object->size() != 5) {
+            ADD_FAILURE() << "not a reading: " << line;
+            continue;
+        }
+        Reading reading;
+        const auto& bpm = object->at("bpm");
+        const auto& label = object->at("label");
+        if (std::holds_alternative<double>(bpm))
+            reading.bpm = std::get<double>(bpm);
+        if (std::holds_alternative<std::string>(label))
+            reading.label = std::get<std::string>(label);
+        EXPECT_EQ(std::holds_alternative<double>(object->at("confidence")), reading.bpm.has_value()) << line;
+        EXPECT_EQ(reading.label.has_value(), reading.bpm.has_value()) << line;
+        reading.levelDb = std::get<double>(object->at("level_db"));
+        reading.status = std::get<std::string>(object->at("status"));
+        result.push_back(reading);
+    }
+    return result;
+}
+
+TEST_F(ListenCommandTest, DevicesListsTheSourceWithItsTwoChannels)
+{
+    NamedSource named;
+    ASSERT_TRUE(named.source().waitUntilLive());
+
+    const auto text = run({"devices"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    const auto lines = splitLines(text.out);
+    const auto line = std::find_if(lines.begin(), lines.end(),
+                                   [&](const std::string& l) { return l.ends_with("\t" + named.name()); });
+    ASSERT_NE(line, lines.end()) << text.out;
+    // ID, CHANNELS, DEFAULT, NAME
+    const auto firstTab = line->find('\t');
+    EXPECT_GT(std::stoul(line->substr(0, firstTab)), 0ul);
+    EXPECT_EQ(line->substr(firstTab + 1, 2), "2\t") << *line;
+
+    const auto json = run({"devices", "--json"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    bool listed = false;
+    for (const std::string& jsonLine : splitLines(json.out)) {
+        const auto object = parseJsonObject(jsonLine);
+        ASSERT_TRUE(object) << jsonLine;
+        if (object->at("name") != JsonValue(named.name()))
+            continue;
+        listed = true;
+        EXPECT_EQ(object->at("channels"), JsonValue(2.0));
+        EXPECT_TRUE(std::holds_alternative<bool>(object->at("default")));
+    }
+    EXPECT_TRUE(listed) << json.out;
+}
+
+TEST_F(ListenCommandTest, PrintsTheTempoOfAClickTrackWithinTenSeconds)
+{
+    const auto clicks = makeStereoClicks(folder / "clicks.wav", 30, 1.0, 1.0);
+    NamedSource named;
+    ASSERT_TRUE(named.source().waitUntilLive());
+    Player player(named.source().sinkName(), clicks);
+
+    const auto outcome = run({"listen", "--device", named.name(), "--seconds", "12", "--json"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    const auto all = readings(outcome.out);
+    ASSERT_EQ(all.size(), 12u) << outcome.out;
+
+    // One reading a second: the tempo is on show by the tenth, and stays.
+    const auto firstTempo = std::find_if(all.begin(), all.end(), [](const Reading& r) { return r.bpm; });
+    ASSERT_LT(firstTempo - all.begin(), 10) << outcome.out;
+    // Listening begins before the first reading is taken.
+    for (auto reading = all.begin(); reading != firstTempo; ++reading)
+        EXPECT_EQ(reading->status, listeningText);
+    for (auto reading = firstTempo; reading != all.end(); ++reading) {
+        ASSERT_TRUE(reading->bpm) << outcome.out;
+        EXPECT_NEAR(*reading->bpm, 120.0, 1.0);
+        EXPECT_EQ(reading->status, tempoStatus);
+        EXPECT_EQ(reading->label, "Steady beat");
+        EXPECT_GE(reading->levelDb, -120.0);
+        EXPECT_LE(reading->levelDb, 0.0);
+    }
+}
+
+TEST_F(ListenCommandTest, ListensToTheChosenChannelOnly)
+{
+    // Clicks on input 2 only: input 1 is silent.
+    const auto rightOnly = makeStereoClicks(folder / "right-only.wav", 30, 0.0, 1.0);
+    NamedSource named;
+    ASSERT_TRUE(named.source().waitUntilLive());
+    Player player(named.source().sinkName(), rightOnly);
+
+    const auto outcome =
+        run({"listen", "--device", named.name(), "--channels", "left", "--seconds", "14", "--json"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const auto all = readings(outcome.out);
+    ASSERT_EQ(all.size(), 14u) << outcome.out;
+    for (const Reading& reading : all) {
+        EXPECT_FALSE(reading.bpm) << outcome.out;
+        EXPECT_EQ(reading.levelDb, -120.0);
+    }
+    // Three analyses without a tempo, from the sixth second on.
+    EXPECT_EQ(all.back().status, "No signal on this input") << outcome.out;
+}
+
+TEST_F(ListenCommandTest, UnknownDeviceIsAnError)
+{
+    const auto outcome = run({"listen", "--device", "nosuch", "--seconds", "1"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "quintrel-cli listen: no audio input 'nosuch' (see 'quintrel-cli devices')\n");
+}
+
+TEST_F(ListenCommandTest, SigintAndSigtermStopCleanly)
+{
+    NamedSource named;
+    ASSERT_TRUE(named.source().waitUntilLive());
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        CliProcess cli(QUINTREL_CLI, {"listen", "--device", named.name()});
+        const auto first = cli.readLine();
+        ASSERT_TRUE(first) << cli.finish().err;
+        EXPECT_EQ(first->substr(first->rfind('\t') + 1), listeningText);
+        cli.sendSignal(signal);
+        const auto outcome = cli.finish();
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST_F(ListenCommandTest, ARemovedSourceEndsTheRunWithItsError)
+{
+    NamedSource named;
+    ASSERT_TRUE(named.source().waitUntilLive());
+    CliProcess cli(QUINTREL_CLI, {"listen", "--device", named.name()});
+    ASSERT_TRUE(cli.readLine()) << cli.finish().err;
+
+    named.source().unloadSource();
+    const auto outcome = cli.finish();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err,
+              std::string("quintrel-cli listen: ") + AudioInputError::deviceUnavailable().what() + "\n");
+}
+
+} // namespace
+} // namespace quintrel::test
