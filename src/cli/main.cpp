@@ -3,8 +3,7 @@
 
 #include "cli/analyse_command.hpp"
 #include "cli/command.hpp"
-#include "cli/devices_command.hpp"
-#include "cli/listen_command.hpp"
+#include "cli/live_launcher.hpp"
 
 #include <array>
 #include <cstdio>
@@ -24,8 +23,10 @@ struct Subcommand {
 
 constexpr std::array subcommands{
     Subcommand{"analyse", "print the tempo of audio files", runAnalyse},
-    Subcommand{"devices", "list the audio inputs to listen to", runDevices},
-    Subcommand{"listen", "print the tempo of an audio input once a second", runListen},
+    Subcommand{"devices", "list the audio inputs to listen to",
+               [](Arguments arguments) { return runLive("devices", arguments); }},
+    Subcommand{"listen", "print the tempo of an audio input once a second",
+               [](Arguments arguments) { return runLive("listen", arguments); }},
 };
 
 std::string usageText()

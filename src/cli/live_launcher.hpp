@@ -1,0 +1,15 @@
+#pragma once
+// Runs a live subcommand (devices, listen) in quintrel-cli-live, the program
+// beside this one that links Qt Multimedia.
+
+#include "cli/command.hpp"
+
+#include <string_view>
+
+namespace quintrel::cli {
+
+// Replaces this process with `quintrel-cli-live NAME ARGUMENTS...`; returns
+// only when that fails, with commandFailed after saying why on stderr.
+int runLive(std::string_view name, Arguments arguments);
+
+} // namespace quintrel::cli
