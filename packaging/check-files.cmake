@@ -1,0 +1,52 @@
+# Validates the launcher entry and the AppStream file with the desktop's own
+# tools, and checks that the names tying them to the program agree: a
+# mismatch leaves the window without its icon or its entry in a dock.
+
+function(run_tool what)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  message(STATUS "${what}:\n${out}")
+  # Hints and pedantic notes pass; errors and warnings fail.
+  if(NOT result EQUAL 0 OR out MATCHES "(^|\n)[^\n]*(error|warning): " OR out MATCHES "(^|\n) *[EW]: ")
+    message(SEND_ERROR "${what} failed (exit ${result})")
+  endif()
+endfunction()
+
+function(expect what actual expected)
+  if(NOT "${actual}" STREQUAL "${expected}")
+    message(SEND_ERROR "${what}: '${actual}', expected '${expected}'")
+  endif()
+endfunction()
+
+set(desktop ${SOURCE_DIR}/${APP_ID}.desktop)
+set(metainfo ${SOURCE_DIR}/${APP_ID}.metainfo.xml)
+set(icon ${SOURCE_DIR}/icons/${APP_ID}.svg)
+
+run_tool("desktop-file-validate" ${DESKTOP_FILE_VALIDATE} ${desktop})
+run_tool("appstreamcli validate" ${APPSTREAMCLI} validate --no-net --pedantic ${metainfo})
+
+# The three files as they are installed, so AppStream sees them together
+# (launchable, icon) as a software centre would.
+file(REMOVE_RECURSE ${TREE})
+file(COPY ${desktop} DESTINATION ${TREE}/usr/share/applications)
+file(COPY ${metainfo} DESTINATION ${TREE}/usr/share/metainfo)
+file(COPY ${icon} DESTINATION ${TREE}/usr/share/icons/hicolor/scalable/apps)
+run_tool("appstreamcli validate-tree" ${APPSTREAMCLI} validate-tree --no-net --pedantic ${TREE})
+
+file(READ ${desktop} entry)
+string(REGEX MATCH "\nIcon=([^\n]*)" _ "${entry}")
+expect("Icon in the desktop file" "${CMAKE_MATCH_1}" "${APP_ID}")
+string(REGEX MATCH "\nExec=([^ \n]*)" _ "${entry}")
+expect("Exec in the desktop file" "${CMAKE_MATCH_1}" "quintrel")
+
+file(READ ${metainfo} component)
+string(REGEX MATCH "<id>([^<]*)</id>" _ "${component}")
+expect("AppStream id" "${CMAKE_MATCH_1}" "${APP_ID}")
+string(REGEX MATCH "<launchable type=\"desktop-id\">([^<]*)</launchable>" _ "${component}")
+expect("AppStream launchable" "${CMAKE_MATCH_1}" "${APP_ID}.desktop")
+
+# Wayland matches the window to its entry by this name alone.
+file(READ ${ENTRY_SOURCE} main)
+string(REGEX MATCH "setDesktopFileName\\([^\")]*\"([^\"]*)\"" _ "${main}")
+expect("Desktop file name set by the application" "${CMAKE_MATCH_1}" "${APP_ID}")
+string(REGEX MATCH "QIcon::fromTheme\\([^\")]*\"([^\"]*)\"" _ "${main}")
+expect("Theme icon the window asks for" "${CMAKE_MATCH_1}" "${APP_ID}")

@@ -1,0 +1,20 @@
+import QtQuick
+import QtQuick.Controls
+import Quintrel
+
+// How sure an estimate is: the level's text and dot colour, the percentage
+// as its tooltip.
+DotLabelStyle {
+    id: root
+
+    property real confidence
+    readonly property string tooltipText: ViewRules.confidenceTooltip(confidence)
+
+    text: ViewRules.confidenceText(confidence)
+    dotColor: ViewRules.confidenceColour(confidence)
+
+    HoverHandler { id: hover }
+    ToolTip.visible: hover.hovered
+    ToolTip.text: root.tooltipText
+    ToolTip.delay: 600
+}

@@ -1,0 +1,182 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Quintrel
+
+// The window's layout, top to bottom: source picker, read-out, the chosen
+// source's panel, footer with the donation link.
+Item {
+    id: root
+    required property TempoStore store
+
+    implicitWidth: 460
+    implicitHeight: 560
+
+    readonly property color dividerColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
+                                                  palette.windowText.b, 0.15)
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // A segmented control; choosing a segment assigns the store's source.
+        TabBar {
+            id: sourcePicker
+            objectName: "sourcePicker"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 18
+            spacing: 0
+            currentIndex: root.store.source
+            Accessible.name: qsTr("Source")
+
+            background: Rectangle {
+                implicitHeight: 24
+                radius: 5
+                color: palette.button
+                border.color: palette.mid
+            }
+
+            Repeater {
+                model: root.store.sourceNames
+
+                TabButton {
+                    id: segment
+                    required property int index
+                    required property string modelData
+
+                    objectName: "sourceSegment" + index
+                    text: modelData
+                    implicitHeight: 24
+                    onClicked: root.store.source = segment.index
+
+                    contentItem: Text {
+                        text: segment.text
+                        font: segment.font
+                        color: segment.checked ? segment.palette.highlightedText : segment.palette.buttonText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        elide: Text.ElideRight
+                    }
+
+                    background: Item {
+                        // The chosen segment is filled; the others are split by thin lines.
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: 1
+                            radius: 4
+                            visible: segment.checked
+                            color: segment.palette.highlight
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            anchors.margins: 1
+                            radius: 4
+                            visible: !segment.checked && segment.down
+                            color: segment.palette.midlight
+                        }
+                        Rectangle {
+                            width: 1
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            anchors.bottom: parent.bottom
+                            anchors.topMargin: 5
+                            anchors.bottomMargin: 5
+                            color: segment.palette.mid
+                            visible: segment.index < sourcePicker.count - 1 && !segment.checked
+                                     && sourcePicker.currentIndex !== segment.index + 1
+                        }
+                    }
+                }
+            }
+        }
+
+        BPMDisplay {
+            Layout.fillWidth: true
+            Layout.topMargin: 22
+            Layout.bottomMargin: 22
+            store: root.store
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: root.dividerColor
+        }
+
+        // Only the chosen panel exists, so each one starts afresh when shown.
+        Loader {
+            id: panel
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 24
+            sourceComponent: [tapPanel, filePanel, inputPanel][root.store.source] ?? null
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: root.dividerColor
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+
+            Item { Layout.fillWidth: true }
+
+            AbstractButton {
+                id: donateLink
+                objectName: "donateLink"
+                property string tooltipText: qsTr("Quintrel is free. Support its development.")
+
+                text: qsTr("Donate")
+                font.pixelSize: 11
+                spacing: 3
+                display: AbstractButton.TextBesideIcon
+                focusPolicy: Qt.TabFocus
+                icon.name: "emblem-favorite"
+                icon.source: "qrc:/qt/qml/Quintrel/icons/heart.svg"
+                icon.width: 11
+                icon.height: 11
+                icon.color: palette.link
+                hoverEnabled: true
+
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+                contentItem: IconLabel {
+                    spacing: donateLink.spacing
+                    display: donateLink.display
+                    icon: donateLink.icon
+                    text: donateLink.text
+                    font: donateLink.font
+                    color: donateLink.palette.link
+                }
+
+                ToolTip.visible: donateLink.hovered
+                ToolTip.text: donateLink.tooltipText
+                ToolTip.delay: 600
+
+                onClicked: ViewRules.openDonationPage()
+            }
+        }
+    }
+
+    Component {
+        id: tapPanel
+        TapPanel { store: root.store }
+    }
+    Component {
+        id: filePanel
+        FilePanel { store: root.store }
+    }
+    Component {
+        id: inputPanel
+        InputPanel { store: root.store }
+    }
+}

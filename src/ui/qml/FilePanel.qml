@@ -1,0 +1,216 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import QtQuick.Shapes
+import Quintrel
+
+// Files in from within the window: dropped on the zone or chosen in the
+// open dialog, each handed to the store's analysis.
+Item {
+    id: root
+    objectName: "filePanel"
+    required property TempoStore store
+
+    // The open dialog is showing.
+    property bool choosing: false
+
+    readonly property bool hasFileName: store.fileName !== null && store.fileName !== undefined
+    readonly property bool hasError: store.fileError !== null && store.fileError !== undefined
+    readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
+                                                    palette.windowText.b, 0.6)
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+        anchors.fill: parent
+        spacing: 12
+
+        Item {
+            id: zone
+            objectName: "dropZone"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            implicitWidth: content.implicitWidth + 32
+            implicitHeight: content.implicitHeight + 32
+
+            // A drag carrying a local file is over the zone.
+            property bool dropping: false
+            readonly property color borderColor: dropping
+                ? root.palette.highlight
+                : Qt.rgba(root.secondaryColor.r, root.secondaryColor.g, root.secondaryColor.b,
+                          root.secondaryColor.a * 0.5)
+
+            // The dashed outline lies wholly inside the zone: the path runs half
+            // a line width in from the edge.
+            Shape {
+                id: outline
+                anchors.fill: parent
+                layer.enabled: true
+                layer.samples: 4
+
+                readonly property real lineWidth: 1.5
+                readonly property real inset: lineWidth / 2
+                readonly property real radius: 14 - inset
+                readonly property real edgeRight: width - inset
+                readonly property real edgeBottom: height - inset
+
+                ShapePath {
+                    strokeColor: zone.borderColor
+                    strokeWidth: outline.lineWidth
+                    fillColor: "transparent"
+                    // Dashes are measured in line widths: 6 drawn, 4 apart.
+                    strokeStyle: ShapePath.DashLine
+                    dashPattern: [6 / outline.lineWidth, 4 / outline.lineWidth]
+                    dashOffset: 0
+                    capStyle: ShapePath.FlatCap
+                    joinStyle: ShapePath.MiterJoin
+                    miterLimit: 10
+
+                    startX: outline.inset + outline.radius
+                    startY: outline.inset
+                    PathLine { x: outline.edgeRight - outline.radius; y: outline.inset }
+                    PathArc {
+                        x: outline.edgeRight; y: outline.inset + outline.radius
+                        radiusX: outline.radius; radiusY: outline.radius
+                    }
+                    PathLine { x: outline.edgeRight; y: outline.edgeBottom - outline.radius }
+                    PathArc {
+                        x: outline.edgeRight - outline.radius; y: outline.edgeBottom
+                        radiusX: outline.radius; radiusY: outline.radius
+                    }
+                    PathLine { x: outline.inset + outline.radius; y: outline.edgeBottom }
+                    PathArc {
+                        x: outline.inset; y: outline.edgeBottom - outline.radius
+                        radiusX: outline.radius; radiusY: outline.radius
+                    }
+                    PathLine { x: outline.inset; y: outline.inset + outline.radius }
+                    PathArc {
+                        x: outline.inset + outline.radius; y: outline.inset
+                        radiusX: outline.radius; radiusY: outline.radius
+                    }
+                }
+            }
+
+            DropArea {
+                id: dropArea
+                anchors.fill: parent
+
+                onEntered: drag => {
+                    const file = ViewRules.droppedFile(drag.urls);
+                    zone.dropping = file.toString() !== "";
+                    drag.accepted = zone.dropping;
+                }
+                onExited: zone.dropping = false
+                onDropped: drop => {
+                    zone.dropping = false;
+                    const file = ViewRules.droppedFile(drop.urls);
+                    if (file.toString() === "") {
+                        drop.accepted = false;
+                        return;
+                    }
+                    drop.accept(Qt.CopyAction);
+                    // Accept the drop now; the analysis starts once the drag is over.
+                    Qt.callLater(() => root.store.analyse(file));
+                }
+            }
+
+            ColumnLayout {
+                id: content
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, zone.width - 32)
+                spacing: 8
+
+                BusyIndicator {
+                    objectName: "fileBusy"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: root.store.analysing
+                    running: visible
+                }
+                Label {
+                    objectName: "analysingText"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: zone.width - 32
+                    visible: root.store.analysing
+                    text: qsTr("Analysing %1…").arg(root.hasFileName ? root.store.fileName : "")
+                    font.pixelSize: 13
+                    color: root.secondaryColor
+                    elide: Text.ElideMiddle
+                    maximumLineCount: 1
+                }
+
+                IconImage {
+                    objectName: "fileIcon"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: !root.store.analysing
+                    source: "qrc:/qt/qml/Quintrel/icons/waveform.svg"
+                    sourceSize.width: 30
+                    sourceSize.height: 30
+                    color: root.secondaryColor
+                }
+                Label {
+                    objectName: "fileTitle"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: zone.width - 32
+                    visible: !root.store.analysing
+                    // The name, or the fallback, as it is.
+                    text: root.hasFileName ? root.store.fileName : "Drop an audio file here"
+                    font.pixelSize: 13
+                    font.weight: root.hasFileName ? Font.DemiBold : Font.Normal
+                    elide: Text.ElideMiddle
+                    maximumLineCount: 1
+                }
+                Label {
+                    objectName: "formatsLine"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: !root.store.analysing
+                    text: qsTr("WAV, AIFF, MP3, M4A…")
+                    font.pixelSize: 11
+                    color: root.secondaryColor
+                }
+
+                Label {
+                    objectName: "fileErrorText"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: zone.width - 32
+                    visible: root.hasError
+                    text: root.hasError ? root.store.fileError : ""
+                    font.pixelSize: 11
+                    color: ViewRules.red
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+        }
+
+        Button {
+            objectName: "chooseButton"
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Choose File…")
+            enabled: !root.store.analysing
+            onClicked: {
+                root.choosing = true;
+                fileDialog.open();
+            }
+        }
+    }
+
+    FileDialog {
+        id: fileDialog
+        objectName: "fileDialog"
+        title: qsTr("Choose File…")
+        fileMode: FileDialog.OpenFile
+        nameFilters: [
+            qsTr("Audio files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.m4a *.aac *.flac *.ogg *.oga *.opus *.wv *.ape *.wma *.mka *.mp4 *.caf *.au *.snd *.ac3 *.mp2 *.amr *.3gp *.webm)"),
+            qsTr("All files (*)")
+        ]
+        onAccepted: {
+            root.choosing = false;
+            root.store.analyse(selectedFile);
+        }
+        onRejected: root.choosing = false
+    }
+}

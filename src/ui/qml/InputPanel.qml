@@ -1,0 +1,165 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quintrel
+
+// Live input: the device and its channels, the level, Listen/Stop, a new
+// look for devices and the status line. Nothing here is ever disabled.
+Item {
+    id: root
+    objectName: "inputPanel"
+    required property TempoStore store
+
+    readonly property bool hasError: store.inputError !== null && store.inputError !== undefined
+    readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
+                                                    palette.windowText.b, 0.6)
+    // Both pickers' labels share one width, so the pop-ups line up.
+    readonly property real labelWidth: Math.max(inputLabel.implicitWidth, channelsLabel.implicitWidth)
+
+    // The device list's entry with the store's device, or none.
+    function deviceIndex() {
+        const id = store.deviceID;
+        const devices = store.devices;
+        if (id === null || id === undefined)
+            return -1;
+        for (let i = 0; i < devices.length; ++i) {
+            if (devices[i].id === id)
+                return i;
+        }
+        return -1;
+    }
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        spacing: 14
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Label {
+                id: inputLabel
+                Layout.preferredWidth: root.labelWidth
+                text: qsTr("Input")
+            }
+            ComboBox {
+                id: devicePicker
+                objectName: "devicePicker"
+                Layout.fillWidth: true
+                model: root.store.devices
+                textRole: "name"
+                currentIndex: root.deviceIndex()
+                onActivated: index => root.store.deviceID = root.store.devices[index].id
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Label {
+                id: channelsLabel
+                Layout.preferredWidth: root.labelWidth
+                text: qsTr("Channels")
+            }
+            ComboBox {
+                id: channelPicker
+                objectName: "channelPicker"
+                property string tooltipText: qsTr("Which inputs to analyse")
+
+                Layout.fillWidth: true
+                hoverEnabled: true
+                visible: ViewRules.showsChannelPicker(root.store.selectedDevice)
+                model: root.store.channelModeNames
+                currentIndex: root.store.channelMode
+                onActivated: index => root.store.channelMode = index
+
+                ToolTip.visible: channelPicker.hovered && !channelPicker.popup.visible
+                ToolTip.text: channelPicker.tooltipText
+                ToolTip.delay: 600
+            }
+            Label {
+                objectName: "monoInputText"
+                Layout.fillWidth: true
+                visible: !channelPicker.visible
+                text: qsTr("Mono input")
+                color: root.secondaryColor
+            }
+        }
+
+        LevelMeter {
+            objectName: "levelMeter"
+            Layout.fillWidth: true
+            level: root.store.level
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            // Prominent: filled with its tint, red while listening.
+            Button {
+                id: listenButton
+                objectName: "listenButton"
+                readonly property color tint: root.store.isListening ? ViewRules.red : root.palette.highlight
+
+                text: root.store.isListening ? qsTr("Stop") : qsTr("Listen")
+                icon.name: root.store.isListening ? "media-playback-stop" : "audio-input-microphone"
+                icon.source: root.store.isListening ? "qrc:/qt/qml/Quintrel/icons/stop.svg"
+                                                     : "qrc:/qt/qml/Quintrel/icons/microphone.svg"
+                icon.color: "white"
+                highlighted: true
+                horizontalPadding: 10
+                palette.buttonText: "white"
+                implicitWidth: Math.max(80, implicitContentWidth) + leftPadding + rightPadding
+
+                background: Rectangle {
+                    implicitHeight: 24
+                    radius: 5
+                    color: listenButton.down ? Qt.darker(listenButton.tint, 1.2)
+                         : listenButton.hovered ? Qt.lighter(listenButton.tint, 1.08)
+                         : listenButton.tint
+                    border.color: Qt.darker(listenButton.tint, 1.25)
+                }
+
+                onClicked: root.store.toggleListening()
+            }
+
+            Button {
+                id: refreshButton
+                objectName: "refreshButton"
+                property string tooltipText: qsTr("Look for audio inputs again")
+
+                display: AbstractButton.IconOnly
+                icon.name: "view-refresh"
+                icon.source: "qrc:/qt/qml/Quintrel/icons/refresh.svg"
+                icon.color: palette.buttonText
+                implicitWidth: implicitHeight + 6
+                hoverEnabled: true
+                Accessible.name: refreshButton.tooltipText
+
+                ToolTip.visible: refreshButton.hovered
+                ToolTip.text: refreshButton.tooltipText
+                ToolTip.delay: 600
+
+                onClicked: root.store.refreshDevices()
+            }
+
+            Item { Layout.fillWidth: true }
+        }
+
+        Label {
+            objectName: "statusLine"
+            Layout.fillWidth: true
+            text: root.hasError ? root.store.inputError : root.store.liveStatus
+            font.pixelSize: 11
+            color: root.hasError ? ViewRules.red : root.secondaryColor
+            wrapMode: Text.Wrap
+        }
+    }
+}

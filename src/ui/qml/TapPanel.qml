@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quintrel
+
+// Taps along with the beat, on the pad or with the space bar.
+Item {
+    id: root
+    objectName: "tapPanel"
+    required property TempoStore store
+
+    readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
+                                                    palette.windowText.b, 0.6)
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    // The space bar taps only while this panel exists; with a modifier it is
+    // another sequence and does nothing. A held key is one tap, not a series.
+    Shortcut {
+        sequence: "Space"
+        autoRepeat: false
+        onActivated: root.store.registerTap()
+    }
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 14
+
+        TapButtonStyle {
+            objectName: "tapPad"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 150
+            text: qsTr("TAP")
+            font.family: ViewRules.readoutFontFamily
+            font.pixelSize: 34
+            font.weight: Font.Black
+            onClicked: root.store.registerTap()
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+
+            Label {
+                objectName: "tapStatus"
+                Layout.fillWidth: true
+                text: ViewRules.showsTapCount(root.store.tapCount)
+                      ? qsTr("%1 taps · pause 3 seconds to start over").arg(root.store.tapCount)
+                      : qsTr("Tap along with the beat, or press the space bar")
+                font.pixelSize: 13
+                color: root.secondaryColor
+                elide: Text.ElideRight
+            }
+
+            Button {
+                objectName: "resetButton"
+                text: qsTr("Reset")
+                enabled: root.store.tapCount > 0
+                onClicked: root.store.resetTaps()
+            }
+        }
+    }
+}

@@ -1,0 +1,50 @@
+#include "ui/quintrel_app.hpp"
+
+#include <QDir>
+#include <QFontDatabase>
+
+namespace quintrel {
+
+QList<QUrl> filesFromArguments(const QStringList& arguments, const QString& workingDirectory)
+{
+    QList<QUrl> files;
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        if (!optionsEnded && argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && argument.startsWith('-'))
+            continue;
+        // Only local files are opened; other addresses are left out.
+        if (argument.contains("://") || argument.startsWith("file:")) {
+            const QUrl url(argument);
+            if (url.isLocalFile())
+                files.append(url);
+            continue;
+        }
+        files.append(QUrl::fromLocalFile(QDir(workingDirectory).absoluteFilePath(argument)));
+    }
+    return files;
+}
+
+void openFiles(TempoStore& store, const QList<QUrl>& files)
+{
+    for (const QUrl& file : files) {
+        store.setSource(Source::file);
+        store.analyse(file);
+    }
+}
+
+void loadReadoutFont()
+{
+    // Installed with the system's fonts in the usual case; an application
+    // font beside them covers a prefix install.
+    for (const char* path : {"/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+                             "/usr/share/fonts/truetype/comfortaa/Comfortaa-Light.ttf"}) {
+        if (!QFontDatabase::families().contains("Comfortaa"))
+            QFontDatabase::addApplicationFont(path);
+    }
+}
+
+} // namespace quintrel

@@ -1,0 +1,152 @@
+#include "ui/view_rules.hpp"
+
+#include "analysis/confidence_level.hpp"
+#include "state/level_meter.hpp"
+#include "state/readout.hpp"
+#include "ui/links.hpp"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QVariantMap>
+
+#include <cmath>
+
+namespace quintrel {
+
+namespace {
+
+constexpr auto readoutFace = "Comfortaa";
+
+std::optional<double> number(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double converted = value.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return converted;
+}
+
+QString text(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace
+
+QString ViewRules::readoutFontFamily()
+{
+    if (QFontDatabase::families().contains(readoutFace))
+        return readoutFace;
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QColor ViewRules::green()
+{
+    return QColor(0x34, 0xc7, 0x59);
+}
+
+QColor ViewRules::orange()
+{
+    return QColor(0xff, 0x95, 0x00);
+}
+
+QColor ViewRules::red()
+{
+    return QColor(0xff, 0x3b, 0x30);
+}
+
+QUrl ViewRules::donateUrl()
+{
+    return Links::donate();
+}
+
+QString ViewRules::tempoText(const QVariant& bpm)
+{
+    return text(quintrel::tempoText(number(bpm)));
+}
+
+bool ViewRules::showsConfidence(const QVariant& bpm, const QVariant& confidence)
+{
+    return number(bpm) && number(confidence);
+}
+
+QString ViewRules::confidenceText(double confidence)
+{
+    return text(quintrel::confidenceText(confidenceLevel(confidence)));
+}
+
+QColor ViewRules::confidenceColour(double confidence)
+{
+    switch (confidenceLevel(confidence)) {
+    case ConfidenceLevel::steady:
+        return green();
+    case ConfidenceLevel::fairlySure:
+        return orange();
+    case ConfidenceLevel::uncertain:
+        break;
+    }
+    return red();
+}
+
+QString ViewRules::confidenceTooltip(double confidence)
+{
+    return text(quintrel::confidenceTooltip(confidence));
+}
+
+double ViewRules::levelFill(double level)
+{
+    return quintrel::levelFill(levelDecibels(static_cast<float>(level)));
+}
+
+QColor ViewRules::levelColour(double level)
+{
+    switch (quintrel::levelColour(levelDecibels(static_cast<float>(level)))) {
+    case LevelColour::green:
+        return green();
+    case LevelColour::orange:
+        return orange();
+    case LevelColour::red:
+        break;
+    }
+    return red();
+}
+
+bool ViewRules::showsTapCount(int taps)
+{
+    return taps >= 2;
+}
+
+bool ViewRules::showsChannelPicker(const QVariant& selectedDevice)
+{
+    const QVariantMap device = selectedDevice.toMap();
+    return device.value("channels").toInt() > 1;
+}
+
+QUrl ViewRules::droppedFile(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty() || !urls.constFirst().isLocalFile())
+        return {};
+    return urls.constFirst();
+}
+
+void ViewRules::copyTempo(const QVariant& bpm)
+{
+    const auto shown = number(bpm);
+    if (!shown)
+        return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text(quintrel::tempoText(shown)));
+}
+
+void ViewRules::openDonationPage()
+{
+    if (Links::opensInBrowser(Links::donate()))
+        QDesktopServices::openUrl(Links::donate());
+}
+
+} // namespace quintrel

@@ -1,0 +1,74 @@
+#pragma once
+// What the views show, decided in C++ so that every rule can be tested:
+// texts of the read-out, confidence and level colours, when the tap count and
+// the channel picker appear, which dropped item is a file. The views bind to
+// these and add only layout.
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqml.h>
+
+#include "state/tempo_store.hpp"
+
+namespace quintrel {
+
+// The store, as QML knows it. The sources are the indices of sourceNames.
+struct TempoStoreForeign {
+    Q_GADGET
+    QML_FOREIGN(quintrel::TempoStore)
+    QML_NAMED_ELEMENT(TempoStore)
+    QML_UNCREATABLE("The application makes the one store.")
+};
+
+class ViewRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    // The face of the big number: a rounded bold one when it is installed,
+    // else the default sans.
+    Q_PROPERTY(QString readoutFontFamily READ readoutFontFamily CONSTANT)
+    Q_PROPERTY(QColor green READ green CONSTANT)
+    Q_PROPERTY(QColor orange READ orange CONSTANT)
+    Q_PROPERTY(QColor red READ red CONSTANT)
+    Q_PROPERTY(QUrl donateUrl READ donateUrl CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static QString readoutFontFamily();
+    static QColor green();
+    static QColor orange();
+    static QColor red();
+    static QUrl donateUrl();
+
+    // "120.0", or "– – –" when bpm is null (not a number).
+    Q_INVOKABLE static QString tempoText(const QVariant& bpm);
+    // Both bpm and confidence are present.
+    Q_INVOKABLE static bool showsConfidence(const QVariant& bpm, const QVariant& confidence);
+    Q_INVOKABLE static QString confidenceText(double confidence);
+    Q_INVOKABLE static QColor confidenceColour(double confidence);
+    Q_INVOKABLE static QString confidenceTooltip(double confidence);
+
+    // The level meter, from the linear peak level.
+    Q_INVOKABLE static double levelFill(double level);
+    Q_INVOKABLE static QColor levelColour(double level);
+
+    // Two taps or more show the count; fewer show the hint.
+    Q_INVOKABLE static bool showsTapCount(int taps);
+    // A selected device with two channels or more offers the channel modes.
+    Q_INVOKABLE static bool showsChannelPicker(const QVariant& selectedDevice);
+
+    // The first of a drop's URLs, when it is a local file; else an empty URL.
+    Q_INVOKABLE static QUrl droppedFile(const QList<QUrl>& urls);
+
+    // Puts exactly the shown tempo text on the clipboard; nothing without a tempo.
+    Q_INVOKABLE static void copyTempo(const QVariant& bpm);
+    // Opens the donation page in the browser, when the built-in address is usable.
+    Q_INVOKABLE static void openDonationPage();
+};
+
+} // namespace quintrel
