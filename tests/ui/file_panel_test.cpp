@@ -1,0 +1,392 @@
+// The file panel: the drop zone's states over a running, finished and failed
+// analysis, drags and drops, and the open dialog.
+
+#include "ui/window_fixture.hpp"
+
+#include "ui/view_rules.hpp"
+
+#include <QFont>
+
+#include <fstream>
+
+namespace quintrel {
+namespace {
+
+using test::fileSource;
+using test::makeClickTrack;
+using test::writeWav;
+using test::processEventsUntil;
+using test::WindowTest;
+using Result = TempoEstimator::Result;
+
+const QString dropHere = "Drop an audio file here";
+const QString formats = QString::fromUtf8("WAV, AIFF, MP3, M4A\u2026");
+
+QString analysingText(const QString& name)
+{
+    return QString::fromUtf8("Analysing %1\u2026").arg(name);
+}
+
+class FilePanel : public WindowTest {
+protected:
+    void openOnFiles()
+    {
+        ASSERT_NO_FATAL_FAILURE(open());
+        ASSERT_NO_FATAL_FAILURE(chooseSource(fileSource));
+    }
+
+    QUrl fileUrl(const std::string& name) const
+    {
+        return QUrl::fromLocalFile(QString::fromStdString((folder / name).string()));
+    }
+
+    bool titleIsBold() { return property("fileTitle", "font").value<QFont>().weight() >= QFont::DemiBold; }
+
+    // The idle zone: icon, title, formats line; no progress.
+    void expectIdle(const QString& title)
+    {
+        EXPECT_EQ(text("fileTitle"), title);
+        EXPECT_EQ(text("formatsLine"), formats);
+        EXPECT_FALSE(isShown("fileBusy"));
+        EXPECT_FALSE(isShown("analysingText"));
+        EXPECT_TRUE(enabled("chooseButton"));
+    }
+
+    // The zone while `name` is analysed: progress and the analysing text only.
+    void expectAnalysing(const QString& name)
+    {
+        EXPECT_TRUE(need("fileBusy"));
+        EXPECT_TRUE(property("fileBusy", "running").toBool());
+        EXPECT_EQ(text("analysingText"), analysingText(name));
+        EXPECT_FALSE(isShown("fileTitle"));
+        EXPECT_FALSE(isShown("formatsLine"));
+        EXPECT_FALSE(enabled("chooseButton"));
+    }
+
+    bool analysed(size_t count) { return waitUntil([&] { return analysis->files().size() >= count; }); }
+};
+
+TEST_F(FilePanel, BeforeAnyFileInvitesADrop)
+{
+    openOnFiles();
+    expectIdle(dropHere);
+    EXPECT_FALSE(titleIsBold());
+    EXPECT_FALSE(isShown("fileErrorText"));
+    EXPECT_EQ(text("chooseButton"), QString::fromUtf8("Choose File\u2026"));
+    EXPECT_FALSE(property("dropZone", "dropping").toBool());
+}
+
+TEST_F(FilePanel, ShowsTheRunningAnalysisThenTheFileName)
+{
+    openOnFiles();
+    analysis->set("Night Drive.wav", {Result{124.0, 0.7}, {}});
+    store->analyse(fileUrl("Night Drive.wav"));
+    settle();
+    expectAnalysing("Night Drive.wav");
+    EXPECT_FALSE(isShown("fileErrorText"));
+
+    analysis->release("Night Drive.wav");
+    ASSERT_TRUE(processEventsUntil([&] { return !store->analysing(); }));
+    settle();
+    expectIdle("Night Drive.wav");
+    EXPECT_TRUE(titleIsBold());
+    EXPECT_FALSE(isShown("fileErrorText"));
+    EXPECT_EQ(text("tempoNumber"), "124.0");
+    EXPECT_EQ(text("confidenceLabel"), "Steady beat");
+}
+
+TEST_F(FilePanel, AClickTrackIsAnalysedForReal)
+{
+    realAnalysis = true;
+    makeClickTrack(folder / "click 120.wav", 120, 20);
+    openOnFiles();
+
+    store->analyse(fileUrl("click 120.wav"));
+    settle();
+    // The analysis may be quick; while it runs, the zone says so.
+    if (store->analysing()) {
+        EXPECT_EQ(text("analysingText"), analysingText("click 120.wav"));
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return !store->analysing(); }));
+    settle();
+
+    expectIdle("click 120.wav");
+    EXPECT_TRUE(titleIsBold());
+    EXPECT_FALSE(isShown("fileErrorText"));
+    ASSERT_TRUE(store->bpm());
+    EXPECT_NEAR(text("tempoNumber").toDouble(), 120.0, 1.0);
+    EXPECT_TRUE(isShown("confidenceLabel"));
+}
+
+TEST_F(FilePanel, AFileThatIsNotAudioShowsTheErrorInRed)
+{
+    realAnalysis = true;
+    std::ofstream(folder / "notes.wav") << "Shopping list: milk, eggs.\n";
+    openOnFiles();
+
+    store->analyse(fileUrl("notes.wav"));
+    ASSERT_TRUE(processEventsUntil([&] { return !store->analysing(); }));
+    settle();
+    ASSERT_TRUE(store->fileError());
+
+    expectIdle("notes.wav");
+    EXPECT_TRUE(titleIsBold());
+    ASSERT_TRUE(need("fileErrorText"));
+    EXPECT_EQ(text("fileErrorText"), *store->fileError());
+    EXPECT_FALSE(text("fileErrorText").isEmpty());
+    EXPECT_EQ(colour("fileErrorText", "color").rgba(), ViewRules::red().rgba());
+    EXPECT_TRUE(isShown("confidencePlaceholder"));
+}
+
+TEST_F(FilePanel, ErrorSitsUnderTheOtherTextsUntilTheNextAnalysis)
+{
+    openOnFiles();
+    analysis->set("bad.wav", {std::nullopt, "This file can't be read as audio."});
+    analysis->release("bad.wav");
+    store->analyse(fileUrl("bad.wav"));
+    ASSERT_TRUE(processEventsUntil([&] { return !store->analysing(); }));
+    settle();
+    ASSERT_TRUE(need("fileErrorText"));
+    EXPECT_EQ(text("fileErrorText"), "This file can't be read as audio.");
+    EXPECT_EQ(colour("fileErrorText", "color").rgba(), ViewRules::red().rgba());
+    const double errorTop = need("fileErrorText")->mapToScene(QPointF(0, 0)).y();
+    EXPECT_GT(errorTop, need("fileTitle")->mapToScene(QPointF(0, 0)).y());
+    EXPECT_GT(errorTop, need("formatsLine")->mapToScene(QPointF(0, 0)).y());
+
+    // A file without a steady beat has a message of its own.
+    analysis->set("quiet.wav", {std::nullopt, {}});
+    analysis->release("quiet.wav");
+    store->analyse(fileUrl("quiet.wav"));
+    ASSERT_TRUE(processEventsUntil([&] { return !store->analysing(); }));
+    settle();
+    EXPECT_EQ(text("fileErrorText"), "No steady beat found in this file.");
+    EXPECT_EQ(text("fileTitle"), "quiet.wav");
+
+    // The next analysis clears the message as it starts.
+    store->analyse(fileUrl("next.wav"));
+    settle();
+    EXPECT_FALSE(isShown("fileErrorText"));
+    expectAnalysing("next.wav");
+}
+
+TEST_F(FilePanel, ALongNameStaysOnOneLineShortenedInTheMiddle)
+{
+    openOnFiles();
+    const std::string name = "A very long recording name from the rehearsal of the spring concert in the old "
+                             "town hall, second take, with the brass section.wav";
+    ASSERT_NO_FATAL_FAILURE(showFileResult(120, 0.8, name));
+    QQuickItem* title = need("fileTitle");
+    QQuickItem* zone = need("dropZone");
+    ASSERT_TRUE(title && zone);
+    EXPECT_EQ(property("fileTitle", "elide").toInt(), Qt::ElideMiddle);
+    EXPECT_TRUE(property("fileTitle", "truncated").toBool());
+    EXPECT_LE(property("fileTitle", "lineCount").toInt(), 1);
+    EXPECT_LE(title->width(), zone->width());
+    EXPECT_LT(property("fileTitle", "contentWidth").toDouble(), zone->width());
+}
+
+// Drags sent to the window as the platform would send them.
+TEST_F(FilePanel, OnlyAFileDragHighlightsTheZone)
+{
+    openOnFiles();
+    QQuickItem* zone = need("dropZone");
+    ASSERT_TRUE(zone);
+    const QColor idle = colour("dropZone", "borderColor");
+
+    QMimeData text;
+    text.setText("120 BPM");
+    EXPECT_FALSE(dragEnter(zone, text));
+    dragMove(zone, text);
+    EXPECT_FALSE(property("dropZone", "dropping").toBool());
+    EXPECT_EQ(colour("dropZone", "borderColor"), idle);
+    drop(zone, text);
+    settle();
+    EXPECT_FALSE(store->analysing());
+    EXPECT_EQ(store->fileName(), std::nullopt);
+
+    // A web address is no file either.
+    QMimeData web;
+    web.setUrls({QUrl("https://example.org/song.wav")});
+    EXPECT_FALSE(dragEnter(zone, web));
+    EXPECT_FALSE(property("dropZone", "dropping").toBool());
+    dragLeave();
+
+    QMimeData file;
+    file.setUrls({fileUrl("song.wav")});
+    EXPECT_TRUE(dragEnter(zone, file));
+    EXPECT_TRUE(property("dropZone", "dropping").toBool());
+    EXPECT_NE(colour("dropZone", "borderColor"), idle);
+    dragMove(zone, file);
+    EXPECT_TRUE(property("dropZone", "dropping").toBool());
+
+    dragLeave();
+    EXPECT_FALSE(property("dropZone", "dropping").toBool());
+    EXPECT_EQ(colour("dropZone", "borderColor"), idle);
+    EXPECT_FALSE(store->analysing());
+}
+
+TEST_F(FilePanel, DroppingTwoFilesAnalysesTheFirst)
+{
+    openOnFiles();
+    QQuickItem* zone = need("dropZone");
+    ASSERT_TRUE(zone);
+    QMimeData files;
+    files.setUrls({fileUrl("first.wav"), fileUrl("second.wav")});
+
+    ASSERT_TRUE(dragEnter(zone, files));
+    dragMove(zone, files);
+    EXPECT_TRUE(drop(zone, files));
+    EXPECT_FALSE(property("dropZone", "dropping").toBool()) << "the highlight ends with the drop";
+
+    ASSERT_TRUE(analysed(1));
+    settle();
+    EXPECT_EQ(store->fileName(), "first.wav");
+    expectAnalysing("first.wav");
+    analysis->releaseAll();
+    ASSERT_TRUE(processEventsUntil([&] { return !store->analysing(); }));
+    settle();
+    ASSERT_EQ(analysis->files().size(), 1u);
+    EXPECT_EQ(analysis->files().front().filename(), "first.wav");
+}
+
+TEST_F(FilePanel, DropsAreTakenWhileAnAnalysisRuns)
+{
+    openOnFiles();
+    store->analyse(fileUrl("running.wav"));
+    settle();
+    ASSERT_FALSE(enabled("chooseButton"));
+
+    QQuickItem* zone = need("dropZone");
+    ASSERT_TRUE(zone);
+    QMimeData file;
+    file.setUrls({fileUrl("dropped.wav")});
+    ASSERT_TRUE(dragEnter(zone, file));
+    EXPECT_TRUE(drop(zone, file));
+    ASSERT_TRUE(analysed(2));
+    settle();
+    EXPECT_EQ(store->fileName(), "dropped.wav");
+    EXPECT_EQ(text("analysingText"), analysingText("dropped.wav"));
+    analysis->releaseAll();
+}
+
+TEST_F(FilePanel, ADroppedFileThatIsNotAudioIsAnalysedAndFails)
+{
+    realAnalysis = true;
+    std::ofstream(folder / "notes.txt") << "not audio\n";
+    openOnFiles();
+    QQuickItem* zone = need("dropZone");
+    ASSERT_TRUE(zone);
+    QMimeData file;
+    file.setUrls({fileUrl("notes.txt")});
+    ASSERT_TRUE(dragEnter(zone, file));
+    EXPECT_TRUE(drop(zone, file));
+    ASSERT_TRUE(waitUntil([&] { return store->fileName() && !store->analysing(); }));
+    settle();
+    EXPECT_EQ(text("fileTitle"), "notes.txt");
+    ASSERT_TRUE(need("fileErrorText"));
+    EXPECT_EQ(colour("fileErrorText", "color").rgba(), ViewRules::red().rgba());
+}
+
+class OpenDialog : public FilePanel {
+protected:
+    QObject* openDialog()
+    {
+        click("chooseButton");
+        QObject* dialog = lookup("fileDialog");
+        if (!dialog) {
+            ADD_FAILURE() << "no fileDialog";
+            return nullptr;
+        }
+        if (!waitUntil([&] { return dialog->property("visible").toBool(); })) {
+            ADD_FAILURE() << "Choose File did not open the dialog";
+            return nullptr;
+        }
+        return dialog;
+    }
+
+    // The line of this file in the dialog's list, once it is shown.
+    QQuickItem* fileLine(const QString& name)
+    {
+        QQuickItem* line = nullptr;
+        waitUntil([&] {
+            line = shownItemWhere([&](QQuickItem* item) {
+                return item->objectName().startsWith("fileDialogDelegate") && item->property("fileName") == name;
+            });
+            return line != nullptr;
+        });
+        return line;
+    }
+
+    // Shows the test's folder in the dialog, as if the user went there.
+    void goToFolder(QObject* dialog)
+    {
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(QString::fromStdString(folder.path().string())));
+        settle();
+    }
+};
+
+TEST_F(OpenDialog, OffersSingleAudioFiles)
+{
+    std::ofstream(folder / "notes.txt") << "not audio\n";
+    writeWav(folder / "beat.wav", std::vector<float>(100, 0.0f), 44100, 1);
+    openOnFiles();
+    QObject* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->property("fileMode").toInt(), 0) << "FileDialog.OpenFile: one existing file";
+    const QString filters = dialog->property("nameFilters").toStringList().join(' ');
+    for (const char* pattern : {"*.wav", "*.aif", "*.aiff", "*.mp3", "*.m4a"})
+        EXPECT_TRUE(filters.contains(pattern)) << pattern << " not in " << filters.toStdString();
+
+    // The first filter is the one in force: audio files only.
+    goToFolder(dialog);
+    EXPECT_TRUE(fileLine("beat.wav"));
+    EXPECT_FALSE(shownItemWhere([](QQuickItem* item) { return item->property("fileName") == "notes.txt"; }));
+    QMetaObject::invokeMethod(dialog, "reject");
+}
+
+TEST_F(OpenDialog, CancellingChangesNothing)
+{
+    openOnFiles();
+    ASSERT_NO_FATAL_FAILURE(showFileResult(100, 0.8, "before.wav"));
+    QObject* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    QMetaObject::invokeMethod(dialog, "reject");
+    ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+    settle();
+    EXPECT_EQ(store->fileName(), "before.wav");
+    EXPECT_FALSE(store->analysing());
+    EXPECT_EQ(analysis->files().size(), 1u);
+    expectIdle("before.wav");
+
+    // It can be opened again at once.
+    ASSERT_TRUE(openDialog());
+    QMetaObject::invokeMethod(dialog, "reject");
+}
+
+// The user picks the file's line and presses Open.
+TEST_F(OpenDialog, ChosenFileIsAnalysed)
+{
+    writeWav(folder / "chosen.wav", std::vector<float>(100, 0.0f), 44100, 1);
+    openOnFiles();
+    QObject* dialog = openDialog();
+    ASSERT_TRUE(dialog);
+    goToFolder(dialog);
+    QQuickItem* line = fileLine("chosen.wav");
+    ASSERT_TRUE(line) << "the dialog does not list chosen.wav";
+    click(line);
+    QQuickItem* openButton = shownItemWhere([](QQuickItem* item) {
+        return item->inherits("QQuickAbstractButton") && item->property("text").toString().remove('&') == "Open";
+    });
+    ASSERT_TRUE(openButton);
+    click(openButton);
+
+    ASSERT_TRUE(analysed(1));
+    settle();
+    EXPECT_EQ(store->fileName(), "chosen.wav");
+    EXPECT_EQ(analysis->files().front(), folder / "chosen.wav");
+    EXPECT_FALSE(dialog->property("visible").toBool());
+    expectAnalysing("chosen.wav");
+}
+
+} // namespace
+} // namespace quintrel

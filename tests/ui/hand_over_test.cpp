@@ -1,0 +1,120 @@
+// Files named when the application starts: a second launch hands them to the
+// window that runs already, which opens each as the desktop's "open with" does.
+
+#include "state/store_fixture.hpp"
+#include "ui/quintrel_app.hpp"
+#include "ui/single_instance.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace quintrel::test {
+namespace {
+
+class HandOver : public StoreTest {
+protected:
+    HandOver()
+    {
+        // Qt takes a runtime folder only when it is the user's alone.
+        std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
+    }
+    ~HandOver() override { qputenv("XDG_RUNTIME_DIR", earlierRuntime); }
+
+    QString inFolder(const QString& name) const
+    {
+        return QDir(QString::fromStdString(folder.path().string())).absoluteFilePath(name);
+    }
+
+    const QByteArray earlierRuntime = qgetenv("XDG_RUNTIME_DIR");
+    TempDir runtime;
+};
+
+TEST_F(HandOver, ASecondLaunchHandsItsFilesToTheWindowWhichAnalysesThem)
+{
+    const QString serverName = SingleInstance::defaultServerName();
+    ASSERT_TRUE(serverName.startsWith(QString::fromStdString(runtime.path().string())));
+    SingleInstance primary(serverName);
+    ASSERT_TRUE(primary.becomePrimary());
+    EXPECT_FALSE(SingleInstance(serverName).becomePrimary()) << "only one window per user";
+    QSignalSpy received(&primary, &SingleInstance::filesReceived);
+
+    QProcess second;
+    second.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(environment);
+    second.start(QUINTREL_APP, {"first.wav", "/music/second take.mp3", "--", "-dash.flac"});
+    ASSERT_TRUE(second.waitForStarted());
+    // The window answers from this event loop while the second launch waits.
+    ASSERT_TRUE(processEventsUntil([&] { return second.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+
+    ASSERT_EQ(received.count(), 1);
+    const auto files = received.at(0).at(0).value<QList<QUrl>>();
+    const QList<QUrl> expected{QUrl::fromLocalFile(inFolder("first.wav")),
+                               QUrl::fromLocalFile("/music/second take.mp3"),
+                               QUrl::fromLocalFile(inFolder("-dash.flac"))};
+    EXPECT_EQ(files, expected);
+
+    // Listening on the live input when the files arrive: it stops, File is
+    // chosen and saved, and the files are analysed in order.
+    storeSetting("Audio In");
+    TempoStore& store = make();
+    listen();
+    openFiles(store, files);
+    EXPECT_EQ(store.source(), Source::file);
+    EXPECT_EQ(sourceLineOnDisk(), "source=File");
+    EXPECT_FALSE(store.isListening());
+    EXPECT_TRUE(store.analysing());
+    EXPECT_EQ(store.fileName(), std::optional<QString>("-dash.flac"));
+    ASSERT_TRUE(processEventsUntil([&] { return analysis->files().size() == 3; }));
+    EXPECT_EQ(analysis->files().front(), std::filesystem::path(inFolder("first.wav").toStdString()));
+}
+
+TEST_F(HandOver, ALaunchWithNoWindowRunningBecomesTheWindow)
+{
+    const QString serverName = SingleInstance::defaultServerName();
+    EXPECT_FALSE(SingleInstance::sendToPrimary(serverName, {}, 500));
+
+    // A socket file left by a run that crashed does not keep the next one out.
+    QFile leftOver(serverName);
+    ASSERT_TRUE(leftOver.open(QIODevice::WriteOnly));
+    leftOver.close();
+    SingleInstance primary(serverName);
+    EXPECT_TRUE(primary.becomePrimary());
+
+    // Without files, a later launch only brings the window forward.
+    QSignalSpy received(&primary, &SingleInstance::filesReceived);
+    bool sent = false;
+    std::thread later([&] { sent = SingleInstance::sendToPrimary(serverName, {}); });
+    ASSERT_TRUE(processEventsUntil([&] { return received.count() == 1; }));
+    later.join();
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(received.at(0).at(0).value<QList<QUrl>>().isEmpty());
+}
+
+TEST(CommandLineFiles, BecomeAbsoluteFileUrlsAndOtherAddressesAreLeftOut)
+{
+    const QList<QUrl> files = filesFromArguments(
+        {"--some-option", "song.wav", "sub/track.mp3", "/abs/a.flac", "file:///abs/b.ogg", "https://example.org/x.mp3",
+         "--", "--not-an-option.wav"},
+        "/home/user/music");
+    const QList<QUrl> expected{
+        QUrl::fromLocalFile("/home/user/music/song.wav"), QUrl::fromLocalFile("/home/user/music/sub/track.mp3"),
+        QUrl::fromLocalFile("/abs/a.flac"),
+        QUrl::fromLocalFile("/abs/b.ogg"),
+        QUrl::fromLocalFile("/home/user/music/--not-an-option.wav"),
+    };
+    EXPECT_EQ(files, expected);
+}
+
+} // namespace
+} // namespace quintrel::test

@@ -1,0 +1,160 @@
+// quintrel-screenshots [FOLDER]: draws the window with each panel in its main
+// states, over a store on fakes, and saves one PNG per state in FOLDER
+// (default build/screenshots). Meant for people to look at; scripts/screenshots
+// runs it under Xvfb. Each state is a test, so a view that lacks what a state
+// needs is reported by name.
+
+#include "ui/window_fixture.hpp"
+
+#include <QImage>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+
+Q_IMPORT_QML_PLUGIN(QuintrelPlugin)
+
+namespace quintrel {
+namespace {
+
+using test::fileSource;
+using test::inputSource;
+using Result = TempoEstimator::Result;
+
+std::filesystem::path outputFolder = "build/screenshots";
+
+class Screenshot : public test::WindowTest {
+protected:
+    void save(const std::string& name)
+    {
+        // Transitions (the number's digits, the level bar) run their course first.
+        QTest::qWait(600);
+        const QImage image = grab();
+        ASSERT_FALSE(image.isNull());
+        const std::filesystem::path file = outputFolder / (name + ".png");
+        ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "PNG")) << file;
+        std::cout << file.string() << '\n';
+    }
+};
+
+TEST_F(Screenshot, TapEmpty)
+{
+    open();
+    save("tap-empty");
+}
+
+TEST_F(Screenshot, TapWithTempo)
+{
+    open();
+    for (int tap = 0; tap < 5; ++tap)
+        tapAfter(0.48);
+    save("tap-tempo");
+}
+
+TEST_F(Screenshot, FileEmpty)
+{
+    open();
+    chooseSource(fileSource);
+    save("file-empty");
+}
+
+TEST_F(Screenshot, FileAnalysing)
+{
+    open();
+    chooseSource(fileSource);
+    store->analyse(folder / "Night Drive (extended mix).wav");
+    settle();
+    save("file-analysing");
+}
+
+TEST_F(Screenshot, FileResult)
+{
+    open();
+    chooseSource(fileSource);
+    showFileResult(127.94, 0.72, "Night Drive (extended mix).wav");
+    save("file-result");
+}
+
+TEST_F(Screenshot, FileUncertainResult)
+{
+    open();
+    chooseSource(fileSource);
+    showFileResult(92.4, 0.22, "Field recording, harbour at dawn.m4a");
+    save("file-result-uncertain");
+}
+
+TEST_F(Screenshot, FileError)
+{
+    open();
+    chooseSource(fileSource);
+    analysis->set("notes.wav", {std::nullopt, "This file can't be read as audio."});
+    analysis->release("notes.wav");
+    store->analyse(folder / "notes.wav");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store->analysing(); }));
+    save("file-error");
+}
+
+TEST_F(Screenshot, FileDragging)
+{
+    open();
+    chooseSource(fileSource);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString((folder / "song.wav").string()))});
+    dragEnter(need("dropZone"), data);
+    save("file-dragging");
+    dragLeave();
+}
+
+TEST_F(Screenshot, InputNoDevice)
+{
+    deviceList = {};
+    defaultDevice = std::nullopt;
+    storeSetting("Audio In");
+    open();
+    save("input-no-device");
+}
+
+TEST_F(Screenshot, InputListening)
+{
+    storeSetting("Audio In");
+    open();
+    clickListen();
+    input->onLevel(0.42f);
+    input->onEstimate(Result{123.98, 0.61});
+    save("input-listening");
+}
+
+TEST_F(Screenshot, InputLoud)
+{
+    storeSetting("Audio In");
+    open();
+    clickListen();
+    input->onLevel(0.9f);
+    save("input-listening-loud");
+}
+
+TEST_F(Screenshot, InputError)
+{
+    input->failStarts = true;
+    storeSetting("Audio In");
+    open();
+    click("listenButton");
+    deliverPermission();
+    settle();
+    save("input-error");
+}
+
+} // namespace
+} // namespace quintrel
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc > 1)
+        quintrel::outputFolder = argv[1];
+    std::filesystem::create_directories(quintrel::outputFolder);
+    return quintrel::test::runWindowTests(argc, argv, "xcb");
+}

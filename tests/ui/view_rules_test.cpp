@@ -1,0 +1,135 @@
+// The window's rules as the views see them: QVariant in, text and colour out.
+
+#include "ui/links.hpp"
+#include "ui/view_rules.hpp"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QVariantMap>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace quintrel {
+namespace {
+
+TEST(ViewRules, TempoTextTreatsNullAndInvalidAsNoTempo)
+{
+    EXPECT_EQ(ViewRules::tempoText(QVariant()), QString::fromUtf8("\u2013 \u2013 \u2013"));
+    EXPECT_EQ(ViewRules::tempoText(QVariant::fromValue(nullptr)), QString::fromUtf8("\u2013 \u2013 \u2013"));
+    EXPECT_EQ(ViewRules::tempoText(QVariant("not a number")), QString::fromUtf8("\u2013 \u2013 \u2013"));
+    EXPECT_EQ(ViewRules::tempoText(119.96), "120.0");
+    EXPECT_EQ(ViewRules::tempoText(40.0 * 0.5), "20.0");
+}
+
+TEST(ViewRules, ConfidenceNeedsBothValues)
+{
+    EXPECT_TRUE(ViewRules::showsConfidence(120.0, 0.7));
+    EXPECT_FALSE(ViewRules::showsConfidence(120.0, QVariant()));
+    EXPECT_FALSE(ViewRules::showsConfidence(QVariant(), 0.7));
+}
+
+TEST(ViewRules, ConfidenceLevels)
+{
+    struct Case {
+        double confidence;
+        const char* text;
+        QColor colour;
+        const char* tooltip;
+    };
+    const Case cases[] = {
+        {1.0, "Steady beat", ViewRules::green(), "Confidence 100%"},
+        {0.5, "Steady beat", ViewRules::green(), "Confidence 50%"},
+        {0.49, "Fairly sure", ViewRules::orange(), "Confidence 49%"},
+        {0.3, "Fairly sure", ViewRules::orange(), "Confidence 30%"},
+        {0.29, "Uncertain: no clear beat", ViewRules::red(), "Confidence 29%"},
+        {0.734, "Steady beat", ViewRules::green(), "Confidence 73%"},
+        {0.05, "Uncertain: no clear beat", ViewRules::red(), "Confidence 5%"},
+        {1.5, "Steady beat", ViewRules::green(), "Confidence 150%"},
+        {-0.2, "Uncertain: no clear beat", ViewRules::red(), "Confidence -20%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.confidence);
+        EXPECT_EQ(ViewRules::confidenceText(c.confidence), c.text);
+        EXPECT_EQ(ViewRules::confidenceColour(c.confidence), c.colour);
+        EXPECT_EQ(ViewRules::confidenceTooltip(c.confidence), c.tooltip);
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(ViewRules::confidenceText(nan), "Uncertain: no clear beat");
+    EXPECT_EQ(ViewRules::confidenceColour(nan), ViewRules::red());
+}
+
+TEST(ViewRules, LevelMeter)
+{
+    struct Case {
+        double level;
+        double fill;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {0.0, 0.0, ViewRules::green()},
+        {0.001, 0.0, ViewRules::green()},
+        {0.1, 2.0 / 3.0, ViewRules::green()},
+        {0.25, 0.7993, ViewRules::green()},
+        {0.5, 0.8997, ViewRules::orange()},
+        {0.7079, 0.9499, ViewRules::orange()},
+        {0.708, 0.9500, ViewRules::red()},
+        {1.0, 1.0, ViewRules::red()},
+        {3.0, 1.0, ViewRules::red()},
+        {std::numeric_limits<double>::quiet_NaN(), 0.0, ViewRules::green()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EXPECT_NEAR(ViewRules::levelFill(c.level), c.fill, 1e-4);
+        EXPECT_EQ(ViewRules::levelColour(c.level), c.colour);
+    }
+}
+
+TEST(ViewRules, TapCountAndChannelPicker)
+{
+    EXPECT_FALSE(ViewRules::showsTapCount(0));
+    EXPECT_FALSE(ViewRules::showsTapCount(1));
+    EXPECT_TRUE(ViewRules::showsTapCount(2));
+    EXPECT_TRUE(ViewRules::showsTapCount(16));
+
+    EXPECT_FALSE(ViewRules::showsChannelPicker(QVariant()));
+    EXPECT_FALSE(ViewRules::showsChannelPicker(QVariantMap{{"id", 1}, {"name", "Mic"}, {"channels", 1}}));
+    EXPECT_TRUE(ViewRules::showsChannelPicker(QVariantMap{{"id", 1}, {"name", "Mic"}, {"channels", 2}}));
+    EXPECT_TRUE(ViewRules::showsChannelPicker(QVariantMap{{"id", 1}, {"name", "Desk"}, {"channels", 8}}));
+}
+
+TEST(ViewRules, ADropYieldsItsFirstItemWhenThatIsAFile)
+{
+    const QUrl first = QUrl::fromLocalFile("/music/first.wav");
+    const QUrl second = QUrl::fromLocalFile("/music/second.wav");
+    EXPECT_EQ(ViewRules::droppedFile({first, second}), first);
+    EXPECT_TRUE(ViewRules::droppedFile({}).isEmpty());
+    EXPECT_TRUE(ViewRules::droppedFile({QUrl("https://example.org/song.mp3"), first}).isEmpty());
+}
+
+TEST(ViewRules, CopyPutsTheShownTextOnTheClipboard)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("before");
+    ViewRules::copyTempo(QVariant());
+    EXPECT_EQ(clipboard->text(), "before");
+    ViewRules::copyTempo(119.96);
+    EXPECT_EQ(clipboard->text(), "120.0");
+}
+
+TEST(Links, OnlyCompleteWebAddressesOpen)
+{
+    EXPECT_EQ(Links::donate().path(), "/donate/quintrel");
+    EXPECT_TRUE(Links::opensInBrowser(QUrl("https://quintrel.org/donate/quintrel")));
+    EXPECT_TRUE(Links::opensInBrowser(QUrl("http://localhost/donate/quintrel")));
+    for (const char* text : {"", "/donate/quintrel", "https:///donate/quintrel", "file:///etc/passwd",
+                             "javascript:alert(1)", "ftp://quintrel.org/donate/quintrel", "https://exa mple.org/"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Links::opensInBrowser(QUrl(text, QUrl::StrictMode)));
+    }
+}
+
+} // namespace
+} // namespace quintrel
