@@ -11,11 +11,13 @@ QUINTREL_PACKAGES=(
   qt6-base-dev qt6-declarative-dev qt6-multimedia-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-shapes qml6-module-qtquick-templates qml6-module-qtquick-window
-  qml6-module-qtqml-workerscript
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  qml6-module-qtqml-workerscript qt6-qpa-plugins libqt6svg6 fonts-comfortaa
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   libfftw3-dev libgtest-dev libbenchmark-dev
   ffmpeg
   pulseaudio pulseaudio-utils libpulse-dev
+  desktop-file-utils appstream
 )
 
 quintrel_install_missing() {
