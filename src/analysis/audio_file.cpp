@@ -1,6 +1,7 @@
 // Decoding audio files to mono float samples at the analysis rate, on
 // FFmpeg. Only local files are ever opened.
 
+#include "analysis/decode_internal.hpp"
 #include "analysis/errors.hpp"
 #include "analysis/ffmpeg_raii.hpp"
 #include "analysis/mono_resampler.hpp"
@@ -35,7 +36,7 @@ extern "C" {
 #include <utility>
 #include <vector>
 
-namespace quintrel {
+namespace quintrel::decode {
 namespace {
 
 constexpr double analysisRate = TempoEstimator::sampleRate;
@@ -44,8 +45,8 @@ constexpr double analysisRate = TempoEstimator::sampleRate;
 constexpr double leadInMargin = 20.0;
 constexpr double leadInShare = 0.2;
 
-// The app never logs, and FFmpeg would otherwise write to stderr.
-// floor(seconds * rate): 0 for negative or NaN seconds, saturated when huge.
+} // namespace
+
 std::int64_t sampleCount(double seconds, double rate)
 {
     const double count = std::floor(seconds * rate);
@@ -56,7 +57,8 @@ std::int64_t sampleCount(double seconds, double rate)
     return static_cast<std::int64_t>(count);
 }
 
-ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file)
+ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file,
+                                       const AVInputFormat* format, bool findStreamInfo)
 {
     // "file:" makes FFmpeg take the whole name as a path even when it looks
     // like a protocol ("concat:a|b", "http://..."); the whitelist keeps every
@@ -64,19 +66,24 @@ ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file)
     ffmpeg::Dictionary options;
     if (!options.set("protocol_whitelist", "file"))
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));
+    // MP3 seeks read the frames up to the target rather than trust the
+    // table of contents, which misplaces samples.
+    if (!options.set("usetoc", "0"))
+        ffmpeg::throwDecodeError(AVERROR(ENOMEM));
     const std::string url = "file:" + file.string();
     AVFormatContext* opened = nullptr; // avformat_open_input frees it on failure
-    if (const int result = avformat_open_input(&opened, url.c_str(), nullptr, options.address());
+    if (const int result = avformat_open_input(&opened, url.c_str(), format, options.address());
         result < 0)
         ffmpeg::throwDecodeError(result);
-    ffmpeg::FormatContextPtr format(opened);
-    if (const int result = avformat_find_stream_info(format.get(), nullptr); result < 0)
-        ffmpeg::throwDecodeError(result);
-    return format;
+    ffmpeg::FormatContextPtr context(opened);
+    if (findStreamInfo) {
+        if (const int result = avformat_find_stream_info(context.get(), nullptr); result < 0)
+            ffmpeg::throwDecodeError(result);
+    }
+    return context;
 }
 
-ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec,
-                                   DecodeThreads threads)
+ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec, int threads)
 {
     ffmpeg::CodecContextPtr decoder(avcodec_alloc_context3(&codec));
     if (!decoder)
@@ -87,10 +94,9 @@ ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec
     // Decoders that offer float output give it then (libopus would otherwise
     // give 16 bits); the others keep their own format, which downmix() reads.
     decoder->request_sample_fmt = AV_SAMPLE_FMT_FLT;
-    // Decoders that work on several frames at once (FLAC, ALAC, WavPack) gain
-    // from a second thread when there are cores to spare; the others ignore
-    // this. More would mostly compete with the resampling thread.
-    decoder->thread_count = threads == DecodeThreads::several ? 2 : 1;
+    // Decoders that work on several frames at once (FLAC, ALAC, WavPack) use
+    // these; the others ignore it.
+    decoder->thread_count = threads;
     decoder->thread_type = FF_THREAD_FRAME;
     if (const int result = avcodec_open2(decoder.get(), &codec, nullptr); result < 0) {
         if (result == AVERROR(ENOMEM))
@@ -109,12 +115,6 @@ std::optional<double> durationSeconds(const AVFormatContext& format, const AVStr
     return std::nullopt;
 }
 
-// The stretch of the source to decode, in source samples from its start.
-struct SourceRange {
-    std::int64_t first = 0;
-    std::int64_t length = 0;
-};
-
 SourceRange rangeToDecode(std::optional<double> duration, int rate, double maxSeconds)
 {
     SourceRange range{0, sampleCount(maxSeconds, rate)};
@@ -124,6 +124,22 @@ SourceRange rangeToDecode(std::optional<double> duration, int rate, double maxSe
     }
     return range;
 }
+
+std::int64_t codecPreroll(AVCodecID codec, int rate)
+{
+    switch (codec) {
+    case AV_CODEC_ID_MP3: // the bit reservoir and the overlap: ten frames
+        return 11520;
+    case AV_CODEC_ID_VORBIS: // one long block's overlap
+        return 2048;
+    case AV_CODEC_ID_OPUS: // its predictors settle within half a second
+        return rate;
+    default: // FLAC and PCM frames stand alone
+        return 0;
+    }
+}
+
+namespace {
 
 template <typename Sample>
 float toFloat(Sample sample)
@@ -174,7 +190,7 @@ void downmixPlanar(const std::uint8_t* const* planes, int channels, int first, i
 }
 
 template <typename Sample>
-void downmix(const AVFrame& frame, bool planar, int first, int count, float* out)
+void downmixAs(const AVFrame& frame, bool planar, int first, int count, float* out)
 {
     const int channels = frame.ch_layout.nb_channels;
     if (planar)
@@ -187,8 +203,8 @@ void downmix(const AVFrame& frame, bool planar, int first, int count, float* out
         downmixPacked<Sample, 0>(frame.extended_data[0], channels, first, count, out);
 }
 
-// Mixes samples first .. first + count - 1 of a decoded frame, whatever its
-// sample format, down to one channel: the mean of its channels.
+} // namespace
+
 void downmix(const AVFrame& frame, int first, int count, float* out)
 {
     const auto format = static_cast<AVSampleFormat>(frame.format);
@@ -197,21 +213,23 @@ void downmix(const AVFrame& frame, int first, int count, float* out)
         throw TempoError::unreadable();
     switch (av_get_packed_sample_fmt(format)) {
     case AV_SAMPLE_FMT_U8:
-        return downmix<std::uint8_t>(frame, planar, first, count, out);
+        return downmixAs<std::uint8_t>(frame, planar, first, count, out);
     case AV_SAMPLE_FMT_S16:
-        return downmix<std::int16_t>(frame, planar, first, count, out);
+        return downmixAs<std::int16_t>(frame, planar, first, count, out);
     case AV_SAMPLE_FMT_S32:
-        return downmix<std::int32_t>(frame, planar, first, count, out);
+        return downmixAs<std::int32_t>(frame, planar, first, count, out);
     case AV_SAMPLE_FMT_S64:
-        return downmix<std::int64_t>(frame, planar, first, count, out);
+        return downmixAs<std::int64_t>(frame, planar, first, count, out);
     case AV_SAMPLE_FMT_FLT:
-        return downmix<float>(frame, planar, first, count, out);
+        return downmixAs<float>(frame, planar, first, count, out);
     case AV_SAMPLE_FMT_DBL:
-        return downmix<double>(frame, planar, first, count, out);
+        return downmixAs<double>(frame, planar, first, count, out);
     default:
         throw TempoError::unreadable();
     }
 }
+
+namespace {
 
 // Downmixed samples at one source rate, on their way to the resampler.
 struct MonoChunk {
@@ -356,9 +374,9 @@ private:
 // resampling overlap.
 class ChunkResampler {
 public:
-    ChunkResampler(ResampledOutput output, DecodeThreads threads) : output_(std::move(output))
+    ChunkResampler(ResampledOutput output, bool ownThread) : output_(std::move(output))
     {
-        if (threads == DecodeThreads::several)
+        if (ownThread)
             thread_ = std::thread([this] { run(); });
     }
 
@@ -425,14 +443,16 @@ private:
 class StreamDecoder {
 public:
     StreamDecoder(ffmpeg::FormatContextPtr format, int streamIndex, const AVCodec& codec,
-                  double maxSeconds, DecodeThreads threads)
+                  double maxSeconds, bool resampleThread)
         : format_(std::move(format)),
           stream_(*format_->streams[streamIndex]),
-          decoder_(openDecoder(stream_, codec, threads)),
+          // A second decoder thread pays only beside a resampling thread;
+          // more would mostly compete with it.
+          decoder_(openDecoder(stream_, codec, resampleThread ? 2 : 1)),
           packet_(av_packet_alloc()),
           frame_(av_frame_alloc()),
           maxSeconds_(maxSeconds),
-          threads_(threads)
+          resampleThread_(resampleThread)
     {
         if (!packet_ || !frame_)
             ffmpeg::throwDecodeError(AVERROR(ENOMEM));
@@ -453,7 +473,7 @@ public:
         resampler_.emplace(
             ResampledOutput(rate_, static_cast<std::size_t>(sampleCount(maxSeconds_, analysisRate)),
                             std::isfinite(maxSeconds_)),
-            threads_);
+            resampleThread_);
         seekToFirstSample();
         while (remaining_ > 0 && !resamplingStopped_) {
             // A read error ends decoding as the end of the file does: the
@@ -485,14 +505,18 @@ private:
             position_ = 0;
             return;
         }
-        // Land on or before the first sample; the frames' timestamps then tell
-        // how much to drop. When the demuxer can't seek, reading goes on from
-        // the start and drops everything before the first sample.
+        // Land on or before the first sample, early enough for the decoder to
+        // give there what it gives when decoding from the start; the frames'
+        // timestamps then tell how much to drop. When the demuxer can't seek,
+        // reading goes on from the start and drops everything before the
+        // first sample.
+        const std::int64_t start =
+            std::max<std::int64_t>(0, range_.first - codecPreroll(decoder_->codec_id, rate_));
         const std::int64_t target =
-            origin() + av_rescale_q(range_.first, AVRational{1, rate_}, stream_.time_base);
+            origin() + av_rescale_q(start, AVRational{1, rate_}, stream_.time_base);
         const bool seeked =
             av_seek_frame(format_.get(), stream_.index, target, AVSEEK_FLAG_BACKWARD) >= 0;
-        positionWithoutTimestamp_ = seeked ? range_.first : 0;
+        positionWithoutTimestamp_ = seeked ? start : 0;
         position_.reset();
     }
 
@@ -550,7 +574,7 @@ private:
         if (used == 0)
             samples.reserve(chunkSamples + static_cast<std::size_t>(count));
         samples.resize(used + static_cast<std::size_t>(count));
-        downmix(frame, static_cast<int>(skip), static_cast<int>(count), samples.data() + used);
+        decode::downmix(frame, static_cast<int>(skip), static_cast<int>(count), samples.data() + used);
         remaining_ -= count;
         if (samples.size() >= chunkSamples)
             sendChunk();
@@ -569,7 +593,7 @@ private:
     ffmpeg::PacketPtr packet_;
     ffmpeg::FramePtr frame_;
     double maxSeconds_;
-    DecodeThreads threads_;
+    bool resampleThread_;
     int rate_ = 0; // the stream's rate, which positions are counted in
     SourceRange range_;
     std::int64_t remaining_ = 0; // counted at chunk_.rate
@@ -584,17 +608,11 @@ private:
 
 } // namespace
 
-std::vector<float> TempoEstimator::load(const std::filesystem::path& file, double maxSeconds,
-                                        DecodeThreads threads)
+std::vector<float> decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
+                                      const AVCodec& codec, double maxSeconds,
+                                      bool resampleThread)
 {
-    ffmpeg::silenceLogs();
-    ffmpeg::FormatContextPtr format = openLocalFile(file);
-    const AVCodec* codec = nullptr;
-    const int streamIndex =
-        av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (streamIndex < 0 || !codec)
-        throw TempoError::unreadable();
-    return StreamDecoder(std::move(format), streamIndex, *codec, maxSeconds, threads).run();
+    return StreamDecoder(std::move(format), streamIndex, codec, maxSeconds, resampleThread).run();
 }
 
-} // namespace quintrel
+} // namespace quintrel::decode

@@ -60,9 +60,9 @@ std::optional<TempoEstimator::Result> TempoEstimator::estimate(std::span<const f
 }
 
 std::optional<TempoEstimator::Result> TempoEstimator::estimate(const std::filesystem::path& file,
-                                                               DecodeThreads threads)
+                                                               DecodeOptions options)
 {
-    return estimate(load(file, maxFileSeconds, threads));
+    return estimate(load(file, maxFileSeconds, options));
 }
 
 } // namespace quintrel

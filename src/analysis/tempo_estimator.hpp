@@ -9,12 +9,21 @@
 
 namespace quintrel {
 
-// The threads that decoding one file may use. `several` suits a file on its
-// own: resampling overlaps decoding on a thread of its own, and decoders that
-// work on several frames at once (FLAC, ALAC, WavPack) get a second thread.
-// `one` keeps it all on the calling thread, for callers that already analyse
-// several files at once and so have no core to spare.
-enum class DecodeThreads { one, several };
+class ThreadBudget;
+
+// How one file is decoded. Long files are cut into stretches on a fixed grid
+// that decode side by side and give exactly the samples of a decode from start
+// to end, whatever the number of threads.
+struct DecodeOptions {
+    // The most threads this file may use, the calling thread included:
+    // 1 decodes from start to end on the calling thread alone; 0 takes as
+    // many as the budget has free while the file decodes.
+    std::size_t maxThreads = 0;
+    // Where the threads beyond the calling one come from; null: the
+    // process's budget. The calling thread is the caller's own and is not
+    // counted here.
+    ThreadBudget* budget = nullptr;
+};
 
 struct TempoEstimator {
     // One tempo estimate. As returned by tempo(), bpm lies in 60..200 and
@@ -49,12 +58,12 @@ struct TempoEstimator {
     // opened or decoding fails, TempoError::unreadable() when it opens but
     // holds no audio the decoder can convert.
     static std::vector<float> load(const std::filesystem::path& file, double maxSeconds,
-                                   DecodeThreads threads = DecodeThreads::several);
+                                   DecodeOptions options = {});
 
-    // load(file, 900, threads) then estimate(samples). Blocking: call it off
+    // load(file, 900, options) then estimate(samples). Blocking: call it off
     // the UI thread.
     static std::optional<Result> estimate(const std::filesystem::path& file,
-                                          DecodeThreads threads = DecodeThreads::several);
+                                          DecodeOptions options = {});
 
     // The tempo of decoded samples: the loudest whole minute of them when
     // they are longer than a minute, else all of them.

@@ -2,11 +2,11 @@
 
 #include "analysis/confidence_level.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/thread_budget.hpp"
 #include "cli/json.hpp"
 #include "cli/ordered_batch.hpp"
 #include "cli/output.hpp"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cctype>
@@ -18,7 +18,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace quintrel::cli {
@@ -31,10 +30,10 @@ constexpr std::string_view noTempo = "-";
 
 constexpr std::string_view usageLine = "Usage: quintrel-cli analyse [OPTIONS] FILE...\n";
 
+// The hardware threads: the process's thread budget.
 unsigned hardwareThreads()
 {
-    const unsigned count = std::thread::hardware_concurrency();
-    return count == 0 ? 1 : count;
+    return static_cast<unsigned>(ThreadBudget::process().capacity());
 }
 
 std::string helpText()
@@ -51,6 +50,9 @@ Options:
                   hardware threads, here )";
     text += std::to_string(hardwareThreads());
     text += R"()
+  --threads N     decode each file with up to N threads (default: as many as
+                  the files analysed at once leave free; 1 decodes from start
+                  to end on one thread)
   -h, --help      show this help and exit
   --              take every later argument as a file, even if it starts
                   with '-'
@@ -80,7 +82,8 @@ U+FFFD.
 Exit status:
   0  every file was read, with or without a tempo
   1  at least one file could not be read, or the output could not be written
-  2  the command line is wrong: an unknown option, no files, a bad -j value
+  2  the command line is wrong: an unknown option, no files, a bad -j or
+     --threads value
 )";
     return text;
 }
@@ -90,17 +93,29 @@ struct AnalyseOptions {
     bool json = false;
     bool help = false;
     unsigned jobs = hardwareThreads();
+    unsigned threads = 0; // 0: whatever the budget has free
 };
+
+// A count from 1 up; `what` names it in the message.
+unsigned parseCount(std::string_view text, std::string_view what)
+{
+    unsigned count = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, count);
+    if (error != std::errc{} || stop != end || count == 0)
+        throw UsageError("the number of " + std::string(what) +
+                         " must be a whole number from 1 up, not '" + std::string(text) + "'");
+    return count;
+}
 
 unsigned parseJobs(std::string_view text)
 {
-    unsigned jobs = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, jobs);
-    if (error != std::errc{} || stop != end || jobs == 0)
-        throw UsageError("the number of jobs must be a whole number from 1 up, not '" +
-                         std::string(text) + "'");
-    return jobs;
+    return parseCount(text, "jobs");
+}
+
+unsigned parseThreads(std::string_view text)
+{
+    return parseCount(text, "threads");
 }
 
 bool startsWithDigit(std::string_view text)
@@ -131,6 +146,12 @@ AnalyseOptions parseOptions(Arguments arguments)
             options.jobs = parseJobs(argument.substr(std::string_view("--jobs=").size()));
         } else if (argument.starts_with("-j") && startsWithDigit(argument.substr(2))) {
             options.jobs = parseJobs(argument.substr(2)); // -j4
+        } else if (argument == "--threads") {
+            if (i + 1 == arguments.size())
+                throw UsageError("--threads needs a number of threads");
+            options.threads = parseThreads(arguments[++i]);
+        } else if (argument.starts_with("--threads=")) {
+            options.threads = parseThreads(argument.substr(std::string_view("--threads=").size()));
         } else {
             throw UsageError("unknown option '" + std::string(argument) + "'");
         }
@@ -145,18 +166,15 @@ struct FileAnalysis {
     std::optional<std::string> error;            // set: the file couldn't be read
 };
 
-// A file's decode takes a second thread only while there is a core to spare
-// for it: files analysed at once keep the cores busy themselves, and more
-// threads than cores would only slow every file down.
-DecodeThreads decodeThreadsFor(std::size_t filesAtOnce)
-{
-    return filesAtOnce * 2 <= hardwareThreads() ? DecodeThreads::several : DecodeThreads::one;
-}
-
-FileAnalysis analyseFile(std::string_view file, DecodeThreads threads) noexcept
+// Each file under way holds one thread of the process's budget, and its
+// decode takes more only while they are free: files analysed at once and the
+// stretches decoded within each never run more threads than the budget has.
+FileAnalysis analyseFile(std::string_view file, unsigned maxThreads) noexcept
 {
     try {
-        return {TempoEstimator::estimate(std::filesystem::path(file), threads), std::nullopt};
+        const ThreadBudget::Lease own = ThreadBudget::process().acquire();
+        const DecodeOptions options{.maxThreads = maxThreads, .budget = &ThreadBudget::process()};
+        return {TempoEstimator::estimate(std::filesystem::path(file), options), std::nullopt};
     } catch (const std::exception& error) {
         return {std::nullopt, std::string(error.what())};
     }
@@ -206,13 +224,11 @@ int runAnalyse(Arguments arguments)
         return writeNow(stdout, helpText()) ? success : someFilesUnreadable;
 
     const auto& files = options.files;
-    const DecodeThreads threads =
-        decodeThreadsFor(std::min<std::size_t>(options.jobs, files.size()));
     bool anyUnreadable = false;
     std::optional<int> outputErrno; // set when standard output failed
     runInOrder(
         files.size(), options.jobs,
-        [&](std::size_t index) { return analyseFile(files[index], threads); },
+        [&](std::size_t index) { return analyseFile(files[index], options.threads); },
         [&](std::size_t index, const FileAnalysis& analysis) {
             const std::string_view file = files[index];
             if (analysis.error) {

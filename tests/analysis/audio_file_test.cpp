@@ -1,5 +1,6 @@
 #include "analysis/errors.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/thread_budget.hpp"
 #include "support/test_audio.hpp"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,9 @@ namespace fs = std::filesystem;
 constexpr double rate = 11025.0;
 
 std::vector<float> load(const fs::path& file, double maxSeconds = TempoEstimator::maxFileSeconds,
-                        DecodeThreads threads = DecodeThreads::several)
+                        DecodeOptions options = {})
 {
-    return TempoEstimator::load(file, maxSeconds, threads);
+    return TempoEstimator::load(file, maxSeconds, options);
 }
 
 std::size_t sampleIndex(double seconds)
@@ -448,9 +449,17 @@ TEST(AudioFileTest, ConcurrentLoadsAgree)
 }
 
 // ---------------------------------------------------------------------------
-// Decoding on the calling thread alone and with a resampling thread.
+// Decoding on the calling thread alone and with more threads.
 
-constexpr DecodeThreads bothThreadSettings[] = {DecodeThreads::one, DecodeThreads::several};
+// Budgets of their own, so that the tests don't depend on the machine.
+ThreadBudget oneSpareThread(1);
+ThreadBudget eightThreads(8);
+
+const DecodeOptions oneThread{1, &eightThreads};
+// A thread for resampling when the file decodes in one piece.
+const DecodeOptions twoThreads{2, &oneSpareThread};
+
+const DecodeOptions bothThreadSettings[] = {oneThread, twoThreads};
 
 // An MP3 at 44100 Hz followed by one at 22050 Hz, joined byte for byte as
 // broadcast streams and joined files come: the rate changes midway.
@@ -472,8 +481,8 @@ TEST(DecodeThreadsTest, RateChangeMidwayKeepsLengthAndPitch)
 {
     TempDir dir;
     const fs::path file = makeRateChangingMp3(dir);
-    for (const DecodeThreads threads : bothThreadSettings) {
-        SCOPED_TRACE(threads == DecodeThreads::one ? "one thread" : "several threads");
+    for (const DecodeOptions& threads : bothThreadSettings) {
+        SCOPED_TRACE(threads.maxThreads == 1 ? "one thread" : "several threads");
         const std::vector<float> samples = load(file, TempoEstimator::maxFileSeconds, threads);
         // Each part may carry up to a frame of codec delay and padding.
         EXPECT_NEAR(static_cast<double>(samples.size()), 4.0 * rate, 0.15 * rate);
@@ -506,9 +515,9 @@ TEST(DecodeThreadsTest, OneThreadGivesTheSameSamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.filename().string());
-        const std::vector<float> several = load(c.file, c.maxSeconds, DecodeThreads::several);
+        const std::vector<float> several = load(c.file, c.maxSeconds, twoThreads);
         ASSERT_GT(several.size(), sampleIndex(1.0));
-        EXPECT_EQ(load(c.file, c.maxSeconds, DecodeThreads::one), several);
+        EXPECT_EQ(load(c.file, c.maxSeconds, oneThread), several);
     }
 }
 

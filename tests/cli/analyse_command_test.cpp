@@ -151,9 +151,9 @@ TEST_F(AnalyseCommandTest, ParallelRunsKeepArgumentOrder)
 
 TEST_F(AnalyseCommandTest, ParallelAndSerialRunsGiveTheSameNumbers)
 {
-    // As many files at once as there are cores (each decoded on one thread)
-    // against one file at a time (decoded with a resampling thread): not
-    // even the unrounded numbers may differ.
+    // As many files at once as there are cores (each on one thread, as they
+    // take the whole thread budget) against one file at a time (decoded in
+    // stretches on all of them): not even the unrounded numbers may differ.
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     std::vector<std::string> files;
     for (unsigned i = 0; i < cores; ++i)
@@ -167,6 +167,46 @@ TEST_F(AnalyseCommandTest, ParallelAndSerialRunsGiveTheSameNumbers)
     EXPECT_EQ(serial.status, 0) << serial.err;
     EXPECT_EQ(splitLines(serial.out).size(), files.size()) << serial.out;
     EXPECT_EQ(runWithJobs(cores).out, serial.out);
+}
+
+TEST_F(AnalyseCommandTest, DecodeThreadsChangeNothingInTheResults)
+{
+    // Long enough to be decoded in several stretches side by side. Every
+    // spelling of the option must be taken and give what a decode from start
+    // to end on one thread gives, unrounded numbers included.
+    makeClickTrack(file("long.mp3"), 128.0, 47.3, 44100, 2, "-b:a 160k");
+    makeClickTrack(file("long.flac"), 96.0, 44.0, 48000, 1);
+    makeClickTrack(file("long.ogg"), 140.0, 41.0, 22050, 2, "-c:a libvorbis -q:a 3");
+    const std::vector<std::string> files{file("long.mp3"), file("long.flac"), file("long.ogg")};
+    const auto runWith = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"analyse", "--json"});
+        arguments.insert(arguments.end(), files.begin(), files.end());
+        return runCli(arguments);
+    };
+    const auto sequential = runWith({"--threads", "1", "-j", "1"});
+    ASSERT_EQ(sequential.status, 0) << sequential.err;
+    const auto lines = splitLines(sequential.out);
+    ASSERT_EQ(lines.size(), files.size()) << sequential.out;
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("\"bpm\": null"), std::string::npos) << "no tempo: " << line;
+        EXPECT_NE(line.find("\"error\": null"), std::string::npos) << line;
+    }
+
+    const std::vector<std::vector<std::string>> variants{
+        {"--threads", "8", "-j", "1"},
+        {"--threads=3"},
+        {"--threads", "2", "-j", "3"},
+        {}, // as many as the budget has free
+    };
+    for (const auto& variant : variants) {
+        std::string shown;
+        for (const auto& argument : variant)
+            shown += " " + argument;
+        SCOPED_TRACE("analyse" + shown);
+        const auto run = runWith(variant);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, sequential.out);
+    }
 }
 
 TEST_F(AnalyseCommandTest, EachLineIsPrintedBeforeLaterFilesAreDone)
@@ -301,6 +341,14 @@ TEST(AnalyseCommandLine, UsageErrorsExitWithTwoAndAnalyseNothing)
         {{"analyse", "-j2x", "song.wav"}, "not '2x'"},
         {{"analyse", "--jobs=", "song.wav"}, "not ''"},
         {{"analyse", "--jobs=99999999999999999999", "song.wav"}, "not '99999999999999999999'"},
+        {{"analyse", "song.wav", "--threads"}, "--threads needs a number of threads"},
+        {{"analyse", "--threads", "0", "song.wav"}, "number of threads must be a whole number from 1 up, not '0'"},
+        {{"analyse", "--threads", "eight", "song.wav"}, "not 'eight'"},
+        {{"analyse", "--threads", "-1", "song.wav"}, "not '-1'"},
+        {{"analyse", "--threads=4x", "song.wav"}, "not '4x'"},
+        {{"analyse", "--threads=", "song.wav"}, "not ''"},
+        {{"analyse", "--threads", "1", "--threads", "0", "song.wav"}, "not '0'"},
+        {{"analyse", "-t", "2", "song.wav"}, "unknown option '-t'"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -323,7 +371,8 @@ TEST(AnalyseCommandLine, HelpAndVersionGoToStandardOutput)
     const std::vector<Case> cases{
         {{"--help"}, {"Usage: quintrel-cli COMMAND", "analyse"}},
         {{"analyse", "--help"},
-         {"Usage: quintrel-cli analyse", "--json", "--jobs", std::string(noBeatText), "Exit status"}},
+         {"Usage: quintrel-cli analyse", "--json", "--jobs", "--threads N", std::string(noBeatText),
+          "Exit status"}},
         {{"analyse", "song.wav", "-h"}, {"Usage: quintrel-cli analyse"}},
         {{"--version"}, {"quintrel-cli "}},
     };

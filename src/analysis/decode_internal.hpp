@@ -1,0 +1,76 @@
+#pragma once
+// Pieces of file decoding shared by the sequential and the chunked decode,
+// and a way for tests to set the chunk layout. Not part of the public API.
+
+#include "analysis/ffmpeg_raii.hpp"
+#include "analysis/tempo_estimator.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quintrel::decode {
+
+// floor(seconds * rate): 0 for negative or NaN seconds, saturated when huge.
+std::int64_t sampleCount(double seconds, double rate);
+
+// Opens a local file, never a protocol. `format` skips the probe of the
+// container; `findStreamInfo` false also skips reading ahead for stream
+// details, for opens whose codec parameters come from an earlier open.
+ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file,
+                                       const AVInputFormat* format = nullptr,
+                                       bool findStreamInfo = true);
+
+// A decoder for the stream with `threads` frame threads.
+ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec, int threads);
+
+std::optional<double> durationSeconds(const AVFormatContext& format, const AVStream& stream);
+
+// The stretch of the source to decode, in source samples from its start.
+struct SourceRange {
+    std::int64_t first = 0;
+    std::int64_t length = 0;
+};
+
+SourceRange rangeToDecode(std::optional<double> duration, int rate, double maxSeconds);
+
+// Source samples a decoder needs before a seek target so that its output
+// there is the same as when decoding from the start.
+std::int64_t codecPreroll(AVCodecID codec, int rate);
+
+// Mixes samples first .. first + count - 1 of a decoded frame, whatever its
+// sample format, down to one channel: the mean of its channels.
+void downmix(const AVFrame& frame, int first, int count, float* out);
+
+// The decode from start to end on an open file. `resampleThread` moves
+// resampling to a thread of its own and gives the decoder a second thread.
+std::vector<float> decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
+                                      const AVCodec& codec, double maxSeconds,
+                                      bool resampleThread);
+
+// What a load did, for tests.
+struct DecodeReport {
+    std::size_t chunks = 0;  // chunks in the layout; 0 when decoded in one piece
+    bool fellBack = false;   // chunks were tried, the sequential decode gave the result
+};
+
+struct ChunkedDecodeTuning {
+    // Chunk length in seconds; 0 picks it from the file.
+    double chunkSeconds = 0;
+    // Ranges shorter than this decode in one piece.
+    double minimumSeconds = 15;
+    // Makes this chunk fail as a decoder error would.
+    std::optional<std::size_t> failingChunk;
+    // Runs after the file is probed and before any chunk opens it.
+    std::function<void()> afterProbe;
+    DecodeReport* report = nullptr;
+};
+
+// TempoEstimator::load with a chosen chunk layout.
+std::vector<float> load(const std::filesystem::path& file, double maxSeconds,
+                        DecodeOptions options, const ChunkedDecodeTuning& tuning);
+
+} // namespace quintrel::decode

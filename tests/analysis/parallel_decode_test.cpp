@@ -1,0 +1,274 @@
+// Long files decode as chunks side by side; the samples must be those of the
+// decode from start to end, bit for bit, whatever the number of threads.
+
+#include "analysis/decode_internal.hpp"
+#include "analysis/errors.hpp"
+#include "analysis/tempo_estimator.hpp"
+#include "analysis/thread_budget.hpp"
+#include "support/test_audio.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quintrel {
+namespace {
+
+using test::TempDir;
+namespace fs = std::filesystem;
+
+// A budget of its own, so that the thread counts don't depend on the machine
+// or on other tests.
+ThreadBudget& testBudget()
+{
+    static ThreadBudget budget(8);
+    return budget;
+}
+
+// Something like music, so that codecs and the resampler do real work: a
+// swelling bass, a gliding tone, a click every half second and some noise;
+// the second channel differs from the first.
+std::string musicSource(int rate, int channels, double seconds)
+{
+    std::string left = "0.3*sin(2*PI*110*t)*(1+0.5*sin(2*PI*0.3*t))"
+                       "+0.2*sin(2*PI*(660+200*sin(0.7*t))*t)"
+                       "+0.4*exp(-40*mod(t\\,0.5))*sin(2*PI*1800*t)"
+                       "+0.05*(random(0)-0.5)";
+    std::string expressions = left;
+    if (channels > 1)
+        expressions += "|0.25*sin(2*PI*330*t)+0.3*exp(-25*mod(t+0.25\\,0.5))*(random(1)-0.5)";
+    return "-f lavfi -i aevalsrc='" + expressions + ":s=" + std::to_string(rate) +
+           ":d=" + std::to_string(seconds) + "'";
+}
+
+void makeMusic(const fs::path& file, int rate, int channels, double seconds,
+               const std::string& encoding)
+{
+    test::runFfmpeg(musicSource(rate, channels, seconds) + " " + encoding + " " +
+                    test::shellQuote(file.string()));
+}
+
+// Expects equal samples; on failure tells where they first differ.
+void expectSameSamples(const std::vector<float>& actual, const std::vector<float>& expected)
+{
+    EXPECT_EQ(actual.size(), expected.size());
+    const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(),
+                                      expected.end());
+    if (a != actual.end() && e != expected.end())
+        ADD_FAILURE() << "first difference at sample " << (a - actual.begin()) << " of "
+                      << expected.size() << ": " << *a << " instead of " << *e;
+}
+
+std::vector<float> sequential(const fs::path& file, double maxSeconds)
+{
+    decode::DecodeReport report;
+    decode::ChunkedDecodeTuning tuning;
+    tuning.report = &report;
+    std::vector<float> samples = decode::load(file, maxSeconds, {1, &testBudget()}, tuning);
+    EXPECT_EQ(report.chunks, 0u);
+    return samples;
+}
+
+// Decodes in chunks of chunkSeconds (0: the layout load() picks) at 2, 3 and
+// 8 threads and compares with the sequential decode. The chunks must have
+// given the result themselves, not the fallback.
+void expectChunksMatch(const fs::path& file, double chunkSeconds, double maxSeconds = 900)
+{
+    const std::vector<float> expected = sequential(file, maxSeconds);
+    ASSERT_GT(expected.size(), 11025u * 15);
+    for (const std::size_t threads : {2u, 3u, 8u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        decode::DecodeReport report;
+        decode::ChunkedDecodeTuning tuning;
+        tuning.chunkSeconds = chunkSeconds;
+        tuning.report = &report;
+        const std::vector<float> samples =
+            decode::load(file, maxSeconds, {threads, &testBudget()}, tuning);
+        EXPECT_GT(report.chunks, 1u);
+        EXPECT_FALSE(report.fellBack);
+        expectSameSamples(samples, expected);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Every codec that decodes in chunks, at every common rate, mono and stereo.
+
+struct CodecCase {
+    const char* name;
+    const char* extension;
+    const char* encoding;
+};
+
+const CodecCase codecCases[] = {
+    {"Mp3Cbr", "mp3", "-c:a libmp3lame -b:a 128k"},
+    {"Mp3Vbr", "mp3", "-c:a libmp3lame -q:a 4"},
+    {"Vorbis", "ogg", "-c:a libvorbis -q:a 4"},
+    {"Opus", "opus", "-c:a libopus -b:a 96k"},
+    {"Flac", "flac", "-c:a flac"},
+    {"Wav", "wav", "-c:a pcm_s16le"},
+    {"Aiff", "aiff", "-c:a pcm_s16be"},
+};
+
+struct ChunkCase {
+    CodecCase codec;
+    int rate;
+    int channels;
+};
+
+void PrintTo(const ChunkCase& c, std::ostream* out)
+{
+    *out << c.codec.name << c.rate << "Hz" << c.channels << "ch";
+}
+
+std::vector<ChunkCase> chunkCases()
+{
+    std::vector<ChunkCase> cases;
+    for (const CodecCase& codec : codecCases)
+        for (const int rate : {22050, 44100, 48000, 96000})
+            for (const int channels : {1, 2})
+                // MP3 stops at 48000 Hz.
+                if (!(std::string(codec.extension) == "mp3" && rate > 48000))
+                    cases.push_back({codec, rate, channels});
+    return cases;
+}
+
+class ChunkedDecodeTest : public testing::TestWithParam<ChunkCase> {};
+
+TEST_P(ChunkedDecodeTest, GivesTheSequentialSamples)
+{
+    const ChunkCase& c = GetParam();
+    TempDir dir;
+    const fs::path file = dir / (std::string("music.") + c.codec.extension);
+    // 40.0123 s: the end lies off the grid of every rate.
+    makeMusic(file, c.rate, c.channels, 40.0123, c.codec.encoding);
+    // Chunks of 6.01 s: their boundaries fall inside codec frames.
+    expectChunksMatch(file, 6.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, ChunkedDecodeTest, testing::ValuesIn(chunkCases()),
+                         [](const auto& info) {
+                             const ChunkCase& c = info.param;
+                             return std::string(c.codec.name) + std::to_string(c.rate) + "Hz" +
+                                    std::to_string(c.channels) + "ch";
+                         });
+
+// ---------------------------------------------------------------------------
+// The layout load() itself picks, through the public call.
+
+TEST(ChunkedDecodeTest, PublicLoadGivesTheSequentialSamples)
+{
+    TempDir dir;
+    const struct {
+        const char* file;
+        const char* encoding;
+    } files[] = {
+        {"a.mp3", "-c:a libmp3lame -b:a 160k"},
+        {"a.flac", "-c:a flac"},
+        {"a.ogg", "-c:a libvorbis -q:a 5"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file);
+        const fs::path file = dir / f.file;
+        makeMusic(file, 44100, 2, 50.5, f.encoding);
+        expectChunksMatch(file, 0);
+        const std::vector<float> expected =
+            TempoEstimator::load(file, 900, {1, &testBudget()});
+        expectSameSamples(TempoEstimator::load(file, 900, {8, &testBudget()}), expected);
+        expectSameSamples(TempoEstimator::load(file, 900, {0, &testBudget()}), expected);
+    }
+}
+
+TEST(ChunkedDecodeTest, TruncatedMp3GivesTheSequentialSamples)
+{
+    // The header still tells the whole length: the chunks after the cut find
+    // nothing, the one with the cut ends early.
+    TempDir dir;
+    const fs::path whole = dir / "whole.mp3";
+    makeMusic(whole, 44100, 2, 60, "-c:a libmp3lame -b:a 128k");
+    for (const double kept : {0.37, 0.71}) {
+        SCOPED_TRACE(kept);
+        const fs::path cut = dir / "cut.mp3";
+        fs::copy_file(whole, cut, fs::copy_options::overwrite_existing);
+        fs::resize_file(cut, static_cast<std::uintmax_t>(fs::file_size(whole) * kept));
+        expectChunksMatch(cut, 5.0);
+    }
+}
+
+TEST(ChunkedDecodeTest, CapAndLeadInGiveTheSequentialSamples)
+{
+    // 921 s: the first 21 s are skipped and 900 s decoded, in the layout
+    // load() picks. Low-rate mono MP3 keeps the file small.
+    TempDir dir;
+    const fs::path file = dir / "long.mp3";
+    test::runFfmpeg("-f lavfi -i aevalsrc='0.3*sin(2*PI*(300+100*sin(0.1*t))*t)"
+                    "+0.4*exp(-30*mod(t\\,0.6))*sin(2*PI*900*t):s=22050:d=921' "
+                    "-c:a libmp3lame -b:a 32k " + test::shellQuote(file.string()));
+    expectChunksMatch(file, 0);
+    // The cap and the lead-in, by the length: 900 s from 21 s, less most of
+    // the 50 ms of encoder delay the MP3's duration counts in.
+    EXPECT_NEAR(static_cast<double>(sequential(file, 900).size()), 900 * 11025.0, 0.1 * 11025);
+}
+
+// ---------------------------------------------------------------------------
+// A chunk that fails leaves the sequential decode to give the result, or the
+// error, and leaves nothing behind (the sanitizer builds check that).
+
+TEST(ChunkedDecodeTest, FailingChunkGivesTheSequentialOutcome)
+{
+    TempDir dir;
+    const fs::path file = dir / "a.flac";
+    makeMusic(file, 48000, 2, 40, "-c:a flac");
+    const std::vector<float> expected = sequential(file, 900);
+    // The first chunk is the calling thread's; the last ones are workers'.
+    for (const std::size_t failing : {0u, 3u, 6u}) {
+        SCOPED_TRACE(failing);
+        decode::DecodeReport report;
+        decode::ChunkedDecodeTuning tuning;
+        tuning.chunkSeconds = 6;
+        tuning.failingChunk = failing;
+        tuning.report = &report;
+        expectSameSamples(decode::load(file, 900, {8, &testBudget()}, tuning), expected);
+        EXPECT_EQ(report.chunks, 7u);
+        EXPECT_TRUE(report.fellBack);
+    }
+}
+
+TEST(ChunkedDecodeTest, FileGoneAfterTheProbe)
+{
+    // The chunks can't open the file any more; the decode of the file as
+    // first opened still can.
+    TempDir dir;
+    const fs::path file = dir / "a.mp3";
+    makeMusic(file, 44100, 1, 30, "-c:a libmp3lame -b:a 96k");
+    const std::vector<float> expected = sequential(file, 900);
+    decode::DecodeReport report;
+    decode::ChunkedDecodeTuning tuning;
+    tuning.chunkSeconds = 5;
+    tuning.afterProbe = [&] { fs::remove(file); };
+    tuning.report = &report;
+    expectSameSamples(decode::load(file, 900, {8, &testBudget()}, tuning), expected);
+    EXPECT_TRUE(report.fellBack);
+}
+
+TEST(ChunkedDecodeTest, NoSpareThreadsDecodesOnTheCallingThread)
+{
+    TempDir dir;
+    const fs::path file = dir / "a.wav";
+    makeMusic(file, 44100, 2, 30, "-c:a pcm_s16le");
+    ThreadBudget none(0);
+    decode::DecodeReport report;
+    decode::ChunkedDecodeTuning tuning;
+    tuning.chunkSeconds = 5;
+    tuning.report = &report;
+    expectSameSamples(decode::load(file, 900, {0, &none}, tuning), sequential(file, 900));
+    EXPECT_EQ(report.chunks, 6u);
+    EXPECT_FALSE(report.fellBack);
+}
+
+} // namespace
+} // namespace quintrel
