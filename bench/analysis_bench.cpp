@@ -1,12 +1,22 @@
-// The two costs of every analysis: the onset envelope of the longest stretch
-// a file analysis passes (one minute) and the tempo search over its envelope.
+// The costs of every analysis: the onset envelope of the longest stretch a
+// file analysis passes (one minute), the tempo search over its envelope and,
+// given files, decoding them on one thread against decoding them on eight.
+//
+// QUINTREL_BENCH_FILES: audio files to decode, separated by ':' (made by
+// bench/cli_vs_ffmpeg). Without it the decoding cases are skipped.
 
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/thread_budget.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -58,6 +68,66 @@ void tempoOfAMinuteEnvelope(benchmark::State& state)
 }
 BENCHMARK(tempoOfAMinuteEnvelope)->Unit(benchmark::kMillisecond);
 
+// The whole of load() as a file analysis calls it, with a budget of its own
+// so that the case gets the threads it asks for.
+void loadFile(benchmark::State& state, const std::filesystem::path& file, std::size_t threads)
+{
+    quintrel::ThreadBudget budget(8);
+    const quintrel::DecodeOptions options{.maxThreads = threads, .budget = &budget};
+    std::size_t samples = 0;
+    try {
+        for (auto _ : state) {
+            auto decoded = TempoEstimator::load(file, TempoEstimator::maxFileSeconds, options);
+            samples = decoded.size();
+            benchmark::DoNotOptimize(decoded.data());
+        }
+    } catch (const std::exception& error) {
+        state.SkipWithError((file.string() + ": " + error.what()).c_str());
+        return;
+    }
+    state.counters["seconds_of_audio"] = static_cast<double>(samples) / TempoEstimator::sampleRate;
+}
+
+void noFilesGiven(benchmark::State& state)
+{
+    state.SkipWithError("set QUINTREL_BENCH_FILES to decode files (bench/cli_vs_ffmpeg does)");
+    for (auto _ : state) {
+    }
+}
+
+void registerFileCases()
+{
+    const char* const list = std::getenv("QUINTREL_BENCH_FILES");
+    if (!list || *list == '\0') {
+        benchmark::RegisterBenchmark("loadFile", noFilesGiven);
+        return;
+    }
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::filesystem::path file(rest.substr(0, colon));
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        if (file.empty())
+            continue;
+        for (const std::size_t threads : {1, 8}) {
+            const std::string name =
+                "loadFile/" + file.filename().string() + "/threads:" + std::to_string(threads);
+            benchmark::RegisterBenchmark(name.c_str(), loadFile, file, threads)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
+    }
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    registerFileCases();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
