@@ -125,6 +125,19 @@ SourceRange rangeToDecode(std::optional<double> duration, int rate, double maxSe
     return range;
 }
 
+void preferHugePages([[maybe_unused]] std::span<const float> memory)
+{
+#ifdef MADV_HUGEPAGE
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(memory.data());
+    const auto end = reinterpret_cast<std::uintptr_t>(memory.data() + memory.size());
+    const std::uintptr_t firstPage = (begin + pageSize - 1) / pageSize * pageSize;
+    const std::uintptr_t lastPage = end / pageSize * pageSize;
+    if (lastPage > firstPage)
+        madvise(reinterpret_cast<void*>(firstPage), lastPage - firstPage, MADV_HUGEPAGE);
+#endif
+}
+
 std::int64_t codecPreroll(AVCodecID codec, int rate)
 {
     switch (codec) {
@@ -292,23 +305,6 @@ private:
     bool closed_ = false;
     bool abandoned_ = false;
 };
-
-// Asks the system to back `memory`, written or not, with huge pages where it
-// can. The output is tens of megabytes written once from front to back: in
-// 4 KiB pages that is thousands of page faults per file, which cost the most
-// when several files are decoded at once. Only advice: failure is harmless.
-void preferHugePages([[maybe_unused]] std::span<const float> memory)
-{
-#ifdef MADV_HUGEPAGE
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(memory.data());
-    const auto end = reinterpret_cast<std::uintptr_t>(memory.data() + memory.size());
-    const std::uintptr_t firstPage = (begin + pageSize - 1) / pageSize * pageSize;
-    const std::uintptr_t lastPage = end / pageSize * pageSize;
-    if (lastPage > firstPage)
-        madvise(reinterpret_cast<void*>(firstPage), lastPage - firstPage, MADV_HUGEPAGE);
-#endif
-}
 
 // The decode's samples at the analysis rate, never more than `limit` of them.
 class ResampledOutput {

@@ -487,8 +487,10 @@ public:
     std::optional<std::vector<float>> run(bool reserveLimit)
     {
         std::vector<float> output;
-        if (reserveLimit)
+        if (reserveLimit) {
             output.reserve(layout_.limit);
+            preferHugePages(std::span(output.data(), output.capacity()));
+        }
         // Room up to the expected end; a last chunk that runs longer keeps
         // the rest aside.
         const std::int64_t expected = layout_.span;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace quintrel::decode {
@@ -36,6 +37,12 @@ struct SourceRange {
 };
 
 SourceRange rangeToDecode(std::optional<double> duration, int rate, double maxSeconds);
+
+// Asks the system to back `memory`, written or not, with huge pages where it
+// can. The output is tens of megabytes written once from front to back: in
+// 4 KiB pages that is thousands of page faults per file, which cost the most
+// when several files are decoded at once. Only advice: failure is harmless.
+void preferHugePages(std::span<const float> memory);
 
 // Source samples a decoder needs before a seek target so that its output
 // there is the same as when decoding from the start.

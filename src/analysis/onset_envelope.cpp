@@ -1,8 +1,12 @@
 #include "analysis/dsp.hpp"
+#include "analysis/onset_envelope_internal.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/thread_budget.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 #include <utility>
 
 namespace quintrel {
@@ -14,38 +18,78 @@ constexpr std::size_t spectrumBins = TempoEstimator::frameLength / 2;
 constexpr std::size_t localMeanLength = 34;
 constexpr std::array<float, 5> smoothingKernel{0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
 
-// The spectral flux of every frame: the summed rise of the log-compressed
-// magnitude spectrum over the previous frame. The first frame has nothing
-// to rise from, so its flux is 0.
-std::vector<float> spectralFlux(std::span<const float> samples, std::size_t frames, dsp::RealDft& dft)
-{
-    constexpr std::size_t frameLength = TempoEstimator::frameLength;
-    std::vector<float> window(frameLength);
-    dsp::hannWindow(window);
+// Log-compressed magnitude spectra of consecutive frames, one after the
+// other. Every per-frame buffer is made once: the frame loop allocates nothing.
+class FrameSpectra {
+public:
+    explicit FrameSpectra(std::span<const float> samples)
+        : samples_(samples), dft_(TempoEstimator::frameLength), window_(TempoEstimator::frameLength),
+          frame_(TempoEstimator::frameLength), re_(spectrumBins), im_(spectrumBins)
+    {
+        dsp::hannWindow(window_);
+    }
 
-    // Every per-frame buffer is made here, once: the frame loop allocates nothing.
-    std::vector<float> frame(frameLength);
-    std::vector<float> re(spectrumBins);
-    std::vector<float> im(spectrumBins);
+    explicit operator bool() const noexcept { return static_cast<bool>(dft_); }
+
+    // ln(1 + 100 M) of frame f's magnitudes: compressed, so quiet onsets count too.
+    void compute(std::size_t f, std::span<float> out)
+    {
+        dsp::multiply(samples_.subspan(f * TempoEstimator::hop, TempoEstimator::frameLength), window_,
+                      frame_);
+        dft_.execute(frame_, re_, im_);
+        // Bin 0 keeps DC and Nyquist packed together, as the transform gives them.
+        dsp::magnitudes(re_, im_, out);
+        dsp::multiply(out, 100.0f, out);
+        dsp::add(out, 1.0f, out);
+        dsp::naturalLog(out, out);
+    }
+
+private:
+    std::span<const float> samples_;
+    dsp::RealDft dft_;
+    std::vector<float> window_;
+    std::vector<float> frame_;
+    std::vector<float> re_;
+    std::vector<float> im_;
+};
+
+// The spectral flux of frames first .. end - 1: the summed rise of each
+// frame's spectrum over the previous frame's. The first frame of the signal
+// has nothing to rise from, so its flux is 0. Each frame is computed the same
+// way wherever a stretch starts, so stretches can run side by side.
+void spectralFlux(std::span<const float> samples, std::size_t first, std::size_t end, std::span<float> flux)
+{
+    FrameSpectra spectra(samples);
     std::vector<float> current(spectrumBins);
     std::vector<float> previous(spectrumBins, 0.0f);
     std::vector<float> rise(spectrumBins);
-    std::vector<float> flux(frames);
-
-    for (std::size_t f = 0; f < frames; ++f) {
-        dsp::multiply(samples.subspan(f * TempoEstimator::hop, frameLength), window, frame);
-        dft.execute(frame, re, im);
-        // Bin 0 keeps DC and Nyquist packed together, as the transform gives them.
-        dsp::magnitudes(re, im, current);
-        // ln(1 + 100 M): compresses the magnitudes, so quiet onsets count too.
-        dsp::multiply(current, 100.0f, current);
-        dsp::add(current, 1.0f, current);
-        dsp::naturalLog(current, current);
+    if (first > 0)
+        spectra.compute(first - 1, previous);
+    for (std::size_t f = first; f < end; ++f) {
+        spectra.compute(f, current);
         dsp::subtract(previous, current, rise);
         dsp::threshold(rise, 0.0f, rise);
         const float total = dsp::sum(rise);
         flux[f] = f == 0 ? 0.0f : total;
         std::swap(previous, current);
+    }
+}
+
+std::vector<float> spectralFlux(std::span<const float> samples, std::size_t frames, std::size_t threads)
+{
+    std::vector<float> flux(frames);
+    // Below this, a thread costs more than it saves.
+    constexpr std::size_t framesPerThread = 1024;
+    threads = std::clamp<std::size_t>(frames / framesPerThread, 1, std::max<std::size_t>(threads, 1));
+    const std::size_t stretch = (frames + threads - 1) / threads;
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < threads; ++t) {
+            const std::size_t first = std::min(frames, t * stretch);
+            const std::size_t end = std::min(frames, first + stretch);
+            helpers.emplace_back([=, &flux] { spectralFlux(samples, first, end, flux); });
+        }
+        spectralFlux(samples, 0, std::min(frames, stretch), flux);
     }
     return flux;
 }
@@ -91,10 +135,19 @@ std::vector<float> smoothed(const std::vector<float>& values)
 
 std::vector<float> TempoEstimator::onsetEnvelope(std::span<const float> samples)
 {
+    // The spectra of a minute take tens of milliseconds: threads that are
+    // free share them.
+    const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(3);
+    return onset::envelope(samples, 1 + helpers.threads());
+}
+
+std::vector<float> onset::envelope(std::span<const float> samples, std::size_t threads)
+{
+    constexpr std::size_t frameLength = TempoEstimator::frameLength;
+    constexpr std::size_t hop = TempoEstimator::hop;
     if (samples.size() <= frameLength)
         return {};
-    dsp::RealDft dft(frameLength);
-    if (!dft)
+    if (!FrameSpectra(samples))
         return {};
     // floor((n - 1024) / 128) frames: a last frame ending exactly at the end
     // of the input would still fit, but is not formed.
@@ -102,7 +155,7 @@ std::vector<float> TempoEstimator::onsetEnvelope(std::span<const float> samples)
     if (frames == 0)
         return {};
 
-    const std::vector<float> flux = spectralFlux(samples, frames, dft);
+    const std::vector<float> flux = spectralFlux(samples, frames, threads);
     const std::vector<float> strength = smoothed(excessOverLocalMean(flux));
 
     std::vector<float> envelope(frames);

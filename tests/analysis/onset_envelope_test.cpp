@@ -1,3 +1,4 @@
+#include "analysis/onset_envelope_internal.hpp"
 #include "analysis/tempo_estimator.hpp"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,24 @@ TEST(OnsetEnvelope, IsStandardised)
     const double deviation = std::sqrt(squares / static_cast<double>(envelope.size()) - mean * mean);
     EXPECT_NEAR(mean, 0.0, 1e-4);
     EXPECT_NEAR(deviation, 1.0, 1e-3);
+}
+
+TEST(OnsetEnvelopeThreads, StretchesSideBySideGiveTheSameEnvelope)
+{
+    // A minute of noise with clicks: every stretch boundary falls between
+    // frames that differ.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> noise(-0.1f, 0.1f);
+    std::vector<float> samples(661500);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = noise(random) + (i % 5512 < 40 ? 0.8f : 0.0f);
+    const std::vector<float> alone = onset::envelope(samples, 1);
+    ASSERT_EQ(alone.size(), (samples.size() - 1024) / 128);
+    for (const std::size_t threads : {2u, 3u, 4u, 8u}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(onset::envelope(samples, threads), alone);
+    }
+    EXPECT_EQ(TempoEstimator::onsetEnvelope(samples), alone);
 }
 
 } // namespace

@@ -17,12 +17,12 @@ namespace quintrel::test {
 
 // A running program whose standard input is /dev/null. A run that outlives
 // its time limit is killed and fails the test, so that a hang can't stall
-// the suite.
+// the suite. The limit leaves room for sanitizer builds on a loaded machine.
 class CliProcess {
 public:
     CliProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                const std::filesystem::path& directory = {},
-               std::chrono::seconds timeLimit = std::chrono::seconds(50));
+               std::chrono::seconds timeLimit = std::chrono::seconds(180));
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
