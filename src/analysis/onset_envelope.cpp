@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -56,10 +58,13 @@ private:
 // The spectral flux of frames first .. end - 1: the summed rise of each
 // frame's spectrum over the previous frame's. The first frame of the signal
 // has nothing to rise from, so its flux is 0. Each frame is computed the same
-// way wherever a stretch starts, so stretches can run side by side.
-void spectralFlux(std::span<const float> samples, std::size_t first, std::size_t end, std::span<float> flux)
+// way wherever a stretch starts, so stretches can run side by side. False
+// when the transform could not be set up.
+bool spectralFlux(std::span<const float> samples, std::size_t first, std::size_t end, std::span<float> flux)
 {
     FrameSpectra spectra(samples);
+    if (!spectra)
+        return false;
     std::vector<float> current(spectrumBins);
     std::vector<float> previous(spectrumBins, 0.0f);
     std::vector<float> rise(spectrumBins);
@@ -73,24 +78,34 @@ void spectralFlux(std::span<const float> samples, std::size_t first, std::size_t
         flux[f] = f == 0 ? 0.0f : total;
         std::swap(previous, current);
     }
+    return true;
 }
 
-std::vector<float> spectralFlux(std::span<const float> samples, std::size_t frames, std::size_t threads)
+// Every frame's flux, or none when a transform could not be set up.
+std::optional<std::vector<float>> spectralFlux(std::span<const float> samples, std::size_t frames,
+                                               std::size_t threads)
 {
     std::vector<float> flux(frames);
     // Below this, a thread costs more than it saves.
     constexpr std::size_t framesPerThread = 1024;
     threads = std::clamp<std::size_t>(frames / framesPerThread, 1, std::max<std::size_t>(threads, 1));
     const std::size_t stretch = (frames + threads - 1) / threads;
+    std::atomic<bool> complete = true;
     {
         std::vector<std::jthread> helpers;
         for (std::size_t t = 1; t < threads; ++t) {
             const std::size_t first = std::min(frames, t * stretch);
             const std::size_t end = std::min(frames, first + stretch);
-            helpers.emplace_back([=, &flux] { spectralFlux(samples, first, end, flux); });
+            helpers.emplace_back([=, &flux, &complete] {
+                if (!spectralFlux(samples, first, end, flux))
+                    complete = false;
+            });
         }
-        spectralFlux(samples, 0, std::min(frames, stretch), flux);
+        if (!spectralFlux(samples, 0, std::min(frames, stretch), flux))
+            complete = false;
     }
+    if (!complete)
+        return std::nullopt;
     return flux;
 }
 
@@ -147,16 +162,16 @@ std::vector<float> onset::envelope(std::span<const float> samples, std::size_t t
     constexpr std::size_t hop = TempoEstimator::hop;
     if (samples.size() <= frameLength)
         return {};
-    if (!FrameSpectra(samples))
-        return {};
     // floor((n - 1024) / 128) frames: a last frame ending exactly at the end
     // of the input would still fit, but is not formed.
     const std::size_t frames = (samples.size() - frameLength) / hop;
     if (frames == 0)
         return {};
 
-    const std::vector<float> flux = spectralFlux(samples, frames, threads);
-    const std::vector<float> strength = smoothed(excessOverLocalMean(flux));
+    const std::optional<std::vector<float>> flux = spectralFlux(samples, frames, threads);
+    if (!flux)
+        return {};
+    const std::vector<float> strength = smoothed(excessOverLocalMean(*flux));
 
     std::vector<float> envelope(frames);
     dsp::normalize(strength, envelope);
