@@ -4,6 +4,7 @@
 set -euo pipefail
 
 QUINTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+source "$QUINTREL_ROOT/scripts/lib/ffmpeg.sh"
 
 # Everything the build, the app and the tests need on Debian 12.
 QUINTREL_PACKAGES=(
@@ -14,6 +15,7 @@ QUINTREL_PACKAGES=(
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   qml6-module-qtqml-workerscript qt6-qpa-plugins libqt6svg6 fonts-comfortaa
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  curl ca-certificates xz-utils nasm zlib1g-dev
   libfftw3-dev libgtest-dev libbenchmark-dev
   ffmpeg
   pulseaudio pulseaudio-utils libpulse-dev
@@ -41,10 +43,19 @@ quintrel_install_missing() {
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# quintrel_build DIR [extra cmake arguments...]
-quintrel_build() {
+# quintrel_configure DIR [extra cmake arguments...]
+quintrel_configure() {
   local dir="$1"
   shift
-  cmake -S "$QUINTREL_ROOT" -B "$dir" -G Ninja "$@"
-  cmake --build "$dir" --parallel "$(nproc)"
+  if [[ -z ${QUINTREL_FFMPEG_PREFIX+set} ]]; then
+    QUINTREL_FFMPEG_PREFIX="$(quintrel_ffmpeg_prefix)"
+  fi
+  cmake -S "$QUINTREL_ROOT" -B "$dir" -G Ninja \
+    -DQUINTREL_FFMPEG_PREFIX="$QUINTREL_FFMPEG_PREFIX" "$@"
+}
+
+# quintrel_build DIR [extra cmake arguments...]
+quintrel_build() {
+  quintrel_configure "$@"
+  cmake --build "$1" --parallel "$(nproc)"
 }
