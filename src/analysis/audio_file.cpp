@@ -31,6 +31,7 @@ extern "C" {
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -135,6 +136,48 @@ void preferHugePages([[maybe_unused]] std::span<const float> memory)
     const std::uintptr_t lastPage = end / pageSize * pageSize;
     if (lastPage > firstPage)
         madvise(reinterpret_cast<void*>(firstPage), lastPage - firstPage, MADV_HUGEPAGE);
+#endif
+}
+
+void mapInParallel([[maybe_unused]] std::span<const float> memory,
+                   [[maybe_unused]] ThreadBudget& budget,
+                   [[maybe_unused]] std::size_t extraThreads)
+{
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t sliceAlignment = std::uintptr_t{2} << 20; // a huge page
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(memory.data());
+    const auto end = reinterpret_cast<std::uintptr_t>(memory.data() + memory.size());
+    const std::uintptr_t firstPage = (begin + pageSize - 1) / pageSize * pageSize;
+    const std::uintptr_t lastPage = end / pageSize * pageSize;
+    if (lastPage <= firstPage)
+        return;
+    const std::size_t slicesAtMost = (lastPage - firstPage) / sliceAlignment;
+    if (slicesAtMost < 2 || extraThreads == 0)
+        return; // one thread would only fault the pages the writes fault anyway
+    ThreadBudget::Lease lease = budget.tryAcquire(std::min(extraThreads, slicesAtMost - 1));
+    const std::size_t slices = lease.threads() + 1;
+    if (slices < 2)
+        return;
+    const auto populate = [](std::uintptr_t from, std::uintptr_t to) {
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    };
+    const std::uintptr_t step =
+        ((lastPage - firstPage) / slices + sliceAlignment - 1) / sliceAlignment * sliceAlignment;
+    {
+        std::vector<std::jthread> helpers; // joined before the memory is used
+        for (std::size_t i = 1; i < slices; ++i) {
+            const std::uintptr_t from = std::min(lastPage, firstPage + i * step);
+            const std::uintptr_t to = i + 1 == slices ? lastPage : std::min(lastPage, from + step);
+            try {
+                helpers.emplace_back(populate, from, to);
+            } catch (const std::system_error&) {
+                populate(from, to);
+            }
+        }
+        populate(firstPage, std::min(lastPage, firstPage + step));
+    }
 #endif
 }
 

@@ -486,24 +486,24 @@ public:
     // The samples, or none when a chunk failed or did not line up.
     std::optional<std::vector<float>> run(bool reserveLimit)
     {
-        std::vector<float> output;
-        if (reserveLimit) {
-            output.reserve(layout_.limit);
-            preferHugePages(std::span(output.data(), output.capacity()));
-        }
         // Room up to the expected end; a last chunk that runs longer keeps
         // the rest aside.
         const std::int64_t expected = layout_.span;
-        const std::size_t room = std::min(
-            layout_.limit,
-            layout_.outputIndex((expected + layout_.grid - 1) / layout_.grid * layout_.grid) + 64);
-        output.resize(std::max(room, layout_.slotStart(layout_.chunks() - 1)));
+        const std::size_t room = std::max(
+            std::min(layout_.limit,
+                     layout_.outputIndex((expected + layout_.grid - 1) / layout_.grid * layout_.grid) + 64),
+            layout_.slotStart(layout_.chunks() - 1));
+        const std::size_t wanted = std::min(
+            options_.maxThreads == 0 ? layout_.chunks() : options_.maxThreads, layout_.chunks()) - 1;
+        ThreadBudget& budget = options_.budget ? *options_.budget : ThreadBudget::process();
+        std::vector<float> output;
+        output.reserve(reserveLimit ? std::max(room, layout_.limit) : room);
+        preferHugePages(std::span(output.data(), output.capacity()));
+        mapInParallel(std::span(output.data(), room), budget, wanted);
+        output.resize(room);
         output_ = output;
         {
             std::vector<std::jthread> workers; // joined on every way out
-            const std::size_t wanted = std::min(
-                options_.maxThreads == 0 ? layout_.chunks() : options_.maxThreads, layout_.chunks()) - 1;
-            ThreadBudget& budget = options_.budget ? *options_.budget : ThreadBudget::process();
             while (!failed_.load()) {
                 addWorkers(workers, budget, wanted);
                 if (!decodeNext())

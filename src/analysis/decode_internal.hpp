@@ -4,6 +4,7 @@
 
 #include "analysis/ffmpeg_raii.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/thread_budget.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +44,14 @@ SourceRange rangeToDecode(std::optional<double> duration, int rate, double maxSe
 // 4 KiB pages that is thousands of page faults per file, which cost the most
 // when several files are decoded at once. Only advice: failure is harmless.
 void preferHugePages(std::span<const float> memory);
+
+// Has the system map `memory` in now, on this thread and up to `extraThreads`
+// free threads of `budget`, a slice each. Zeroing a large output on one
+// thread would otherwise take every page fault there, while the decoding
+// threads wait; on virtual machines where first touching memory is slow that
+// is tens of milliseconds. Only a hint: where the system cannot, the memory
+// is mapped as it is first written.
+void mapInParallel(std::span<const float> memory, ThreadBudget& budget, std::size_t extraThreads);
 
 // Source samples a decoder needs before a seek target so that its output
 // there is the same as when decoding from the start.

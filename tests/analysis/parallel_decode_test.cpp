@@ -270,5 +270,24 @@ TEST(ChunkedDecodeTest, NoSpareThreadsDecodesOnTheCallingThread)
     EXPECT_FALSE(report.fellBack);
 }
 
+// Mapping memory ahead is only a hint: it keeps what the memory holds, and
+// every thread it borrowed is back in the budget afterwards.
+TEST(MapInParallelTest, KeepsTheContentsAndGivesTheThreadsBack)
+{
+    std::vector<float> memory(5'000'000);
+    for (std::size_t i = 0; i < memory.size(); ++i)
+        memory[i] = static_cast<float>(i % 9973);
+    const std::vector<float> before = memory;
+    for (const std::size_t extra : {0u, 1u, 3u, 7u, 64u}) {
+        ThreadBudget budget(4);
+        decode::mapInParallel(memory, budget, extra);
+        EXPECT_EQ(budget.tryAcquire(4).threads(), 4u) << extra << " extra threads";
+        ASSERT_EQ(memory, before) << extra << " extra threads";
+    }
+    ThreadBudget budget(4);
+    decode::mapInParallel(std::span(memory.data(), 3), budget, 3); // less than a page
+    EXPECT_EQ(memory, before);
+}
+
 } // namespace
 } // namespace quintrel
