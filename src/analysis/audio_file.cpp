@@ -31,7 +31,6 @@ extern "C" {
 #include <optional>
 #include <span>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -136,48 +135,6 @@ void preferHugePages([[maybe_unused]] std::span<const float> memory)
     const std::uintptr_t lastPage = end / pageSize * pageSize;
     if (lastPage > firstPage)
         madvise(reinterpret_cast<void*>(firstPage), lastPage - firstPage, MADV_HUGEPAGE);
-#endif
-}
-
-void mapInParallel([[maybe_unused]] std::span<const float> memory,
-                   [[maybe_unused]] ThreadBudget& budget,
-                   [[maybe_unused]] std::size_t extraThreads)
-{
-#ifdef MADV_POPULATE_WRITE
-    constexpr std::uintptr_t sliceAlignment = std::uintptr_t{2} << 20; // a huge page
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin = reinterpret_cast<std::uintptr_t>(memory.data());
-    const auto end = reinterpret_cast<std::uintptr_t>(memory.data() + memory.size());
-    const std::uintptr_t firstPage = (begin + pageSize - 1) / pageSize * pageSize;
-    const std::uintptr_t lastPage = end / pageSize * pageSize;
-    if (lastPage <= firstPage)
-        return;
-    const std::size_t slicesAtMost = (lastPage - firstPage) / sliceAlignment;
-    if (slicesAtMost < 2 || extraThreads == 0)
-        return; // one thread would only fault the pages the writes fault anyway
-    ThreadBudget::Lease lease = budget.tryAcquire(std::min(extraThreads, slicesAtMost - 1));
-    const std::size_t slices = lease.threads() + 1;
-    if (slices < 2)
-        return;
-    const auto populate = [](std::uintptr_t from, std::uintptr_t to) {
-        if (to > from)
-            madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-    };
-    const std::uintptr_t step =
-        ((lastPage - firstPage) / slices + sliceAlignment - 1) / sliceAlignment * sliceAlignment;
-    {
-        std::vector<std::jthread> helpers; // joined before the memory is used
-        for (std::size_t i = 1; i < slices; ++i) {
-            const std::uintptr_t from = std::min(lastPage, firstPage + i * step);
-            const std::uintptr_t to = i + 1 == slices ? lastPage : std::min(lastPage, from + step);
-            try {
-                helpers.emplace_back(populate, from, to);
-            } catch (const std::system_error&) {
-                populate(from, to);
-            }
-        }
-        populate(firstPage, std::min(lastPage, firstPage + step));
-    }
 #endif
 }
 
@@ -377,7 +334,7 @@ public:
     }
 
     // Adds what the filter still holds and hands the samples over.
-    std::vector<float> finish()
+    Samples finish()
     {
         flushResampler();
         return std::move(output_);
@@ -404,7 +361,7 @@ private:
     }
 
     std::size_t limit_;
-    std::vector<float> output_;
+    Samples output_;
     MonoResampler resampler_;
 };
 
@@ -443,7 +400,7 @@ public:
     }
 
     // Waits for everything sent to be resampled and returns the samples.
-    std::vector<float> finish()
+    Samples finish()
     {
         if (thread_.joinable()) {
             channel_.close();
@@ -507,7 +464,7 @@ public:
         chunk_.rate = rate_;
     }
 
-    std::vector<float> run()
+    Samples run()
     {
         resampler_.emplace(
             ResampledOutput(rate_, static_cast<std::size_t>(sampleCount(maxSeconds_, analysisRate)),
@@ -526,7 +483,7 @@ public:
             av_packet_unref(packet_.get());
         }
         sendChunk();
-        std::vector<float> samples = resampler_->finish();
+        Samples samples = resampler_->finish();
         // Rejected packets and not one frame: not audio this decoder can read,
         // which must not pass for silence.
         if (packetsRejected_ && !framesDecoded_)
@@ -647,9 +604,8 @@ private:
 
 } // namespace
 
-std::vector<float> decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
-                                      const AVCodec& codec, double maxSeconds,
-                                      bool resampleThread)
+Samples decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
+                           const AVCodec& codec, double maxSeconds, bool resampleThread)
 {
     return StreamDecoder(std::move(format), streamIndex, codec, maxSeconds, resampleThread).run();
 }

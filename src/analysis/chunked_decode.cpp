@@ -484,7 +484,7 @@ public:
     }
 
     // The samples, or none when a chunk failed or did not line up.
-    std::optional<std::vector<float>> run(bool reserveLimit)
+    std::optional<Samples> run(bool reserveLimit)
     {
         // Room up to the expected end; a last chunk that runs longer keeps
         // the rest aside.
@@ -496,10 +496,11 @@ public:
         const std::size_t wanted = std::min(
             options_.maxThreads == 0 ? layout_.chunks() : options_.maxThreads, layout_.chunks()) - 1;
         ThreadBudget& budget = options_.budget ? *options_.budget : ThreadBudget::process();
-        std::vector<float> output;
+        Samples output;
         output.reserve(reserveLimit ? std::max(room, layout_.limit) : room);
         preferHugePages(std::span(output.data(), output.capacity()));
-        mapInParallel(std::span(output.data(), room), budget, wanted);
+        // Left unwritten: each chunk fills its own slot, so the pages are
+        // first touched by the threads that decode into them, side by side.
         output.resize(room);
         output_ = output;
         {
@@ -583,8 +584,8 @@ double defaultChunkSeconds(double spanSeconds)
 
 } // namespace
 
-std::vector<float> load(const std::filesystem::path& file, double maxSeconds,
-                        DecodeOptions options, const ChunkedDecodeTuning& tuning)
+Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions options,
+             const ChunkedDecodeTuning& tuning)
 {
     ffmpeg::silenceLogs();
     ffmpeg::FormatContextPtr format = openLocalFile(file);
@@ -618,7 +619,7 @@ std::vector<float> load(const std::filesystem::path& file, double maxSeconds,
                                     stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0};
                 if (tuning.report)
                     tuning.report->chunks = layout.chunks();
-                std::optional<std::vector<float>> samples =
+                std::optional<Samples> samples =
                     ChunkedDecode(source, layout, options, tuning).run(std::isfinite(maxSeconds));
                 if (samples)
                     return std::move(*samples);
@@ -640,8 +641,8 @@ std::vector<float> load(const std::filesystem::path& file, double maxSeconds,
 
 namespace quintrel {
 
-std::vector<float> TempoEstimator::load(const std::filesystem::path& file, double maxSeconds,
-                                        DecodeOptions options)
+Samples TempoEstimator::load(const std::filesystem::path& file, double maxSeconds,
+                             DecodeOptions options)
 {
     return decode::load(file, maxSeconds, options, {});
 }

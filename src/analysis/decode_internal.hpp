@@ -4,7 +4,6 @@
 
 #include "analysis/ffmpeg_raii.hpp"
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/thread_budget.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,14 +44,6 @@ SourceRange rangeToDecode(std::optional<double> duration, int rate, double maxSe
 // when several files are decoded at once. Only advice: failure is harmless.
 void preferHugePages(std::span<const float> memory);
 
-// Has the system map `memory` in now, on this thread and up to `extraThreads`
-// free threads of `budget`, a slice each. Zeroing a large output on one
-// thread would otherwise take every page fault there, while the decoding
-// threads wait; on virtual machines where first touching memory is slow that
-// is tens of milliseconds. Only a hint: where the system cannot, the memory
-// is mapped as it is first written.
-void mapInParallel(std::span<const float> memory, ThreadBudget& budget, std::size_t extraThreads);
-
 // Source samples a decoder needs before a seek target so that its output
 // there is the same as when decoding from the start.
 std::int64_t codecPreroll(AVCodecID codec, int rate);
@@ -63,9 +54,8 @@ void downmix(const AVFrame& frame, int first, int count, float* out);
 
 // The decode from start to end on an open file. `resampleThread` moves
 // resampling to a thread of its own and gives the decoder a second thread.
-std::vector<float> decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
-                                      const AVCodec& codec, double maxSeconds,
-                                      bool resampleThread);
+Samples decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
+                           const AVCodec& codec, double maxSeconds, bool resampleThread);
 
 // What a load did, for tests.
 struct DecodeReport {
@@ -86,7 +76,7 @@ struct ChunkedDecodeTuning {
 };
 
 // TempoEstimator::load with a chosen chunk layout.
-std::vector<float> load(const std::filesystem::path& file, double maxSeconds,
-                        DecodeOptions options, const ChunkedDecodeTuning& tuning);
+Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions options,
+             const ChunkedDecodeTuning& tuning);
 
 } // namespace quintrel::decode

@@ -2,6 +2,8 @@
 // The tempo analysis: onset envelope, tempo search and file estimation.
 // Stateless: every call owns its buffers and transform plans.
 
+#include "analysis/samples.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -57,8 +59,8 @@ struct TempoEstimator {
     // Throws DecodeError (the decoder's own message) when the file can't be
     // opened or decoding fails, TempoError::unreadable() when it opens but
     // holds no audio the decoder can convert.
-    static std::vector<float> load(const std::filesystem::path& file, double maxSeconds,
-                                   DecodeOptions options = {});
+    static Samples load(const std::filesystem::path& file, double maxSeconds,
+                        DecodeOptions options = {});
 
     // load(file, 900, options) then estimate(samples). Blocking: call it off
     // the UI thread.

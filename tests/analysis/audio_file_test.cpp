@@ -34,7 +34,7 @@ namespace fs = std::filesystem;
 
 constexpr double rate = 11025.0;
 
-std::vector<float> load(const fs::path& file, double maxSeconds = TempoEstimator::maxFileSeconds,
+Samples load(const fs::path& file, double maxSeconds = TempoEstimator::maxFileSeconds,
                         DecodeOptions options = {})
 {
     return TempoEstimator::load(file, maxSeconds, options);
@@ -54,7 +54,7 @@ double rms(std::span<const float> samples)
 }
 
 // RMS of the decoded samples between two times in seconds.
-double rmsBetween(const std::vector<float>& samples, double from, double to)
+double rmsBetween(std::span<const float> samples, double from, double to)
 {
     EXPECT_LE(sampleIndex(to), samples.size());
     const std::size_t end = std::min(sampleIndex(to), samples.size());
@@ -147,7 +147,7 @@ TEST_P(FormatTest, DecodesToTheMeanOfTheChannelsAtTheAnalysisRate)
     test::runFfmpeg(toneSource(format.channels) + " " + format.encoding + " " +
                     test::shellQuote(file.string()));
 
-    const std::vector<float> samples = load(file);
+    const Samples samples = load(file);
 
     const double expected = toneSeconds * rate;
     const double tolerance = 2.0 + format.padding * rate / 44100.0;
@@ -194,7 +194,7 @@ TEST_P(SourceRateTest, ResamplesToTheAnalysisRate)
                                                      static_cast<double>(i) / sourceRate));
     test::writeWav(file, tone, sourceRate, 1);
 
-    const std::vector<float> samples = load(file);
+    const Samples samples = load(file);
 
     EXPECT_NEAR(static_cast<double>(samples.size()), seconds * rate, 2.0);
     EXPECT_NEAR(rmsBetween(samples, 0.25, 1.75), 0.5 / std::numbers::sqrt2, 0.005);
@@ -272,7 +272,7 @@ protected:
 TEST_P(RangeTest, DecodesMaxSecondsFromTheExpectedStart)
 {
     const RangeCase& range = GetParam();
-    const std::vector<float> samples = load(makeFile(range), range.maxSeconds);
+    const Samples samples = load(makeFile(range), range.maxSeconds);
 
     EXPECT_NEAR(static_cast<double>(samples.size()), range.maxSeconds * rate, 3.0);
     // The burst just before the start is not there, the one just after it is
@@ -408,7 +408,7 @@ TEST(AudioFileTest, IntactAdpcmDecodes)
     TempDir dir;
     const fs::path file = dir / "intact.wav";
     test::runFfmpeg("-f lavfi -i sine=f=440:d=2 -c:a adpcm_ms " + test::shellQuote(file.string()));
-    const std::vector<float> samples = load(file);
+    const Samples samples = load(file);
     // MS ADPCM pads to whole blocks of 2036 samples.
     EXPECT_NEAR(static_cast<double>(samples.size()), 2.0 * rate, 2036 * rate / 44100 + 2);
     EXPECT_NEAR(rmsBetween(samples, 0.5, 1.5), 0.125 / std::numbers::sqrt2, 0.005);
@@ -424,7 +424,7 @@ TEST(AudioFileTest, TruncatedMp3DecodesWhatIsThere)
     fs::copy_file(whole, cut);
     fs::resize_file(cut, fs::file_size(whole) / 2);
 
-    const std::vector<float> samples = load(cut);
+    const Samples samples = load(cut);
 
     EXPECT_NEAR(static_cast<double>(samples.size()), 5.0 * rate, 0.2 * rate);
     EXPECT_NEAR(rmsBetween(samples, 1.0, 4.0), 0.125 / std::numbers::sqrt2, 0.005);
@@ -435,10 +435,10 @@ TEST(AudioFileTest, ConcurrentLoadsAgree)
     TempDir dir;
     const fs::path file = dir / "clicks.mp3";
     test::makeClickTrack(file, 120, 20);
-    const std::vector<float> alone = load(file);
+    const Samples alone = load(file);
     ASSERT_FALSE(alone.empty());
 
-    std::vector<std::vector<float>> results(4);
+    std::vector<Samples> results(4);
     {
         std::vector<std::jthread> threads;
         for (auto& result : results)
@@ -483,7 +483,7 @@ TEST(DecodeThreadsTest, RateChangeMidwayKeepsLengthAndPitch)
     const fs::path file = makeRateChangingMp3(dir);
     for (const DecodeOptions& threads : bothThreadSettings) {
         SCOPED_TRACE(threads.maxThreads == 1 ? "one thread" : "several threads");
-        const std::vector<float> samples = load(file, TempoEstimator::maxFileSeconds, threads);
+        const Samples samples = load(file, TempoEstimator::maxFileSeconds, threads);
         // Each part may carry up to a frame of codec delay and padding.
         EXPECT_NEAR(static_cast<double>(samples.size()), 4.0 * rate, 0.15 * rate);
         for (const double start : {0.25, 2.4}) {
@@ -515,7 +515,7 @@ TEST(DecodeThreadsTest, OneThreadGivesTheSameSamples)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.filename().string());
-        const std::vector<float> several = load(c.file, c.maxSeconds, twoThreads);
+        const Samples several = load(c.file, c.maxSeconds, twoThreads);
         ASSERT_GT(several.size(), sampleIndex(1.0));
         EXPECT_EQ(load(c.file, c.maxSeconds, oneThread), several);
     }
@@ -633,7 +633,7 @@ TEST_F(LocalNameTest, LocalFileNamedLikeAProtocolOpens)
 {
     // Concatenated, a.wav and b.wav would give 4 s; this file holds 1 s.
     test::writeWav("concat:a.wav|b.wav", std::vector<float>(8000, 0.25f), 8000, 1);
-    const std::vector<float> samples = load("concat:a.wav|b.wav");
+    const Samples samples = load("concat:a.wav|b.wav");
     EXPECT_NEAR(static_cast<double>(samples.size()), rate, 2.0);
 }
 

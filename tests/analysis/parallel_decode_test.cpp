@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ void makeMusic(const fs::path& file, int rate, int channels, double seconds,
 }
 
 // Expects equal samples; on failure tells where they first differ.
-void expectSameSamples(const std::vector<float>& actual, const std::vector<float>& expected)
+void expectSameSamples(std::span<const float> actual, std::span<const float> expected)
 {
     EXPECT_EQ(actual.size(), expected.size());
     const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(),
@@ -64,12 +65,12 @@ void expectSameSamples(const std::vector<float>& actual, const std::vector<float
                       << expected.size() << ": " << *a << " instead of " << *e;
 }
 
-std::vector<float> sequential(const fs::path& file, double maxSeconds)
+Samples sequential(const fs::path& file, double maxSeconds)
 {
     decode::DecodeReport report;
     decode::ChunkedDecodeTuning tuning;
     tuning.report = &report;
-    std::vector<float> samples = decode::load(file, maxSeconds, {1, &testBudget()}, tuning);
+    Samples samples = decode::load(file, maxSeconds, {1, &testBudget()}, tuning);
     EXPECT_EQ(report.chunks, 0u);
     return samples;
 }
@@ -79,7 +80,7 @@ std::vector<float> sequential(const fs::path& file, double maxSeconds)
 // given the result themselves, not the fallback.
 void expectChunksMatch(const fs::path& file, double chunkSeconds, double maxSeconds = 900)
 {
-    const std::vector<float> expected = sequential(file, maxSeconds);
+    const Samples expected = sequential(file, maxSeconds);
     ASSERT_GT(expected.size(), 11025u * 15);
     for (const std::size_t threads : {2u, 3u, 8u}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
@@ -87,7 +88,7 @@ void expectChunksMatch(const fs::path& file, double chunkSeconds, double maxSeco
         decode::ChunkedDecodeTuning tuning;
         tuning.chunkSeconds = chunkSeconds;
         tuning.report = &report;
-        const std::vector<float> samples =
+        const Samples samples =
             decode::load(file, maxSeconds, {threads, &testBudget()}, tuning);
         EXPECT_GT(report.chunks, 1u);
         EXPECT_FALSE(report.fellBack);
@@ -176,7 +177,7 @@ TEST(ChunkedDecodeTest, PublicLoadGivesTheSequentialSamples)
         const fs::path file = dir / f.file;
         makeMusic(file, 44100, 2, 50.5, f.encoding);
         expectChunksMatch(file, 0);
-        const std::vector<float> expected =
+        const Samples expected =
             TempoEstimator::load(file, 900, {1, &testBudget()});
         expectSameSamples(TempoEstimator::load(file, 900, {8, &testBudget()}), expected);
         expectSameSamples(TempoEstimator::load(file, 900, {0, &testBudget()}), expected);
@@ -223,7 +224,7 @@ TEST(ChunkedDecodeTest, FailingChunkGivesTheSequentialOutcome)
     TempDir dir;
     const fs::path file = dir / "a.flac";
     makeMusic(file, 48000, 2, 40, "-c:a flac");
-    const std::vector<float> expected = sequential(file, 900);
+    const Samples expected = sequential(file, 900);
     // The first chunk is the calling thread's; the last ones are workers'.
     for (const std::size_t failing : {0u, 3u, 6u}) {
         SCOPED_TRACE(failing);
@@ -245,7 +246,7 @@ TEST(ChunkedDecodeTest, FileGoneAfterTheProbe)
     TempDir dir;
     const fs::path file = dir / "a.mp3";
     makeMusic(file, 44100, 1, 30, "-c:a libmp3lame -b:a 96k");
-    const std::vector<float> expected = sequential(file, 900);
+    const Samples expected = sequential(file, 900);
     decode::DecodeReport report;
     decode::ChunkedDecodeTuning tuning;
     tuning.chunkSeconds = 5;
@@ -268,25 +269,6 @@ TEST(ChunkedDecodeTest, NoSpareThreadsDecodesOnTheCallingThread)
     expectSameSamples(decode::load(file, 900, {0, &none}, tuning), sequential(file, 900));
     EXPECT_EQ(report.chunks, 6u);
     EXPECT_FALSE(report.fellBack);
-}
-
-// Mapping memory ahead is only a hint: it keeps what the memory holds, and
-// every thread it borrowed is back in the budget afterwards.
-TEST(MapInParallelTest, KeepsTheContentsAndGivesTheThreadsBack)
-{
-    std::vector<float> memory(5'000'000);
-    for (std::size_t i = 0; i < memory.size(); ++i)
-        memory[i] = static_cast<float>(i % 9973);
-    const std::vector<float> before = memory;
-    for (const std::size_t extra : {0u, 1u, 3u, 7u, 64u}) {
-        ThreadBudget budget(4);
-        decode::mapInParallel(memory, budget, extra);
-        EXPECT_EQ(budget.tryAcquire(4).threads(), 4u) << extra << " extra threads";
-        ASSERT_EQ(memory, before) << extra << " extra threads";
-    }
-    ThreadBudget budget(4);
-    decode::mapInParallel(std::span(memory.data(), 3), budget, 3); // less than a page
-    EXPECT_EQ(memory, before);
 }
 
 } // namespace
