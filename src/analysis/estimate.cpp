@@ -1,5 +1,7 @@
 #include "analysis/dsp.hpp"
+#include "analysis/stretches.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/thread_budget.hpp"
 
 #include <algorithm>
 
@@ -12,12 +14,18 @@ constexpr std::size_t energyBlock = 11025;
 constexpr std::size_t blocksPerMinute = TempoEstimator::analysisWindow / energyBlock;
 
 // The energy of every whole second that ends before the last sample; any
-// tail after the last of them is not measured.
+// tail after the last of them is not measured. A quarter of an hour is a
+// pass over 40 MB: threads that are free share the seconds.
 std::vector<float> blockEnergies(std::span<const float> samples)
 {
-    std::vector<float> energies;
-    for (std::size_t start = 0; start + energyBlock < samples.size(); start += energyBlock)
-        energies.push_back(dsp::sumOfSquares(samples.subspan(start, energyBlock)));
+    const std::size_t blocks = samples.empty() ? 0 : (samples.size() - 1) / energyBlock;
+    std::vector<float> energies(blocks);
+    const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(7);
+    inStretches(blocks, 1 + helpers.threads(), blocksPerMinute,
+                [&](std::size_t first, std::size_t end) {
+                    for (std::size_t i = first; i < end; ++i)
+                        energies[i] = dsp::sumOfSquares(samples.subspan(i * energyBlock, energyBlock));
+                });
     return energies;
 }
 

@@ -1,5 +1,6 @@
 #include "analysis/dsp.hpp"
 #include "analysis/onset_envelope_internal.hpp"
+#include "analysis/stretches.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"
 
@@ -8,7 +9,6 @@
 #include <atomic>
 #include <cmath>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace quintrel {
@@ -87,23 +87,12 @@ std::optional<std::vector<float>> spectralFlux(std::span<const float> samples, s
 {
     std::vector<float> flux(frames);
     // Below this, a thread costs more than it saves.
-    constexpr std::size_t framesPerThread = 1024;
-    threads = std::clamp<std::size_t>(frames / framesPerThread, 1, std::max<std::size_t>(threads, 1));
-    const std::size_t stretch = (frames + threads - 1) / threads;
+    constexpr std::size_t framesPerThread = 640;
     std::atomic<bool> complete = true;
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t) {
-            const std::size_t first = std::min(frames, t * stretch);
-            const std::size_t end = std::min(frames, first + stretch);
-            helpers.emplace_back([=, &flux, &complete] {
-                if (!spectralFlux(samples, first, end, flux))
-                    complete = false;
-            });
-        }
-        if (!spectralFlux(samples, 0, std::min(frames, stretch), flux))
+    inStretches(frames, threads, framesPerThread, [&](std::size_t first, std::size_t end) {
+        if (!spectralFlux(samples, first, end, flux))
             complete = false;
-    }
+    });
     if (!complete)
         return std::nullopt;
     return flux;
@@ -152,7 +141,7 @@ std::vector<float> TempoEstimator::onsetEnvelope(std::span<const float> samples)
 {
     // The spectra of a minute take tens of milliseconds: threads that are
     // free share them.
-    const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(3);
+    const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(7);
     return onset::envelope(samples, 1 + helpers.threads());
 }
 
