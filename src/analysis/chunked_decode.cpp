@@ -493,9 +493,6 @@ public:
             std::min(layout_.limit,
                      layout_.outputIndex((expected + layout_.grid - 1) / layout_.grid * layout_.grid) + 64),
             layout_.slotStart(layout_.chunks() - 1));
-        const std::size_t wanted = std::min(
-            options_.maxThreads == 0 ? layout_.chunks() : options_.maxThreads, layout_.chunks()) - 1;
-        ThreadBudget& budget = options_.budget ? *options_.budget : ThreadBudget::process();
         Samples output;
         output.reserve(reserveLimit ? std::max(room, layout_.limit) : room);
         preferHugePages(std::span(output.data(), output.capacity()));
@@ -505,6 +502,9 @@ public:
         output_ = output;
         {
             std::vector<std::jthread> workers; // joined on every way out
+            const std::size_t wanted = std::min(
+                options_.maxThreads == 0 ? layout_.chunks() : options_.maxThreads, layout_.chunks()) - 1;
+            ThreadBudget& budget = options_.budget ? *options_.budget : ThreadBudget::process();
             while (!failed_.load()) {
                 addWorkers(workers, budget, wanted);
                 if (!decodeNext())

@@ -20,7 +20,9 @@ std::vector<float> blockEnergies(std::span<const float> samples)
 {
     const std::size_t blocks = samples.empty() ? 0 : (samples.size() - 1) / energyBlock;
     std::vector<float> energies(blocks);
-    const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(7);
+    constexpr std::size_t mostThreads = 8;
+    const ThreadBudget::Lease helpers =
+        ThreadBudget::process().tryAcquire(stretchCount(blocks, mostThreads, blocksPerMinute) - 1);
     inStretches(blocks, 1 + helpers.threads(), blocksPerMinute,
                 [&](std::size_t first, std::size_t end) {
                     for (std::size_t i = first; i < end; ++i)

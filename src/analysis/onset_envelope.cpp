@@ -19,6 +19,19 @@ constexpr std::size_t spectrumBins = TempoEstimator::frameLength / 2;
 // Frames in the trailing mean that an onset has to rise above (about 0.39 s).
 constexpr std::size_t localMeanLength = 34;
 constexpr std::array<float, 5> smoothingKernel{0.0625f, 0.25f, 0.375f, 0.25f, 0.0625f};
+// Below this many frames, a thread of its own costs more than it saves.
+constexpr std::size_t framesPerThread = 640;
+// The most threads the spectra of one signal are shared among.
+constexpr std::size_t mostThreads = 8;
+
+// floor((n - 1024) / 128) frames: a last frame ending exactly at the end of
+// the input would still fit, but is not formed.
+std::size_t frameCount(std::size_t samples)
+{
+    if (samples <= TempoEstimator::frameLength)
+        return 0;
+    return (samples - TempoEstimator::frameLength) / TempoEstimator::hop;
+}
 
 // Log-compressed magnitude spectra of consecutive frames, one after the
 // other. Every per-frame buffer is made once: the frame loop allocates nothing.
@@ -86,8 +99,6 @@ std::optional<std::vector<float>> spectralFlux(std::span<const float> samples, s
                                                std::size_t threads)
 {
     std::vector<float> flux(frames);
-    // Below this, a thread costs more than it saves.
-    constexpr std::size_t framesPerThread = 640;
     std::atomic<bool> complete = true;
     inStretches(frames, threads, framesPerThread, [&](std::size_t first, std::size_t end) {
         if (!spectralFlux(samples, first, end, flux))
@@ -141,19 +152,14 @@ std::vector<float> TempoEstimator::onsetEnvelope(std::span<const float> samples)
 {
     // The spectra of a minute take tens of milliseconds: threads that are
     // free share them.
-    const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(7);
+    const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(
+        stretchCount(frameCount(samples.size()), mostThreads, framesPerThread) - 1);
     return onset::envelope(samples, 1 + helpers.threads());
 }
 
 std::vector<float> onset::envelope(std::span<const float> samples, std::size_t threads)
 {
-    constexpr std::size_t frameLength = TempoEstimator::frameLength;
-    constexpr std::size_t hop = TempoEstimator::hop;
-    if (samples.size() <= frameLength)
-        return {};
-    // floor((n - 1024) / 128) frames: a last frame ending exactly at the end
-    // of the input would still fit, but is not formed.
-    const std::size_t frames = (samples.size() - frameLength) / hop;
+    const std::size_t frames = frameCount(samples.size());
     if (frames == 0)
         return {};
 
