@@ -30,6 +30,7 @@ extern "C" {
 #include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -439,7 +440,7 @@ private:
 class StreamDecoder {
 public:
     StreamDecoder(ffmpeg::FormatContextPtr format, int streamIndex, const AVCodec& codec,
-                  double maxSeconds, bool resampleThread)
+                  double maxSeconds, bool resampleThread, std::stop_token stop)
         : format_(std::move(format)),
           stream_(*format_->streams[streamIndex]),
           // A second decoder thread pays only beside a resampling thread;
@@ -448,7 +449,8 @@ public:
           packet_(av_packet_alloc()),
           frame_(av_frame_alloc()),
           maxSeconds_(maxSeconds),
-          resampleThread_(resampleThread)
+          resampleThread_(resampleThread),
+          stop_(std::move(stop))
     {
         if (!packet_ || !frame_)
             ffmpeg::throwDecodeError(AVERROR(ENOMEM));
@@ -472,6 +474,7 @@ public:
             resampleThread_);
         seekToFirstSample();
         while (remaining_ > 0 && !resamplingStopped_) {
+            AnalysisCancelled::throwIfRequested(stop_);
             // A read error ends decoding as the end of the file does: the
             // audio decoded so far is still worth analysing.
             if (av_read_frame(format_.get(), packet_.get()) < 0) {
@@ -590,6 +593,7 @@ private:
     ffmpeg::FramePtr frame_;
     double maxSeconds_;
     bool resampleThread_;
+    std::stop_token stop_;
     int rate_ = 0; // the stream's rate, which positions are counted in
     SourceRange range_;
     std::int64_t remaining_ = 0; // counted at chunk_.rate
@@ -605,9 +609,12 @@ private:
 } // namespace
 
 Samples decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
-                           const AVCodec& codec, double maxSeconds, bool resampleThread)
+                           const AVCodec& codec, double maxSeconds, bool resampleThread,
+                           std::stop_token stop)
 {
-    return StreamDecoder(std::move(format), streamIndex, codec, maxSeconds, resampleThread).run();
+    return StreamDecoder(std::move(format), streamIndex, codec, maxSeconds, resampleThread,
+                         std::move(stop))
+        .run();
 }
 
 } // namespace quintrel::decode

@@ -511,6 +511,8 @@ public:
                     break;
             }
         }
+        // A stopped decode ends here rather than fall back.
+        AnalysisCancelled::throwIfRequested(options_.stop);
         if (failed_.load())
             return std::nullopt;
         const std::optional<std::size_t> length = outputLength(layout_, results_);
@@ -546,10 +548,11 @@ private:
         }
     }
 
-    // Decodes the next chunk; false when none is left or one failed.
+    // Decodes the next chunk; false when none is left, one failed or the
+    // decode is asked to stop.
     bool decodeNext() noexcept
     {
-        if (failed_.load())
+        if (failed_.load() || options_.stop.stop_requested())
             return false;
         const std::size_t k = next_.fetch_add(1);
         if (k >= layout_.chunks())
@@ -634,7 +637,7 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
     if (options.maxThreads != 1)
         helper = budget.tryAcquire(1);
     return decodeSequentially(std::move(format), streamIndex, *codec, maxSeconds,
-                              helper.threads() > 0);
+                              helper.threads() > 0, options.stop);
 }
 
 } // namespace quintrel::decode

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace quintrel::decode {
@@ -54,8 +55,10 @@ void downmix(const AVFrame& frame, int first, int count, float* out);
 
 // The decode from start to end on an open file. `resampleThread` moves
 // resampling to a thread of its own and gives the decoder a second thread.
+// Checks `stop` before every packet.
 Samples decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
-                           const AVCodec& codec, double maxSeconds, bool resampleThread);
+                           const AVCodec& codec, double maxSeconds, bool resampleThread,
+                           std::stop_token stop);
 
 // What a load did, for tests.
 struct DecodeReport {
