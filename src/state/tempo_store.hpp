@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 class QSettings;
@@ -42,14 +43,20 @@ struct StorePlatform {
     // The wall clock of taps.
     std::function<TapTime()> now;
     // The file analysis, run off the main thread. Throws an error whose
-    // what() is the text shown to the user.
-    using FileEstimator = std::function<std::optional<TempoEstimator::Result>(const std::filesystem::path&)>;
+    // what() is the text shown to the user. Once the token's stop is
+    // requested nobody waits for the outcome any more: it should end soon,
+    // by throwing AnalysisCancelled or otherwise.
+    using FileEstimator = std::function<std::optional<TempoEstimator::Result>(const std::filesystem::path&,
+                                                                              std::stop_token)>;
     FileEstimator estimateFile;
+    // The real file analysis: TempoEstimator::estimate, which stops when asked.
+    static std::optional<TempoEstimator::Result> decodeAndEstimate(const std::filesystem::path& file,
+                                                                   std::stop_token stop);
 
     // The real ones: QSettings("Quintrel", "Quintrel"), an AudioInput on the
     // installed backend driven by the Qt event loop, InputDevice::all() and
     // defaultID(), access granted (Linux asks nothing), the system clock,
-    // TempoEstimator::estimate. Call on the main thread, with the
+    // decodeAndEstimate. Call on the main thread, with the
     // QCoreApplication made.
     static StorePlatform system();
 };
@@ -126,7 +133,9 @@ public:
     // Records a tap now; the first of a series also sets factor back to 1.
     Q_INVOKABLE void registerTap();
     // Analyses the file in the background; the outcome lands in fileResult
-    // or fileError.
+    // or fileError. Each call supersedes those before it: their analyses are
+    // asked to stop, what they end with is dropped, and analysing stays true
+    // until this one ends.
     void analyse(const std::filesystem::path& file);
     Q_INVOKABLE void analyse(const QUrl& file);
     Q_INVOKABLE void toggleListening();
@@ -172,7 +181,7 @@ private:
     void inputFailed(const QString& message);
     // Off the main thread: the outcome of one file's analysis, failures included.
     static AnalysisOutcome analyseFile(const StorePlatform::FileEstimator& estimateFile,
-                                       const std::filesystem::path& file);
+                                       const std::filesystem::path& file, std::stop_token stop);
     void finishAnalysis(const AnalysisOutcome& outcome);
 
     void setFileName(std::optional<QString> name);

@@ -4,6 +4,7 @@
 // answers from another thread, and a file analysis the test releases file by
 // file.
 
+#include "analysis/errors.hpp"
 #include "input/audio_input_error.hpp"
 #include "state/tempo_store.hpp"
 #include "support/test_audio.hpp"
@@ -22,6 +23,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stop_token>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -94,11 +96,15 @@ private:
 
 // A file analysis that waits until the test releases the file (by name),
 // then returns the outcome set for it: a result, none, or an error text.
+// Asked to stop, it goes on waiting unless its outcome says to stop, as a
+// decode does.
 class GatedAnalysis {
 public:
     struct Outcome {
         std::optional<TempoEstimator::Result> result;
         std::string error; // thrown as the error's what() when not empty
+        // Once asked to stop it ends with AnalysisCancelled, released or not.
+        bool stopsWhenAsked = false;
     };
 
     void set(const std::string& name, Outcome outcome)
@@ -124,13 +130,28 @@ public:
         return files_;
     }
 
-    std::optional<TempoEstimator::Result> estimate(const std::filesystem::path& file)
+    // Whether the analysis of the file (by name) has begun and been asked to stop.
+    bool stopRequested(const std::string& name) const
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = stops_.find(name);
+        return found != stops_.end() && found->second.stop_requested();
+    }
+
+    std::optional<TempoEstimator::Result> estimate(const std::filesystem::path& file, std::stop_token stop)
     {
         const std::string name = file.filename().string();
         std::unique_lock lock(mutex_);
         files_.push_back(file);
-        changed_.wait(lock, [&] { return all_ || released_.count(name) > 0; });
+        stops_[name] = stop;
+        const auto released = [&] { return all_ || released_.count(name) > 0; };
         const Outcome outcome = outcomes_[name];
+        if (outcome.stopsWhenAsked) {
+            if (!changed_.wait(lock, stop, released))
+                throw AnalysisCancelled();
+        } else {
+            changed_.wait(lock, released);
+        }
         if (!outcome.error.empty())
             throw std::runtime_error(outcome.error);
         return outcome.result;
@@ -138,8 +159,9 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;
     std::map<std::string, Outcome> outcomes_;
+    std::map<std::string, std::stop_token> stops_;
     std::set<std::string> released_;
     std::vector<std::filesystem::path> files_;
     bool all_ = false;
@@ -216,10 +238,10 @@ protected:
         };
         platform.now = [this] { return clock; };
         if (realAnalysis)
-            platform.estimateFile = [](const std::filesystem::path& file) { return TempoEstimator::estimate(file); };
+            platform.estimateFile = StorePlatform::decodeAndEstimate;
         else
-            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file) {
-                return analysis->estimate(file);
+            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
+                return analysis->estimate(file, std::move(stop));
             };
         store = std::make_unique<TempoStore>(std::move(platform));
         return *store;
