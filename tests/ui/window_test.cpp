@@ -8,6 +8,7 @@
 
 #include <QDesktopServices>
 #include <QTest>
+#include <QThreadPool>
 
 namespace quintrel {
 namespace {
@@ -155,6 +156,36 @@ TEST_F(WindowFrame, FileOpenedByTheDesktopStopsListeningAndShowsTheFilePanel)
     EXPECT_EQ(input->stops, 1);
     EXPECT_EQ(sourceLineOnDisk(), "source=File");
     EXPECT_EQ(text("analysingText"), QString::fromUtf8("Analysing Song.wav\u2026"));
+}
+
+// "Open with" on a long file and a short one: the window names the short
+// one, given last, and shows its tempo, also once the long file's analysis
+// has come back.
+TEST_F(WindowFrame, TwoFilesOpenedTogetherShowTheTempoOfTheFileNamed)
+{
+    realAnalysis = true;
+    const auto longFile = folder / "long.mp3";
+    const auto shortFile = folder / "short.wav";
+    test::makeClickTrack(longFile, 90, 300, 22050, 1);
+    test::makeClickTrack(shortFile, 120, 20);
+    const auto url = [](const std::filesystem::path& file) {
+        return QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    };
+    open();
+
+    openFiles(*store, {url(longFile), url(shortFile)});
+    ASSERT_TRUE(need("analysingText"));
+    EXPECT_EQ(text("analysingText"), QString::fromUtf8("Analysing short.wav\u2026"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store->analysing(); }));
+    // The long file's analysis, stopped or not, has ended and sent what it
+    // had to the main thread.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30'000));
+    settle();
+
+    EXPECT_EQ(text("fileTitle"), "short.wav");
+    ASSERT_TRUE(isShown("tempoNumber"));
+    EXPECT_NEAR(text("tempoNumber").toDouble(), 120.0, 1.0);
+    EXPECT_FALSE(isShown("fileErrorText"));
 }
 
 TEST_F(WindowFrame, PanelIsMadeAfreshEachTimeButTheFileResultStays)
