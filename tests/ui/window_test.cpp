@@ -164,10 +164,12 @@ TEST_F(WindowFrame, FileOpenedByTheDesktopStopsListeningAndShowsTheFilePanel)
 TEST_F(WindowFrame, TwoFilesOpenedTogetherShowTheTempoOfTheFileNamed)
 {
     realAnalysis = true;
-    const auto longFile = folder / "long.mp3";
+    // Ten minutes in a container decoded from start to end: its analysis
+    // takes far longer than the short file's.
+    const auto longFile = folder / "long.m4a";
     const auto shortFile = folder / "short.wav";
-    test::makeClickTrack(longFile, 90, 300, 22050, 1);
-    test::makeClickTrack(shortFile, 120, 20);
+    test::makeClickTrack(longFile, 90, 600, 22050, 1);
+    test::makeClickTrack(shortFile, 120, 10);
     const auto url = [](const std::filesystem::path& file) {
         return QUrl::fromLocalFile(QString::fromStdString(file.string()));
     };
