@@ -144,7 +144,7 @@ TEST_F(StoreTest, OnlyTheLatestAnalysisIsShownWhateverOrderTheyEndIn)
         for (const auto& file : c.files)
             EXPECT_EQ(analysis->stopRequested(file.first), file.first != latest) << file.first;
         ASSERT_TRUE(analysesLeftRunning(static_cast<int>(c.endOrder.size())));
-        EXPECT_EQ(published, 0) << "an analysis that stopped when asked";
+        EXPECT_EQ(published, 0) << "before any analysis was released";
 
         bool latestEnded = false;
         for (std::size_t i = 0; i < c.endOrder.size(); ++i) {

@@ -96,8 +96,8 @@ private:
 
 // A file analysis that waits until the test releases the file (by name),
 // then returns the outcome set for it: a result, none, or an error text.
-// Asked to stop, it goes on waiting unless its outcome says to stop, as a
-// decode does.
+// Asked to stop, it waits on for its release, as an analysis between two
+// checks of its token does, unless its outcome says it stops when asked.
 class GatedAnalysis {
 public:
     struct Outcome {
@@ -145,13 +145,13 @@ public:
         files_.push_back(file);
         stops_[name] = stop;
         const auto released = [&] { return all_ || released_.count(name) > 0; };
-        const Outcome outcome = outcomes_[name];
-        if (outcome.stopsWhenAsked) {
+        if (outcomes_[name].stopsWhenAsked) {
             if (!changed_.wait(lock, stop, released))
                 throw AnalysisCancelled();
         } else {
             changed_.wait(lock, released);
         }
+        const Outcome outcome = outcomes_[name];
         if (!outcome.error.empty())
             throw std::runtime_error(outcome.error);
         return outcome.result;
