@@ -21,6 +21,8 @@ QUINTREL_PACKAGES=(
   pulseaudio pulseaudio-utils libpulse-dev
   desktop-file-utils appstream
 )
+# What scripts/fuzz needs besides: clang with libFuzzer and the sanitizers.
+QUINTREL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 quintrel_install_missing() {
   local missing=()
