@@ -5,6 +5,7 @@
 #include "analysis/errors.hpp"
 #include "analysis/ffmpeg_raii.hpp"
 #include "analysis/mono_resampler.hpp"
+#include "analysis/shared_file.hpp"
 #include "analysis/tempo_estimator.hpp"
 
 extern "C" {
@@ -57,12 +58,10 @@ std::int64_t sampleCount(double seconds, double rate)
     return static_cast<std::int64_t>(count);
 }
 
-ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file,
-                                       const AVInputFormat* format, bool findStreamInfo)
+ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, std::int64_t start,
+                                     const AVInputFormat* format, bool findStreamInfo)
 {
-    // "file:" makes FFmpeg take the whole name as a path even when it looks
-    // like a protocol ("concat:a|b", "http://..."); the whitelist keeps every
-    // nested open a demuxer makes (playlists, references) local as well.
+    // Nested opens a demuxer makes (playlists, references) stay local.
     ffmpeg::Dictionary options;
     if (!options.set("protocol_whitelist", "file"))
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));
@@ -70,12 +69,20 @@ ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file,
     // table of contents, which misplaces samples.
     if (!options.set("usetoc", "0"))
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));
-    const std::string url = "file:" + file.string();
-    AVFormatContext* opened = nullptr; // avformat_open_input frees it on failure
+    // The name only hints at the format; the bytes come from the open file.
+    const std::string url = "file:" + file->path().string();
+    ffmpeg::IoContextPtr reader = openReader(std::move(file), start);
+    ffmpeg::FormatContextPtr context(avformat_alloc_context());
+    if (!context)
+        ffmpeg::throwDecodeError(AVERROR(ENOMEM));
+    context->pb = reader.get();
+    context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    AVFormatContext* opened = context.release(); // avformat_open_input frees it on failure
     if (const int result = avformat_open_input(&opened, url.c_str(), format, options.address());
         result < 0)
         ffmpeg::throwDecodeError(result);
-    ffmpeg::FormatContextPtr context(opened);
+    context.reset(opened);
+    reader.release(); // closed with the context
     if (findStreamInfo) {
         if (const int result = avformat_find_stream_info(context.get(), nullptr); result < 0)
             ffmpeg::throwDecodeError(result);

@@ -16,6 +16,7 @@
 #include "analysis/decode_internal.hpp"
 #include "analysis/errors.hpp"
 #include "analysis/mono_resampler.hpp"
+#include "analysis/shared_file.hpp"
 #include "analysis/thread_budget.hpp"
 
 extern "C" {
@@ -90,7 +91,7 @@ bool splittable(const AVInputFormat& format, AVCodecID codec)
 
 // The file as probed once, for every chunk to open alike.
 struct Source {
-    const std::filesystem::path& file;
+    std::shared_ptr<const SharedFile> file;
     const AVFormatContext& format;
     const AVStream& stream;
     const AVCodec& codec;
@@ -235,7 +236,7 @@ private:
 
     void open()
     {
-        format_ = openLocalFile(source_.file, source_.format.iformat, false);
+        format_ = openDemuxer(source_.file, 0, source_.format.iformat, false);
         const int streamIndex = source_.stream.index;
         if (format_->nb_streams != source_.format.nb_streams)
             throw Misaligned{};
@@ -556,6 +557,8 @@ private:
             return false;
         try {
             const bool fail = tuning_.failingChunk == k;
+            if (tuning_.beforeChunk)
+                tuning_.beforeChunk(k);
             results_[k] = ChunkDecoder(source_, layout_, k, output_, frames_.get(), fail).run();
             return true;
         } catch (...) {
@@ -588,7 +591,8 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
              const ChunkedDecodeTuning& tuning)
 {
     ffmpeg::silenceLogs();
-    ffmpeg::FormatContextPtr format = openLocalFile(file);
+    const std::shared_ptr<const SharedFile> opened = SharedFile::open(file);
+    ffmpeg::FormatContextPtr format = openDemuxer(opened);
     const AVCodec* codec = nullptr;
     const int streamIndex =
         av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -615,7 +619,7 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
             const auto limit = static_cast<std::size_t>(sampleCount(maxSeconds, analysisRate));
             const Layout layout = makeLayout(rate, range, span, chunkSeconds, limit);
             if (layout.chunks() > 1) {
-                const Source source{file, *format, stream, *codec, rate,
+                const Source source{opened, *format, stream, *codec, rate,
                                     stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0};
                 if (tuning.report)
                     tuning.report->chunks = layout.chunks();

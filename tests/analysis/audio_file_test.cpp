@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,6 +16,8 @@
 
 #include <atomic>
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -319,6 +324,25 @@ void makeDirectory(const fs::path& file)
     fs::create_directory(file);
 }
 
+// A socket's name in the file system, left behind by a server that is gone.
+void makeSocket(const fs::path& file)
+{
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(file.string().size(), sizeof address.sun_path);
+    std::copy_n(file.c_str(), file.string().size(), address.sun_path);
+    EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(socket);
+}
+
+// A name that leads to a device that never ends.
+void makeDeviceLink(const fs::path& file)
+{
+    fs::create_symlink("/dev/zero", file);
+}
+
 void makeImage(const fs::path& file)
 {
     test::runFfmpeg("-f lavfi -i color=c=red:s=16x16:d=0.04 -frames:v 1 " +
@@ -352,6 +376,9 @@ void makeRejectedAdpcm(const fs::path& file)
 const BadFileCase badFileCases[] = {
     {"Missing", makeNothing, "missing.mp3", Failure::decodeError, "No such file or directory"},
     {"Directory", makeDirectory, "folder.mp3", Failure::decodeError, "Is a directory"},
+    {"Device", makeNothing, "/dev/zero", Failure::unreadable, nullptr},
+    {"LinkToDevice", makeDeviceLink, "zero.wav", Failure::unreadable, nullptr},
+    {"Socket", makeSocket, "server.wav", Failure::unreadable, nullptr},
     {"Empty", makeEmpty, "empty.wav", Failure::decodeError, nullptr},
     {"Text", makeText, "notes.txt", Failure::decodeError, nullptr},
     {"TextNamedMp3", makeText, "notes.mp3", Failure::decodeError, nullptr},
@@ -401,6 +428,28 @@ TEST_P(BadFileTest, FailsWithTheRightError)
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, BadFileTest, testing::ValuesIn(badFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AudioFileTest, PipeWithNoWriterIsRefusedAtOnce)
+{
+    TempDir dir;
+    const fs::path pipe = dir / "stream.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto loading = std::async(std::launch::async, [&] { return load(pipe); });
+    if (loading.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "still waiting for a writer";
+        // Become that writer, so that the load ends and the test can too.
+        const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+        ::close(writer);
+    }
+    try {
+        loading.get();
+        ADD_FAILURE() << "no error";
+    } catch (const TempoError& error) {
+        EXPECT_EQ(error, TempoError::unreadable());
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
 
 TEST(AudioFileTest, IntactAdpcmDecodes)
 {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -239,21 +240,62 @@ TEST(ChunkedDecodeTest, FailingChunkGivesTheSequentialOutcome)
     }
 }
 
-TEST(ChunkedDecodeTest, FileGoneAfterTheProbe)
+// The name may come to mean another file, or none, while the chunks decode:
+// each reads the file the analysis opened.
+TEST(ChunkedDecodeTest, FileReplacedOrDeletedMidwayGivesTheOriginal)
 {
-    // The chunks can't open the file any more; the decode of the file as
-    // first opened still can.
     TempDir dir;
-    const fs::path file = dir / "a.mp3";
-    makeMusic(file, 44100, 1, 30, "-c:a libmp3lame -b:a 96k");
+    const fs::path original = dir / "original.flac";
+    const fs::path other = dir / "other.flac";
+    makeMusic(original, 44100, 2, 40, "-c:a flac");
+    test::makeClickTrack(other, 160, 40, 44100, 2, "-c:a flac");
+    const Samples expected = sequential(original, 900);
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+    } changes[] = {
+        {"renamed over", [&](const fs::path& file) { fs::copy_file(other, dir / "new.flac");
+                                                     fs::rename(dir / "new.flac", file); }},
+        {"deleted", [](const fs::path& file) { fs::remove(file); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const fs::path file = dir / "analysed.flac";
+        fs::copy_file(original, file, fs::copy_options::overwrite_existing);
+        decode::DecodeReport report;
+        decode::ChunkedDecodeTuning tuning;
+        tuning.chunkSeconds = 5;
+        // The change lands between the open and every chunk.
+        tuning.afterProbe = [&] { change.change(file); };
+        tuning.report = &report;
+        const Samples samples = decode::load(file, 900, {8, &testBudget()}, tuning);
+        expectSameSamples(samples, expected);
+        EXPECT_GT(report.chunks, 1u);
+        EXPECT_FALSE(report.fellBack);
+    }
+}
+
+TEST(ChunkedDecodeTest, FileReplacedBetweenChunksGivesTheOriginal)
+{
+    // The first chunks have read the file when chunk 4 starts and the name
+    // is given to a file at another tempo.
+    TempDir dir;
+    const fs::path file = dir / "a.flac";
+    const fs::path other = dir / "b.flac";
+    makeMusic(file, 48000, 2, 40, "-c:a flac");
+    test::makeClickTrack(other, 160, 40, 48000, 2, "-c:a flac");
     const Samples expected = sequential(file, 900);
     decode::DecodeReport report;
     decode::ChunkedDecodeTuning tuning;
     tuning.chunkSeconds = 5;
-    tuning.afterProbe = [&] { fs::remove(file); };
+    tuning.beforeChunk = [&](std::size_t chunk) {
+        if (chunk == 4)
+            fs::rename(other, file);
+    };
     tuning.report = &report;
-    expectSameSamples(decode::load(file, 900, {8, &testBudget()}, tuning), expected);
-    EXPECT_TRUE(report.fellBack);
+    expectSameSamples(decode::load(file, 900, {3, &testBudget()}, tuning), expected);
+    EXPECT_FALSE(report.fellBack);
+    EXPECT_FALSE(fs::exists(other)); // the change did happen
 }
 
 TEST(ChunkedDecodeTest, NoSpareThreadsDecodesOnTheCallingThread)
