@@ -69,6 +69,11 @@ ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, std
     // table of contents, which misplaces samples.
     if (!options.set("usetoc", "0"))
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));
+    // A demuxer opened for what an earlier one found has nothing to probe:
+    // without this, the WAV demuxer looks for other codecs inside 16-bit
+    // PCM over the first packets it reads, probing every format each time.
+    if (!findStreamInfo && !options.set("probesize", "32"))
+        ffmpeg::throwDecodeError(AVERROR(ENOMEM));
     // The name only hints at the format; the bytes come from the open file.
     const std::string url = "file:" + file->path().string();
     ffmpeg::IoContextPtr reader = openReader(std::move(file), start);

@@ -17,6 +17,7 @@
 #include "analysis/errors.hpp"
 #include "analysis/mono_resampler.hpp"
 #include "analysis/shared_file.hpp"
+#include "analysis/source_scan.hpp"
 #include "analysis/thread_budget.hpp"
 
 extern "C" {
@@ -75,13 +76,17 @@ bool isSplittablePcm(AVCodecID codec)
 // Containers and codecs whose chunks were checked to decode exactly. AAC is
 // not among them: with perceptual noise substitution its noise generator's
 // state runs through the whole stream, so no chunk can start mid-stream.
-bool splittable(const AVInputFormat& format, AVCodecID codec)
+// Ogg only as one intact stream: after a seek its demuxer stops at the end
+// of a chained file's link, and the layout would follow the last link's
+// length.
+bool splittable(const AVInputFormat& format, AVCodecID codec, const SharedFile& file)
 {
     const std::string_view container = format.name;
     if (container == "mp3")
         return codec == AV_CODEC_ID_MP3;
     if (container == "ogg")
-        return codec == AV_CODEC_ID_VORBIS || codec == AV_CODEC_ID_OPUS;
+        return (codec == AV_CODEC_ID_VORBIS || codec == AV_CODEC_ID_OPUS) &&
+               isOneIntactOggStream(file);
     if (container == "flac")
         return codec == AV_CODEC_ID_FLAC;
     if (container == "wav" || container == "aiff")
@@ -96,7 +101,8 @@ struct Source {
     const AVStream& stream;
     const AVCodec& codec;
     int rate = 0;
-    std::int64_t origin = 0; // the stream's start, in its time base
+    std::int64_t origin = 0;     // the stream's start, in its time base
+    std::int64_t tagsEnd = 0;    // where demuxers start reading: past leading tags
 };
 
 // Where the chunks lie. Boundaries count source samples from range.first,
@@ -236,7 +242,9 @@ private:
 
     void open()
     {
-        format_ = openDemuxer(source_.file, 0, source_.format.iformat, false);
+        // The container as probed, and past the tags at the start as the
+        // first demuxer.
+        format_ = openDemuxer(source_.file, source_.tagsEnd, source_.format.iformat, false);
         const int streamIndex = source_.stream.index;
         if (format_->nb_streams != source_.format.nb_streams)
             throw Misaligned{};
@@ -592,7 +600,10 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
 {
     ffmpeg::silenceLogs();
     const std::shared_ptr<const SharedFile> opened = SharedFile::open(file);
-    ffmpeg::FormatContextPtr format = openDemuxer(opened);
+    // Tags at the start hold nothing the decode needs, yet may be tens of
+    // megabytes of cover art: every demuxer starts reading past them.
+    const std::int64_t tagsEnd = leadingTagsSize(*opened);
+    ffmpeg::FormatContextPtr format = openDemuxer(opened, tagsEnd);
     const AVCodec* codec = nullptr;
     const int streamIndex =
         av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -608,7 +619,7 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
     const int rate = stream.codecpar->sample_rate;
     const std::optional<double> duration = durationSeconds(*format, stream);
     if (options.maxThreads != 1 && rate > 0 && duration &&
-        splittable(*format->iformat, stream.codecpar->codec_id)) {
+        splittable(*format->iformat, stream.codecpar->codec_id, *opened)) {
         const SourceRange range = rangeToDecode(duration, rate, maxSeconds);
         const std::int64_t span =
             std::min(range.length, sampleCount(*duration, rate) - range.first);
@@ -620,7 +631,8 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
             const Layout layout = makeLayout(rate, range, span, chunkSeconds, limit);
             if (layout.chunks() > 1) {
                 const Source source{opened, *format, stream, *codec, rate,
-                                    stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0};
+                                    stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0,
+                                    tagsEnd};
                 if (tuning.report)
                     tuning.report->chunks = layout.chunks();
                 std::optional<Samples> samples =

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <span>
@@ -158,6 +159,83 @@ INSTANTIATE_TEST_SUITE_P(Codecs, ChunkedDecodeTest, testing::ValuesIn(chunkCases
                              return std::string(c.codec.name) + std::to_string(c.rate) + "Hz" +
                                     std::to_string(c.channels) + "ch";
                          });
+
+// Every PCM layout a WAV holds decodes in chunks.
+TEST(ChunkedDecodeTest, EveryPcmLayoutGivesTheSequentialSamples)
+{
+    TempDir dir;
+    for (const char* codec : {"pcm_u8", "pcm_s16le", "pcm_s24le", "pcm_s32le", "pcm_f32le",
+                              "pcm_f64le"}) {
+        SCOPED_TRACE(codec);
+        const fs::path file = dir / (std::string(codec) + ".wav");
+        makeMusic(file, 44100, 2, 31.3, std::string("-c:a ") + codec);
+        expectChunksMatch(file, 4.7);
+    }
+}
+
+// Two links of one rate, 120 then 160 BPM: decoded as far as the decode from
+// start to end goes, past the first link.
+TEST(ChunkedDecodeTest, ChainedOggGivesTheSequentialSamples)
+{
+    TempDir dir;
+    for (const char* encoding : {"-c:a libvorbis -q:a 4", "-c:a libopus -b:a 96k"}) {
+        SCOPED_TRACE(encoding);
+        const fs::path first = dir / "first.ogg";
+        const fs::path second = dir / "second.ogg";
+        test::makeClickTrack(first, 120, 20, 48000, 2, encoding);
+        test::makeClickTrack(second, 160, 20, 48000, 2, encoding);
+        const fs::path chained = dir / "chained.ogg";
+        {
+            std::ofstream out(chained, std::ios::binary);
+            out << std::ifstream(first, std::ios::binary).rdbuf()
+                << std::ifstream(second, std::ios::binary).rdbuf();
+        }
+        const Samples expected = sequential(chained, 900);
+        EXPECT_NEAR(static_cast<double>(expected.size()), 40 * 11025.0, 0.1 * 11025);
+        for (const std::size_t threads : {2u, 8u}) {
+            decode::ChunkedDecodeTuning tuning;
+            tuning.chunkSeconds = 5;
+            expectSameSamples(decode::load(chained, 900, {threads, &testBudget()}, tuning),
+                              expected);
+            expectSameSamples(TempoEstimator::load(chained, 900, {threads, &testBudget()}),
+                              expected);
+        }
+    }
+}
+
+// Writes an ID3v2.4 tag holding one private frame of `size` bytes.
+void writeLargeTag(std::ofstream& out, std::size_t size)
+{
+    const auto syncSafe = [](std::size_t n) {
+        return std::string{static_cast<char>(n >> 21 & 0x7f), static_cast<char>(n >> 14 & 0x7f),
+                           static_cast<char>(n >> 7 & 0x7f), static_cast<char>(n & 0x7f)};
+    };
+    const std::string owner("cover", 6); // with its terminating zero
+    const std::size_t frameSize = owner.size() + size;
+    out << "ID3" << '\x04' << '\0' << '\0' << syncSafe(10 + frameSize) << "PRIV"
+        << syncSafe(frameSize) << '\0' << '\0' << owner;
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>(i * 2654435761u >> 13);
+    out << data;
+}
+
+// Every chunk reads past a large tag at the start, as the decode from start
+// to end does.
+TEST(ChunkedDecodeTest, Mp3BehindALargeTagGivesTheSequentialSamples)
+{
+    TempDir dir;
+    const fs::path plain = dir / "plain.mp3";
+    makeMusic(plain, 44100, 2, 40, "-c:a libmp3lame -b:a 128k");
+    const fs::path tagged = dir / "tagged.mp3";
+    {
+        std::ofstream out(tagged, std::ios::binary);
+        writeLargeTag(out, 4 << 20);
+        out << std::ifstream(plain, std::ios::binary).rdbuf();
+    }
+    expectChunksMatch(tagged, 5);
+    expectSameSamples(sequential(tagged, 900), sequential(plain, 900));
+}
 
 // ---------------------------------------------------------------------------
 // The layout load() itself picks, through the public call.
