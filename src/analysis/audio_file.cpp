@@ -454,9 +454,10 @@ public:
                   double maxSeconds, bool resampleThread)
         : format_(std::move(format)),
           stream_(*format_->streams[streamIndex]),
-          // A second decoder thread pays only beside a resampling thread;
-          // more would mostly compete with it.
-          decoder_(openDecoder(stream_, codec, resampleThread ? 2 : 1)),
+          // One decoder thread, whatever else runs: a frame-threaded
+          // decoder reports damage later and loses other frames with it, so
+          // its samples would depend on the thread count.
+          decoder_(openDecoder(stream_, codec, 1)),
           packet_(av_packet_alloc()),
           frame_(av_frame_alloc()),
           maxSeconds_(maxSeconds),

@@ -186,6 +186,11 @@ struct ChunkResult {
     std::size_t written = 0;     // samples from the slot's start
     bool reachedEnd = false;     // the input ended (end of file or of the range) in it
     std::vector<float> overflow; // the last chunk's samples past the output buffer
+    // The decoded source samples just before its own boundary (head) and the
+    // next chunk's (tail), where the two chunks overlap. Equal pairs show
+    // that neighbours decoded the same samples at the same places.
+    std::vector<float> head;
+    std::vector<float> tail;
 };
 
 class ChunkDecoder {
@@ -200,13 +205,17 @@ public:
         const std::int64_t boundary = layout.range.first + layout.boundaries[index];
         // The first chunk starts its resampler where a decode from the start
         // does; the others a grid-aligned stretch before their boundary.
-        const std::int64_t preroll =
-            index == 0 ? 0
-                       : (resamplerPreroll + layout.grid - 1) / layout.grid * layout.grid;
-        resamplerStart_ = boundary - preroll;
+        const std::int64_t overlap =
+            (resamplerPreroll + layout.grid - 1) / layout.grid * layout.grid;
+        resamplerStart_ = index == 0 ? boundary : boundary - overlap;
         produced_ = static_cast<std::int64_t>(
             layout.outputIndex(resamplerStart_ - layout.range.first));
         inputEnd_ = layout.range.first + layout.range.length;
+        head_ = {resamplerStart_, boundary};
+        if (index + 1 < layout.chunks()) {
+            const std::int64_t next = layout.range.first + layout.boundaries[index + 1];
+            tail_ = {next - overlap, next};
+        }
         decodeStart_ = std::max<std::int64_t>(
             0, resamplerStart_ - codecPreroll(source.codec.id, source.rate));
     }
@@ -223,7 +232,11 @@ public:
         if (!packet_ || !frame_)
             ffmpeg::throwDecodeError(AVERROR(ENOMEM));
         while (!done_) {
-            if (av_read_frame(format_.get(), packet_.get()) < 0) {
+            if (const int read = av_read_frame(format_.get(), packet_.get()); read < 0) {
+                // A decode from the start stops at a read error; whether
+                // this chunk's is the same one, only that decode can tell.
+                if (read != AVERROR_EOF)
+                    throw Misaligned{};
                 decode(nullptr);
                 endOfInput();
                 break;
@@ -291,7 +304,9 @@ private:
                 return;
             if (received == AVERROR(ENOMEM))
                 ffmpeg::throwDecodeError(received);
-            if (received < 0)
+            // Damage the decoder got past, in its own way.
+            if (received < 0 || (frame_->flags & AV_FRAME_FLAG_CORRUPT) ||
+                frame_->decode_error_flags != 0)
                 throw Misaligned{};
             if (fail_)
                 ffmpeg::throwDecodeError(AVERROR_INVALIDDATA);
@@ -363,6 +378,8 @@ private:
     {
         const std::int64_t first = *offset_ + counted_;
         counted_ += static_cast<std::int64_t>(samples.size());
+        keep(samples, first, head_, result_.head);
+        keep(samples, first, tail_, result_.tail);
         if (done_)
             return;
         // The decoder must start before the resampler does.
@@ -379,6 +396,23 @@ private:
         }
         if (first + static_cast<std::int64_t>(samples.size()) >= inputEnd_)
             endOfInput();
+    }
+
+    // Source samples [from, to) of an overlap with a neighbour.
+    struct Overlap {
+        std::int64_t from = 0;
+        std::int64_t to = 0;
+    };
+
+    // Appends the part of `samples`, the source's from `first` on, that
+    // lies in the overlap.
+    static void keep(std::span<const float> samples, std::int64_t first, Overlap overlap,
+                     std::vector<float>& kept)
+    {
+        const std::int64_t from = std::max(first, overlap.from + static_cast<std::int64_t>(kept.size()));
+        const std::int64_t to = std::min(first + static_cast<std::int64_t>(samples.size()), overlap.to);
+        if (from < to)
+            kept.insert(kept.end(), samples.begin() + (from - first), samples.begin() + (to - first));
     }
 
     // The input ends here: the resampler gives what it still holds.
@@ -442,6 +476,8 @@ private:
     std::int64_t produced_ = 0;       // output index of the resampler's next sample
     std::int64_t inputEnd_ = 0;
     std::int64_t decodeStart_ = 0;
+    Overlap head_;
+    Overlap tail_;
 
     ffmpeg::FormatContextPtr format_;
     AVStream* stream_ = nullptr;
@@ -467,6 +503,15 @@ private:
 // every later one must be empty.
 std::optional<std::size_t> outputLength(const Layout& layout, const std::vector<ChunkResult>& results)
 {
+    // Where neighbours both wrote, their overlap must hold the same samples,
+    // bit for bit: anything else (damage one of them decoded past, a frame
+    // lost or placed elsewhere) is left to the sequential decode.
+    for (std::size_t k = 1; k < results.size(); ++k)
+        if (results[k].written > 0 &&
+            (results[k - 1].tail.size() != results[k].head.size() ||
+             std::memcmp(results[k - 1].tail.data(), results[k].head.data(),
+                         results[k].head.size() * sizeof(float)) != 0))
+            return std::nullopt;
     for (std::size_t k = 0; k < results.size(); ++k) {
         const std::size_t slot = layout.slotEnd(k) - layout.slotStart(k);
         if (results[k].written >= slot && k + 1 < results.size())

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <ostream>
 #include <span>
 #include <string>
@@ -375,6 +377,105 @@ TEST(ChunkedDecodeTest, FileReplacedBetweenChunksGivesTheOriginal)
     EXPECT_FALSE(report.fellBack);
     EXPECT_FALSE(fs::exists(other)); // the change did happen
 }
+
+// ---------------------------------------------------------------------------
+// Damaged files: whatever the damage, chunks give what the decode from start
+// to end gives, or leave the result to it.
+
+// The samples of a load, or the text of its error.
+struct Outcome {
+    Samples samples;
+    std::string error;
+};
+
+Outcome outcome(const fs::path& file, std::size_t threads, double chunkSeconds)
+{
+    decode::ChunkedDecodeTuning tuning;
+    tuning.chunkSeconds = chunkSeconds;
+    try {
+        return {decode::load(file, 900, {threads, &testBudget()}, tuning), {}};
+    } catch (const std::exception& error) {
+        return {{}, error.what()};
+    }
+}
+
+enum class Damage { flipped, zeroed, cut, spliced };
+
+// Damages `bytes` in place, past the first `spared` bytes (the headers),
+// the same way on every run.
+void damage(std::vector<char>& bytes, Damage kind, std::size_t spared, std::mt19937& random)
+{
+    const auto at = [&](std::size_t from, std::size_t to) {
+        return std::uniform_int_distribution<std::size_t>(from, to - 1)(random);
+    };
+    const std::size_t size = bytes.size();
+    switch (kind) {
+    case Damage::flipped: // a few bytes here and there
+        for (int i = 0; i < 6; ++i)
+            bytes[at(spared, size)] ^= static_cast<char>(1 << at(0, 8));
+        break;
+    case Damage::zeroed: { // a run of zeros, from a byte to a few frames
+        const std::size_t length = std::size_t{1} << at(0, 14);
+        const std::size_t first = at(spared, size - length);
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(first), length, '\0');
+        break;
+    }
+    case Damage::cut: { // bytes taken out
+        const std::size_t length = at(1, 20000);
+        const std::size_t first = at(spared, size - length);
+        bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(first),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(first + length));
+        break;
+    }
+    case Damage::spliced: { // bytes from elsewhere in the file put in
+        const std::size_t length = at(1, 20000);
+        const std::size_t from = at(spared, size - length);
+        const std::vector<char> piece(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(from + length));
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at(spared, size)), piece.begin(),
+                     piece.end());
+        break;
+    }
+    }
+}
+
+class DamagedFileTest : public testing::TestWithParam<CodecCase> {};
+
+TEST_P(DamagedFileTest, ChunksGiveTheSequentialOutcome)
+{
+    const CodecCase& codec = GetParam();
+    TempDir dir;
+    const fs::path intact = dir / (std::string("intact.") + codec.extension);
+    makeMusic(intact, 44100, 2, 40, codec.encoding);
+    std::vector<char> original;
+    {
+        std::ifstream in(intact, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(original.size(), 100000u);
+    std::mt19937 random(20261218);
+    const fs::path file = dir / (std::string("damaged.") + codec.extension);
+    for (const Damage kind : {Damage::flipped, Damage::zeroed, Damage::cut, Damage::spliced}) {
+        for (int variant = 0; variant < 5; ++variant) {
+            SCOPED_TRACE("damage " + std::to_string(static_cast<int>(kind)) + ", variant " +
+                         std::to_string(variant));
+            std::vector<char> bytes = original;
+            damage(bytes, kind, 4096, random);
+            std::ofstream(file, std::ios::binary | std::ios::trunc)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            const Outcome expected = outcome(file, 1, 0);
+            for (const std::size_t threads : {2u, 3u, 8u}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads");
+                const Outcome actual = outcome(file, threads, 4.3);
+                EXPECT_EQ(actual.error, expected.error);
+                expectSameSamples(actual.samples, expected.samples);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, DamagedFileTest, testing::ValuesIn(codecCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChunkedDecodeTest, NoSpareThreadsDecodesOnTheCallingThread)
 {
