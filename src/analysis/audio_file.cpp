@@ -120,11 +120,23 @@ ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec
 
 std::optional<double> durationSeconds(const AVFormatContext& format, const AVStream& stream)
 {
+    std::optional<double> duration;
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
-        return static_cast<double>(stream.duration) * av_q2d(stream.time_base);
-    if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
-        return static_cast<double>(format.duration) / AV_TIME_BASE;
-    return std::nullopt;
+        duration = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    else if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
+        duration = static_cast<double>(format.duration) / AV_TIME_BASE;
+    // Uncompressed audio can't last longer than its bytes: a header that
+    // claims more would move the lead-in past the end and size the output
+    // for audio that isn't there.
+    const AVCodecParameters& codec = *stream.codecpar;
+    if (duration && format.pb && av_get_bits_per_sample(codec.codec_id) > 0 &&
+        codec.block_align > 0 && codec.sample_rate > 0) {
+        const std::int64_t bytes = avio_size(format.pb);
+        if (bytes >= 0)
+            duration = std::min(*duration, static_cast<double>(bytes) / codec.block_align /
+                                               codec.sample_rate);
+    }
+    return duration;
 }
 
 SourceRange rangeToDecode(std::optional<double> duration, int rate, double maxSeconds)

@@ -18,11 +18,14 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <numbers>
 #include <optional>
 #include <ostream>
@@ -428,6 +431,56 @@ TEST_P(BadFileTest, FailsWithTheRightError)
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, BadFileTest, testing::ValuesIn(badFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A WAV header that lies about sizes ends in samples or in a reason, never
+// in the allocator's complaint. The fields sit where writeWav puts them.
+TEST(AudioFileTest, LyingWavHeadersGetAReason)
+{
+    const struct {
+        const char* field;
+        std::size_t offset;
+        std::size_t width;
+        std::uint32_t value;
+    } lies[] = {
+        {"riff size", 4, 4, 0xffffffff},     {"format size", 16, 4, 0xfffffff0},
+        {"channels", 22, 2, 0xffff},         {"rate 100 MHz", 24, 4, 100'000'000},
+        {"rate 1 GHz", 24, 4, 1'000'000'000}, {"rate 2^31 - 1", 24, 4, 0x7fffffff},
+        {"rate 2^32 - 1", 24, 4, 0xffffffff}, {"byte rate", 28, 4, 0xffffffff},
+        {"block size", 32, 2, 0xffff},       {"sample bits", 34, 2, 0xffff},
+        {"data size", 40, 4, 0xffffffff},
+    };
+    TempDir dir;
+    const fs::path intact = dir / "intact.wav";
+    test::writeWav(intact, std::vector<float>(2 * 3 * 8000, 0.25f), 8000, 2);
+    std::vector<char> original;
+    {
+        std::ifstream in(intact, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string noMemory = std::strerror(ENOMEM); // "Cannot allocate memory"
+    for (const auto& lie : lies) {
+        SCOPED_TRACE(lie.field);
+        std::vector<char> bytes = original;
+        for (std::size_t i = 0; i < lie.width; ++i)
+            bytes[lie.offset + i] = static_cast<char>(lie.value >> (8 * i));
+        const fs::path file = dir / "lying.wav";
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        for (const std::size_t threads : {1u, 0u}) {
+            try {
+                const Samples samples = load(file, TempoEstimator::maxFileSeconds, {threads, nullptr});
+                // Sizes claimed beyond the file's end give what the file holds.
+                if (lie.offset == 4 || lie.offset == 40) {
+                    EXPECT_NEAR(static_cast<double>(samples.size()), 3 * rate, 64);
+                }
+            } catch (const std::exception& error) {
+                EXPECT_NE(std::string(error.what()), noMemory);
+                EXPECT_EQ(dynamic_cast<const std::bad_alloc*>(&error), nullptr);
+                EXPECT_FALSE(std::string(error.what()).empty());
+            }
+        }
+    }
+}
 
 TEST(AudioFileTest, PipeWithNoWriterIsRefusedAtOnce)
 {
