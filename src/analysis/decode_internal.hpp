@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stop_token>
@@ -19,12 +20,15 @@ namespace quintrel::decode {
 // floor(seconds * rate): 0 for negative or NaN seconds, saturated when huge.
 std::int64_t sampleCount(double seconds, double rate);
 
-// Opens a local file, never a protocol. `format` skips the probe of the
-// container; `findStreamInfo` false also skips reading ahead for stream
-// details, for opens whose codec parameters come from an earlier open.
-ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file,
-                                       const AVInputFormat* format = nullptr,
-                                       bool findStreamInfo = true);
+class SharedFile;
+
+// A demuxer over the open file, read as if it began `start` bytes in.
+// `format` skips the probe of the container; `findStreamInfo` false also
+// skips reading ahead for stream details, for demuxers whose codec
+// parameters come from an earlier one.
+ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, std::int64_t start = 0,
+                                     const AVInputFormat* format = nullptr,
+                                     bool findStreamInfo = true);
 
 // A decoder for the stream with `threads` frame threads.
 ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec, int threads);
@@ -75,6 +79,8 @@ struct ChunkedDecodeTuning {
     std::optional<std::size_t> failingChunk;
     // Runs after the file is probed and before any chunk opens it.
     std::function<void()> afterProbe;
+    // Runs as chunk k (its argument) starts, on the thread that decodes it.
+    std::function<void(std::size_t)> beforeChunk;
     DecodeReport* report = nullptr;
 };
 
