@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quintrel::test {
 namespace {
 
@@ -65,7 +67,7 @@ TEST_F(HandOver, ASecondLaunchHandsItsFilesToTheWindowWhichAnalysesThem)
     EXPECT_EQ(files, expected);
 
     // Listening on the live input when the files arrive: it stops, File is
-    // chosen and saved, and the files are analysed in order.
+    // chosen and saved, and each file is analysed, the last one named last.
     storeSetting("Audio In");
     TempoStore& store = make();
     listen();
@@ -75,8 +77,15 @@ TEST_F(HandOver, ASecondLaunchHandsItsFilesToTheWindowWhichAnalysesThem)
     EXPECT_FALSE(store.isListening());
     EXPECT_TRUE(store.analysing());
     EXPECT_EQ(store.fileName(), std::optional<QString>("-dash.flac"));
+    // The pool may start the three analyses in any order.
     ASSERT_TRUE(processEventsUntil([&] { return analysis->files().size() == 3; }));
-    EXPECT_EQ(analysis->files().front(), std::filesystem::path(inFolder("first.wav").toStdString()));
+    std::vector<std::filesystem::path> analysed = analysis->files();
+    std::vector<std::filesystem::path> named;
+    for (const QUrl& file : expected)
+        named.emplace_back(file.toLocalFile().toStdString());
+    std::sort(analysed.begin(), analysed.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(analysed, named);
 }
 
 TEST_F(HandOver, ALaunchWithNoWindowRunningBecomesTheWindow)

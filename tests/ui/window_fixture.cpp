@@ -88,19 +88,6 @@ void WindowTest::open()
     settle();
 }
 
-bool WindowTest::waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
-    }
-    return true;
-}
-
 void WindowTest::settle()
 {
     for (int round = 0; round < 3; ++round) {
@@ -169,7 +156,7 @@ bool WindowTest::isShown(const QString& name)
 QQuickItem* WindowTest::need(const QString& name)
 {
     if (!isShown(name))
-        waitUntil([&] { return isShown(name); });
+        processEventsUntil([&] { return isShown(name); });
     if (!isShown(name)) {
         ADD_FAILURE() << "no visible item named " << name.toStdString()
                       << (lookup(name) ? " (there is a hidden one)" : "");
@@ -257,17 +244,17 @@ void WindowTest::chooseEntry(const QString& comboName, int index)
     ASSERT_NO_FATAL_FAILURE(click(combo));
     auto* popup = combo->property("popup").value<QObject*>();
     ASSERT_TRUE(popup) << comboName.toStdString() << " has no popup";
-    ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }))
+    ASSERT_TRUE(processEventsUntil([&] { return popup->property("opened").toBool(); }))
         << comboName.toStdString() << " did not open its list";
     auto* list = popup->property("contentItem").value<QQuickItem*>();
     ASSERT_TRUE(list);
     QQuickItem* entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(processEventsUntil([&] {
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
         return entry && entry->isVisible() && entry->width() > 0;
     })) << "no entry " << index << " in " << comboName.toStdString();
     ASSERT_NO_FATAL_FAILURE(click(entry));
-    ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !popup->property("visible").toBool(); }));
 }
 
 QStringList WindowTest::entries(const QString& comboName)
@@ -306,7 +293,7 @@ void WindowTest::clickListen()
     ASSERT_FALSE(store->isListening());
     ASSERT_NO_FATAL_FAILURE(click("listenButton"));
     deliverPermission();
-    ASSERT_TRUE(waitUntil([&] { return store->isListening(); })) << "Listen did not start listening";
+    ASSERT_TRUE(processEventsUntil([&] { return store->isListening(); })) << "Listen did not start listening";
     settle();
 }
 

@@ -39,9 +39,6 @@ protected:
     void open();
     QQuickWindow& window() const { return *window_; }
 
-    // Runs the event loop until `done` holds; false if it still does not
-    // after `timeoutMs`.
-    bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
     // Lets pending events, bindings and deferred deletions through.
     void settle();
 

@@ -165,23 +165,12 @@ std::filesystem::path makeStereoClicks(const std::filesystem::path& file, double
     return file;
 }
 
-bool processEventsUntil(const std::function<bool()>& done, double seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return done();
-        // Sleeps in the event loop rather than spinning, but looks again soon.
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 void processEventsFor(double seconds)
 {
-    processEventsUntil([] { return false; }, seconds);
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds)),
+                       &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace quintrel::test

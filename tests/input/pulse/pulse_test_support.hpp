@@ -3,6 +3,8 @@
 // files played into them, and the Qt event loop run until something happens.
 // scripts/test starts the server (scripts/lib/pulse.sh) before the tests.
 
+#include "support/qt_wait.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,10 +87,6 @@ private:
 // bursts peak at 0.8 times the gain of each channel.
 std::filesystem::path makeStereoClicks(const std::filesystem::path& file, double seconds, double leftGain,
                                        double rightGain);
-
-// Runs the Qt event loop until `done` answers true or `seconds` have passed;
-// returns what `done` answers last.
-bool processEventsUntil(const std::function<bool()>& done, double seconds);
 
 // Runs the Qt event loop for `seconds`.
 void processEventsFor(double seconds);
