@@ -1,14 +1,12 @@
 // Starts the window, or hands the files to the window already running.
 
 #include "input/qt/process_exit.hpp"
-#include "state/tempo_store.hpp"
 #include "ui/quintrel_app.hpp"
 #include "ui/single_instance.hpp"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -20,21 +18,17 @@ namespace {
 // The window over the one store, until the application quits.
 int run(quintrel::SingleInstance& instance, const QList<QUrl>& files)
 {
-    quintrel::TempoStore store;
-    QQmlApplicationEngine engine;
-    engine.setInitialProperties({{"store", QVariant::fromValue(&store)}});
-    engine.load(QUrl("qrc:/qt/qml/Quintrel/Main.qml"));
-    if (engine.rootObjects().isEmpty())
+    quintrel::AppWindow app;
+    if (!app.load())
         return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    quintrel::TempoStore& store = app.store();
+    QQuickWindow* window = app.window();
 
     QObject::connect(&instance, &quintrel::SingleInstance::filesReceived, &store, [&](const QList<QUrl>& received) {
         quintrel::openFiles(store, received);
-        if (window) {
-            window->show();
-            window->raise();
-            window->requestActivate();
-        }
+        window->show();
+        window->raise();
+        window->requestActivate();
     });
     quintrel::openFiles(store, files);
     return QGuiApplication::exec();

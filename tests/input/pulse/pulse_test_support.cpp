@@ -150,6 +150,11 @@ void VirtualSource::unloadSource()
     unloadModule(sourceModule_);
 }
 
+NamedSource::NamedSource()
+    : name_(uniqueName("input")), source_("source_properties=device.description=" + name_)
+{
+}
+
 Player::Player(const std::string& sinkName, const std::filesystem::path& file)
     : pacat_({"pacat", "--file-format=wav", "--device=" + sinkName, file.string()})
 {

@@ -73,6 +73,20 @@ private:
     std::optional<ChildProcess> keepAlive_;
 };
 
+// A virtual source that Qt lists under a name of its own, so that a test can
+// pick it as a user would, among the sources of tests running beside it.
+class NamedSource {
+public:
+    NamedSource();
+
+    const std::string& name() const { return name_; }
+    VirtualSource& source() { return source_; }
+
+private:
+    std::string name_;
+    VirtualSource source_;
+};
+
 // Plays a WAV file into a sink with pacat, paced by the server, until the file
 // ends or this goes away.
 class Player {
