@@ -135,11 +135,13 @@ bool VirtualSource::waitUntilLive() const
     // milliseconds once the sink renders in small blocks.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const auto started = std::chrono::steady_clock::now();
-        const std::string bytes = trimmed(commandOutput(
-            "timeout 10 parec --latency-msec=20 --device=" + shellQuote(sourceName_) + " 2>/dev/null | head -c 64 | wc -c"));
+        const auto limit = std::chrono::duration<double>(scaled(std::chrono::seconds(10))).count();
+        const std::string bytes = trimmed(commandOutput("timeout " + std::to_string(limit) +
+                                                        " parec --latency-msec=20 --device=" +
+                                                        shellQuote(sourceName_) + " 2>/dev/null | head -c 64 | wc -c"));
         if (bytes != "64")
             return false;
-        if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(500))
+        if (std::chrono::steady_clock::now() - started < scaled(std::chrono::milliseconds(500)))
             return true;
     }
     return false;
