@@ -4,6 +4,8 @@
 #include "ui/quintrel_app.hpp"
 #include "ui/single_instance.hpp"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
@@ -34,10 +36,47 @@ int run(quintrel::SingleInstance& instance, const QList<QUrl>& files)
     return QGuiApplication::exec();
 }
 
+// Answers --help and --version, and ends the process then; returns for
+// anything else. Runs before the window system is reached, so that both work
+// without a display. Other options are left to Qt and to the file list.
+void answerHelpOrVersion(int argc, char** argv)
+{
+    QCommandLineParser parser;
+    // Qt's own options are single-dash words (-reverse, -platform): none of
+    // them may read as a run of letters that holds -v or -h.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        "Measures the tempo of music in beats per minute: tap along, open audio files, or listen to an audio input.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("files", "Audio files to analyse; a window already open takes them.", "[files...]");
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // Unknown options are no error here: the window leaves them out.
+    parser.parse(arguments);
+    QString asked;
+    for (const QString& option : {QStringLiteral("help-all"), QStringLiteral("help"), QStringLiteral("version")}) {
+        if (parser.isSet(option)) {
+            asked = option;
+            break;
+        }
+    }
+    if (asked.isEmpty())
+        return;
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName("Quintrel");
+    QCoreApplication::setApplicationVersion(QUINTREL_VERSION);
+    // Prints what was asked for and ends the process.
+    parser.process({arguments.constFirst(), "--" + asked});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    answerHelpOrVersion(argc, argv);
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName("Quintrel");
     QGuiApplication::setOrganizationName("Quintrel");

@@ -120,7 +120,9 @@ TEST_F(ListenCommandTest, PrintsTheTempoOfAClickTrackWithinTenSeconds)
         EXPECT_NEAR(*reading->bpm, 120.0, 1.0);
         EXPECT_EQ(reading->status, tempoStatus);
         EXPECT_EQ(reading->label, "Steady beat");
-        EXPECT_GE(reading->levelDb, -120.0);
+        // Two clicks a second, peaking at 0.8 (-1.9 dB): each reading's peak
+        // level takes in the whole second, never only the silence between.
+        EXPECT_GT(reading->levelDb, -10.0) << outcome.out;
         EXPECT_LE(reading->levelDb, 0.0);
     }
 }

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,44 @@ TEST_F(HandOver, ALaunchWithNoWindowRunningBecomesTheWindow)
     later.join();
     EXPECT_TRUE(sent);
     EXPECT_TRUE(received.at(0).at(0).value<QList<QUrl>>().isEmpty());
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow)
+{
+    // No display to open a window on: the application would abort if it tried.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    struct Case {
+        QStringList arguments;
+        QString outStart;
+    };
+    const Case cases[] = {
+        {{"--help"}, "Usage: "},
+        {{"-h", "song.wav"}, "Usage: "},
+        // Qt's own options beside them change nothing.
+        {{"-reverse", "--version"}, "Quintrel "},
+        {{"-v"}, "Quintrel "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.start(QUINTREL_APP, c.arguments);
+        ASSERT_TRUE(app.waitForStarted());
+        ASSERT_TRUE(processEventsUntil([&] { return app.state() == QProcess::NotRunning; }));
+        const QString out = QString::fromUtf8(app.readAllStandardOutput());
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.startsWith(c.outStart)) << out.toStdString();
+        if (c.outStart == "Usage: ") {
+            EXPECT_TRUE(out.contains("-v, --version")) << out.toStdString();
+        } else {
+            EXPECT_TRUE(QRegularExpression("^Quintrel \\d+\\.\\d+\\.\\d+\\n$").match(out).hasMatch())
+                << out.toStdString();
+        }
+    }
 }
 
 TEST(CommandLineFiles, BecomeAbsoluteFileUrlsAndOtherAddressesAreLeftOut)
