@@ -7,6 +7,7 @@
 #include "analysis/errors.hpp"
 #include "input/audio_input_error.hpp"
 #include "state/tempo_store.hpp"
+#include "support/qt_wait.hpp"
 #include "support/test_audio.hpp"
 
 #include <QCoreApplication>
@@ -166,21 +167,6 @@ private:
     std::vector<std::filesystem::path> files_;
     bool all_ = false;
 };
-
-// Runs the event loop until `done` holds; false if it still does not after 30 s.
-template <typename Predicate>
-bool processEventsUntil(Predicate done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!done())
-            QThread::msleep(2);
-    }
-    return true;
-}
 
 const InputDevice stereoMic{11, "Stereo mic", 2};
 const InputDevice monoMic{12, "Mono mic", 1};

@@ -13,6 +13,7 @@
 namespace quintrel {
 namespace {
 
+using test::processEventsUntil;
 using test::fileSource;
 using test::inputSource;
 using test::SourceIndex;
@@ -51,7 +52,7 @@ TEST_F(WindowFrame, IsTheOneFixedWidthWindowNamedQuintrel)
     // Taller windows give the panel the extra height.
     const double panelHeight = need("tapPanel")->height();
     window().resize(460, 760);
-    ASSERT_TRUE(waitUntil([&] { return window().height() == 760; }));
+    ASSERT_TRUE(processEventsUntil([&] { return window().height() == 760; }));
     settle();
     EXPECT_NEAR(need("tapPanel")->height(), panelHeight + 200, 1.0);
 }
@@ -207,7 +208,7 @@ TEST_F(WindowFrame, PanelIsMadeAfreshEachTimeButTheFileResultStays)
     ASSERT_TRUE(property("dropZone", "dropping").toBool());
 
     ASSERT_NO_FATAL_FAILURE(chooseSource(tapSource));
-    EXPECT_TRUE(waitUntil([&] { return firstPanel.isNull(); })) << "the file panel outlived its source";
+    EXPECT_TRUE(processEventsUntil([&] { return firstPanel.isNull(); })) << "the file panel outlived its source";
     ASSERT_NO_FATAL_FAILURE(chooseSource(fileSource));
 
     EXPECT_FALSE(property("dropZone", "dropping").toBool());
@@ -290,7 +291,7 @@ TEST_F(WindowFrame, HoveringAControlShowsItsTooltip)
         ASSERT_NO_FATAL_FAILURE(chooseSource(c.source));
         ASSERT_FALSE(showsText(c.tooltip));
         hover(c.control);
-        EXPECT_TRUE(waitUntil([&] { return showsText(c.tooltip); }, 4000));
+        EXPECT_TRUE(processEventsUntil([&] { return showsText(c.tooltip); }));
         QTest::mouseMove(&window(), QPoint(5, 5));
     }
 }
