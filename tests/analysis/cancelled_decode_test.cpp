@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -140,63 +140,33 @@ TEST(CancelledDecodeTest, AStoppedEstimateDoesNotOpenTheFile)
     EXPECT_THROW(TempoEstimator::estimate("/no/such/folder/song.wav", options), AnalysisCancelled);
 }
 
-// Ignores SIGPIPE while it lives: writing to a pipe whose reader has gone
-// then fails with EPIPE instead of ending the process.
-class PipeSignalIgnored {
-public:
-    PipeSignalIgnored() : earlier_(std::signal(SIGPIPE, SIG_IGN)) {}
-    ~PipeSignalIgnored() { std::signal(SIGPIPE, earlier_); }
-    PipeSignalIgnored(const PipeSignalIgnored&) = delete;
-    PipeSignalIgnored& operator=(const PipeSignalIgnored&) = delete;
-
-private:
-    void (*earlier_)(int);
-};
-
-// The file comes through a named pipe, so the test knows how far the decoder
-// has read: once part of it is through, stop is requested from the writing
-// thread, as a later analysis does; the decoder must throw and read no further.
-TEST(CancelledDecodeTest, AStopWhileReadingEndsTheDecodeBeforeTheEnd)
+// A stop requested while the stretches decode, as a later analysis does:
+// the stretches not yet begun are never started and nothing falls back to a
+// decode from start to end.
+TEST(CancelledDecodeTest, AStopWhileDecodingEndsTheDecodeBeforeTheEnd)
 {
     TempDir folder;
     const fs::path source = folder / "long.wav";
     makeTone(source, 240, 22050);
-    std::ifstream in(source, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    // Far more than the pipe and the demuxer buffer ahead of the decoder.
-    const std::size_t beforeStop = 1 << 20;
-    ASSERT_GT(bytes.size(), 8 * beforeStop);
 
-    const fs::path pipe = folder / "pipe.wav";
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    const PipeSignalIgnored ignoreSigpipe;
     std::stop_source stop;
-    std::size_t written = 0;
-    std::jthread writer([&] {
-        const int fd = open(pipe.c_str(), O_WRONLY); // waits for the reader
-        if (fd < 0)
-            return;
-        while (written < bytes.size()) {
-            if (written >= beforeStop)
-                stop.request_stop();
-            const std::size_t end = written < beforeStop ? beforeStop : bytes.size();
-            const ssize_t count = write(fd, bytes.data() + written, std::min<std::size_t>(end - written, 65536));
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0)
-                break; // EPIPE: the reader has gone
-            written += static_cast<std::size_t>(count);
-        }
-        close(fd);
-    });
+    std::atomic<std::size_t> started = 0;
+    decode::DecodeReport report;
+    decode::ChunkedDecodeTuning tuning;
+    tuning.chunkSeconds = 10;
+    tuning.report = &report;
+    tuning.beforeChunk = [&](std::size_t chunk) {
+        ++started;
+        if (chunk == 2)
+            stop.request_stop();
+    };
 
-    DecodeOptions options{1, &testBudget(), stop.get_token()};
-    EXPECT_THROW(TempoEstimator::load(pipe, 900, options), AnalysisCancelled);
-    // Lets a writer still waiting for a reader go, whatever load did.
-    close(open(pipe.c_str(), O_RDONLY | O_NONBLOCK));
-    writer.join();
-    EXPECT_TRUE(stop.stop_requested());
-    EXPECT_LT(written, bytes.size() / 2) << "the decoder read on after the stop";
+    DecodeOptions options{2, &testBudget(), stop.get_token()};
+    EXPECT_THROW(decode::load(source, 900, options, tuning), AnalysisCancelled);
+    EXPECT_GE(report.chunks, 20u);
+    EXPECT_FALSE(report.fellBack);
+    // Each of the two threads may have begun one stretch after the stop.
+    EXPECT_LE(started.load(), 5u) << "stretches went on after the stop";
 }
 
 } // namespace
