@@ -3,13 +3,12 @@
 #include "analysis/confidence_level.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"
+#include "cli/command_line.hpp"
 #include "cli/json.hpp"
 #include "cli/ordered_batch.hpp"
 #include "cli/output.hpp"
 
-#include <array>
 #include <cerrno>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -89,7 +88,7 @@ Exit status:
 }
 
 struct AnalyseOptions {
-    std::vector<std::string_view> files;
+    std::vector<std::string> files;
     bool json = false;
     bool help = false;
     unsigned jobs = hardwareThreads();
@@ -108,54 +107,18 @@ unsigned parseCount(std::string_view text, std::string_view what)
     return count;
 }
 
-unsigned parseJobs(std::string_view text)
-{
-    return parseCount(text, "jobs");
-}
-
-unsigned parseThreads(std::string_view text)
-{
-    return parseCount(text, "threads");
-}
-
-bool startsWithDigit(std::string_view text)
-{
-    return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
-}
-
-// Options may come before, between or after the files, up to "--".
 AnalyseOptions parseOptions(Arguments arguments)
 {
     AnalyseOptions options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
-            options.files.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--json") {
-            options.json = true;
-        } else if (argument == "-h" || argument == "--help") {
-            options.help = true;
-        } else if (argument == "-j" || argument == "--jobs") {
-            if (i + 1 == arguments.size())
-                throw UsageError(std::string(argument) + " needs a number of jobs");
-            options.jobs = parseJobs(arguments[++i]);
-        } else if (argument.starts_with("--jobs=")) {
-            options.jobs = parseJobs(argument.substr(std::string_view("--jobs=").size()));
-        } else if (argument.starts_with("-j") && startsWithDigit(argument.substr(2))) {
-            options.jobs = parseJobs(argument.substr(2)); // -j4
-        } else if (argument == "--threads") {
-            if (i + 1 == arguments.size())
-                throw UsageError("--threads needs a number of threads");
-            options.threads = parseThreads(arguments[++i]);
-        } else if (argument.starts_with("--threads=")) {
-            options.threads = parseThreads(argument.substr(std::string_view("--threads=").size()));
-        } else {
-            throw UsageError("unknown option '" + std::string(argument) + "'");
-        }
-    }
+    CommandLine line;
+    line.flag("--json", options.json);
+    line.flag("-h,--help", options.help);
+    line.option("-j,--jobs", "a number of jobs",
+                [&](const std::string& value) { options.jobs = parseCount(value, "jobs"); });
+    line.option("--threads", "a number of threads",
+                [&](const std::string& value) { options.threads = parseCount(value, "threads"); });
+    line.operands(options.files);
+    line.parse(arguments);
     if (options.files.empty() && !options.help)
         throw UsageError("no files given");
     return options;
@@ -198,31 +161,20 @@ std::string textLine(std::string_view file, const std::optional<TempoEstimator::
     return line;
 }
 
-std::string jsonLine(std::string_view file, const FileAnalysis& analysis)
+std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis)
 {
     const auto& tempo = analysis.tempo;
-    std::string line = "{\"file\": " + jsonString(file);
-    line += ", \"bpm\": " + (tempo ? jsonNumber(tempo->bpm) : "null");
-    line += ", \"confidence\": " + (tempo ? jsonNumber(tempo->confidence) : "null");
-    line += ", \"error\": " + (analysis.error ? jsonString(*analysis.error) : "null");
-    line += "}\n";
-    return line;
+    JsonObject object;
+    object["file"] = file;
+    object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
+    object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
+    object["error"] = analysis.error ? JsonObject(*analysis.error) : nullptr;
+    return jsonLine(object);
 }
 
-} // namespace
-
-int runAnalyse(Arguments arguments)
+// Every line is written as soon as its file and all before it are done.
+int analyseFiles(const AnalyseOptions& options)
 {
-    AnalyseOptions options;
-    try {
-        options = parseOptions(arguments);
-    } catch (const UsageError& error) {
-        reportUsageError("analyse", usageLine, error);
-        return usageError;
-    }
-    if (options.help)
-        return writeNow(stdout, helpText()) ? success : someFilesUnreadable;
-
     const auto& files = options.files;
     bool anyUnreadable = false;
     std::optional<int> outputErrno; // set when standard output failed
@@ -237,7 +189,7 @@ int runAnalyse(Arguments arguments)
             }
             std::string line;
             if (options.json)
-                line = jsonLine(file, analysis);
+                line = resultJsonLine(file, analysis);
             else if (!analysis.error)
                 line = textLine(file, analysis.tempo);
             if (!line.empty() && !writeNow(stdout, line)) {
@@ -253,6 +205,20 @@ int runAnalyse(Arguments arguments)
         return someFilesUnreadable;
     }
     return anyUnreadable ? someFilesUnreadable : success;
+}
+
+} // namespace
+
+int runAnalyse(Arguments arguments)
+{
+    AnalyseOptions options;
+    return runCommand(
+        "analyse", usageLine,
+        [&] {
+            options = parseOptions(arguments);
+            return options.help;
+        },
+        helpText, [&] { return analyseFiles(options); });
 }
 
 } // namespace quintrel::cli
