@@ -5,6 +5,7 @@
 #include "input/audio_input_error.hpp"
 #include "input/qt/qt_main_thread.hpp"
 #include "state/live_smoothing.hpp"
+#include "state/readout.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -27,7 +28,6 @@ namespace {
 const QString sourceKey = QStringLiteral("source");
 // "80-160" for a range, absent for "Any".
 const QString tempoRangeKey = QStringLiteral("tempoRange");
-const QString anyTempoRangeName = QStringLiteral("Any");
 
 QString toQString(std::string_view text)
 {
@@ -777,13 +777,16 @@ QStringList TempoStore::sourceNames()
     return names;
 }
 
+QString TempoStore::tempoRangeName() const
+{
+    return toQString(quintrel::tempoRangeName(state_->tempoRange));
+}
+
 QStringList TempoStore::tempoRangeNames()
 {
-    QStringList names{anyTempoRangeName};
-    for (const TempoRange& range : offeredTempoRanges()) {
-        // Shown with an en dash, stored with a hyphen.
-        names.push_back(QString::number(range.lo()) + QChar(0x2013) + QString::number(range.hi()));
-    }
+    QStringList names{toQString(quintrel::tempoRangeName(std::nullopt))};
+    for (const TempoRange& range : offeredTempoRanges())
+        names.push_back(toQString(quintrel::tempoRangeName(range)));
     return names;
 }
 

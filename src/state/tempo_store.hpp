@@ -84,6 +84,8 @@ class TempoStore : public QObject {
     // The choice's index in tempoRangeNames: 0 for "Any", then offeredTempoRanges;
     // -1 for a range that is not offered there.
     Q_PROPERTY(int tempoRange READ tempoRangeIndex WRITE setTempoRangeIndex NOTIFY tempoRangeChanged)
+    // "80–160", "Any" for none.
+    Q_PROPERTY(QString tempoRangeName READ tempoRangeName NOTIFY tempoRangeChanged)
     // The current source's result lies in the tempo range (always without a
     // range or a result).
     Q_PROPERTY(bool inRange READ inRange NOTIFY readoutChanged)
@@ -222,6 +224,7 @@ private:
     int channelModeIndex() const;
     void setChannelModeIndex(int index);
     int tempoRangeIndex() const;
+    QString tempoRangeName() const;
     void setTempoRangeIndex(int index);
     QVariant liveResultVariant() const;
     QVariant inputErrorVariant() const;
