@@ -185,8 +185,7 @@ private:
 
 PanelReading panelReading(const TempoStore& store)
 {
-    return {store.liveResult(), store.level(), store.liveStatus().toStdString(), store.tempoRange(),
-            store.inRange()};
+    return {store.liveResult(), store.level(), store.liveStatus().toStdString(), store.tempoRange()};
 }
 
 // Runs the event loop from the start of listening until it ends; returns the
@@ -356,7 +355,10 @@ std::string listenJsonLine(const PanelReading& reading)
     object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
     object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
     object["label"] = tempo ? JsonObject(confidenceText(confidenceLevel(tempo->confidence))) : nullptr;
-    addRangeFields(object, reading.range, tempo ? std::optional<bool>(reading.inRange) : std::nullopt);
+    // The input folded each estimate into the range; a smoothed tempo
+    // outside it is one that no octave brought in.
+    const auto inRange = tempo ? std::optional<bool>(!reading.range || reading.range->holds(tempo->bpm)) : std::nullopt;
+    addRangeFields(object, reading.range, inRange);
     object["level_db"] = shownDecibels(reading.level);
     object["status"] = reading.status;
     return jsonLine(object);

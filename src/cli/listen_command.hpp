@@ -53,7 +53,6 @@ struct PanelReading {
     float level = 0;                             // linear peak, 1 = full scale
     std::string status;
     std::optional<TempoRange> range = std::nullopt; // the range the tempo is folded into
-    bool inRange = true;                            // the tempo lies in it
 };
 
 // "TEMPO<tab>LABEL<tab>LEVEL dB<tab>STATUS\n", with "-" for the tempo and its

@@ -170,18 +170,18 @@ TEST(ListenLineTest, JsonHasUnroundedTempoAndNullsWithoutOne)
     EXPECT_EQ(empty->at("status"), JsonValue(listeningText));
     EXPECT_EQ(empty->at("inRange"), JsonValue(nullptr));
 
-    // With a range: the range and whether the tempo lies in it.
-    for (const bool inRange : {true, false}) {
-        const std::string ranged = listenJsonLine(
-            {TempoEstimator::Result{87.02, 0.9}, 0.5f, tempoStatus, TempoRange(80, 160), inRange});
+    // With a range: the range and whether the tempo lies in it, 2 % either side included.
+    for (const auto& [bpm, inRange] : {std::pair{87.02, true}, {78.41, true}, {78.39, false}, {165.0, false}}) {
+        const std::string ranged =
+            listenJsonLine({TempoEstimator::Result{bpm, 0.9}, 0.5f, tempoStatus, TempoRange(80, 160)});
         const auto withRange = test::parseJsonObject(std::string_view(ranged).substr(0, ranged.size() - 1));
         ASSERT_TRUE(withRange) << ranged;
         EXPECT_EQ(withRange->at("range"), JsonValue(std::vector<double>{80, 160}));
-        EXPECT_EQ(withRange->at("inRange"), JsonValue(inRange));
+        EXPECT_EQ(withRange->at("inRange"), JsonValue(inRange)) << bpm;
     }
     // The text line stays as it is.
-    EXPECT_EQ(listenTextLine({TempoEstimator::Result{87.02, 0.9}, 0.5f, tempoStatus, TempoRange(80, 160), false}),
-              "87.0\tSteady beat\t-6.0 dB\tTempo of the last 10 seconds\n");
+    EXPECT_EQ(listenTextLine({TempoEstimator::Result{165.0, 0.9}, 0.5f, tempoStatus, TempoRange(80, 160)}),
+              "165.0\tSteady beat\t-6.0 dB\tTempo of the last 10 seconds\n");
 }
 
 TEST(DeviceLineTest, MarksTheDefaultAndKeepsTheNameAsItIs)
