@@ -22,6 +22,8 @@ QUINTREL_PACKAGES=(
   pulseaudio pulseaudio-utils libpulse-dev
   desktop-file-utils appstream
 )
+# What scripts/fuzz needs besides: clang with libFuzzer and the sanitizers.
+QUINTREL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 quintrel_install_missing() {
   local missing=()
@@ -35,13 +37,36 @@ quintrel_install_missing() {
     return 0
   fi
   echo "Installing: ${missing[*]}"
+  quintrel_apt_get update -q
+  quintrel_apt_get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Runs apt-get as root. While another package manager run (an unattended
+# upgrade, another install) holds its locks, it waits for them, up to
+# QUINTREL_APT_LOCK_WAIT seconds (600 by default), instead of failing at once.
+quintrel_apt_get() {
   local sudo=()
   if [[ $(id -u) -ne 0 ]]; then
     sudo=(sudo)
   fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+  local wait="${QUINTREL_APT_LOCK_WAIT:-600}"
+  local deadline=$((SECONDS + wait))
+  local errors status
+  errors="$(mktemp)"
+  while :; do
+    status=0
+    # dpkg's lock waits by itself; the package lists' and archives' do not.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get -o DPkg::Lock::Timeout="$wait" "$@" 2>"$errors" || status=$?
+    if ((status == 0)) || ! grep -qiE "could not get lock|unable to lock" "$errors" ||
+      ((SECONDS >= deadline)); then
+      cat "$errors" >&2
+      rm -f "$errors"
+      return "$status"
+    fi
+    echo "Waiting for another package manager run to finish..." >&2
+    sleep 5
+  done
 }
 
 # quintrel_configure DIR [extra cmake arguments...]

@@ -1,10 +1,12 @@
 // Decoding audio files to mono float samples at the analysis rate, on
 // FFmpeg. Only local files are ever opened.
 
+#include "analysis/chunk_resampler.hpp"
 #include "analysis/decode_internal.hpp"
 #include "analysis/errors.hpp"
 #include "analysis/ffmpeg_raii.hpp"
 #include "analysis/mono_resampler.hpp"
+#include "analysis/shared_file.hpp"
 #include "analysis/tempo_estimator.hpp"
 
 extern "C" {
@@ -21,18 +23,12 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <exception>
-#include <limits>
-#include <mutex>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
-#include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -57,12 +53,10 @@ std::int64_t sampleCount(double seconds, double rate)
     return static_cast<std::int64_t>(count);
 }
 
-ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file,
-                                       const AVInputFormat* format, bool findStreamInfo)
+ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, std::int64_t start,
+                                     const AVInputFormat* format, bool findStreamInfo)
 {
-    // "file:" makes FFmpeg take the whole name as a path even when it looks
-    // like a protocol ("concat:a|b", "http://..."); the whitelist keeps every
-    // nested open a demuxer makes (playlists, references) local as well.
+    // Nested opens a demuxer makes (playlists, references) stay local.
     ffmpeg::Dictionary options;
     if (!options.set("protocol_whitelist", "file"))
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));
@@ -70,12 +64,25 @@ ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file,
     // table of contents, which misplaces samples.
     if (!options.set("usetoc", "0"))
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));
-    const std::string url = "file:" + file.string();
-    AVFormatContext* opened = nullptr; // avformat_open_input frees it on failure
+    // A demuxer opened for what an earlier one found has nothing to probe:
+    // without this, the WAV demuxer looks for other codecs inside 16-bit
+    // PCM over the first packets it reads, probing every format each time.
+    if (!findStreamInfo && !options.set("probesize", "32"))
+        ffmpeg::throwDecodeError(AVERROR(ENOMEM));
+    // The name only hints at the format; the bytes come from the open file.
+    const std::string url = "file:" + file->path().string();
+    ffmpeg::IoContextPtr reader = openReader(std::move(file), start);
+    ffmpeg::FormatContextPtr context(avformat_alloc_context());
+    if (!context)
+        ffmpeg::throwDecodeError(AVERROR(ENOMEM));
+    context->pb = reader.get();
+    context->flags |= AVFMT_FLAG_CUSTOM_IO;
+    AVFormatContext* opened = context.release(); // avformat_open_input frees it on failure
     if (const int result = avformat_open_input(&opened, url.c_str(), format, options.address());
         result < 0)
         ffmpeg::throwDecodeError(result);
-    ffmpeg::FormatContextPtr context(opened);
+    context.reset(opened);
+    reader.release(); // closed with the context
     if (findStreamInfo) {
         if (const int result = avformat_find_stream_info(context.get(), nullptr); result < 0)
             ffmpeg::throwDecodeError(result);
@@ -108,11 +115,23 @@ ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec
 
 std::optional<double> durationSeconds(const AVFormatContext& format, const AVStream& stream)
 {
+    std::optional<double> duration;
     if (stream.duration != AV_NOPTS_VALUE && stream.duration > 0)
-        return static_cast<double>(stream.duration) * av_q2d(stream.time_base);
-    if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
-        return static_cast<double>(format.duration) / AV_TIME_BASE;
-    return std::nullopt;
+        duration = static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+    else if (format.duration != AV_NOPTS_VALUE && format.duration > 0)
+        duration = static_cast<double>(format.duration) / AV_TIME_BASE;
+    // Uncompressed audio can't last longer than its bytes: a header that
+    // claims more would move the lead-in past the end and size the output
+    // for audio that isn't there.
+    const AVCodecParameters& codec = *stream.codecpar;
+    if (duration && format.pb && av_get_bits_per_sample(codec.codec_id) > 0 &&
+        codec.block_align > 0 && codec.sample_rate > 0) {
+        const std::int64_t bytes = avio_size(format.pb);
+        if (bytes >= 0)
+            duration = std::min(*duration, static_cast<double>(bytes) / codec.block_align /
+                                               codec.sample_rate);
+    }
+    return duration;
 }
 
 SourceRange rangeToDecode(std::optional<double> duration, int rate, double maxSeconds)
@@ -154,301 +173,24 @@ std::int64_t codecPreroll(AVCodecID codec, int rate)
 
 namespace {
 
-template <typename Sample>
-float toFloat(Sample sample)
-{
-    if constexpr (std::is_floating_point_v<Sample>)
-        return static_cast<float>(sample);
-    else if constexpr (std::is_unsigned_v<Sample>) // 8-bit, centred on 128
-        return (static_cast<float>(sample) - 128.0f) * (1.0f / 128.0f);
-    else
-        return static_cast<float>(sample) *
-               (1.0f / -static_cast<float>(std::numeric_limits<Sample>::min()));
-}
-
-// out[i] = the mean over the channels of sample first + i. The channel count
-// is a template argument for the common layouts so that the loops vectorise.
-template <typename Sample, int fixedChannels>
-void downmixPacked(const std::uint8_t* data, int channels, int first, int count, float* out)
-{
-    if constexpr (fixedChannels > 0)
-        channels = fixedChannels;
-    const auto* in = reinterpret_cast<const Sample*>(data) + std::ptrdiff_t{first} * channels;
-    const float scale = 1.0f / static_cast<float>(channels);
-    for (int i = 0; i < count; ++i) {
-        float sum = 0.0f;
-        for (int c = 0; c < channels; ++c)
-            sum += toFloat(in[std::ptrdiff_t{i} * channels + c]);
-        out[i] = sum * scale;
-    }
-}
-
-template <typename Sample>
-void downmixPlanar(const std::uint8_t* const* planes, int channels, int first, int count,
-                   float* out)
-{
-    const auto* in = reinterpret_cast<const Sample*>(planes[0]) + first;
-    for (int i = 0; i < count; ++i)
-        out[i] = toFloat(in[i]);
-    for (int c = 1; c < channels; ++c) {
-        in = reinterpret_cast<const Sample*>(planes[c]) + first;
-        for (int i = 0; i < count; ++i)
-            out[i] += toFloat(in[i]);
-    }
-    if (channels > 1) {
-        const float scale = 1.0f / static_cast<float>(channels);
-        for (int i = 0; i < count; ++i)
-            out[i] *= scale;
-    }
-}
-
-template <typename Sample>
-void downmixAs(const AVFrame& frame, bool planar, int first, int count, float* out)
-{
-    const int channels = frame.ch_layout.nb_channels;
-    if (planar)
-        downmixPlanar<Sample>(frame.extended_data, channels, first, count, out);
-    else if (channels == 1)
-        downmixPacked<Sample, 1>(frame.extended_data[0], channels, first, count, out);
-    else if (channels == 2)
-        downmixPacked<Sample, 2>(frame.extended_data[0], channels, first, count, out);
-    else
-        downmixPacked<Sample, 0>(frame.extended_data[0], channels, first, count, out);
-}
-
-} // namespace
-
-void downmix(const AVFrame& frame, int first, int count, float* out)
-{
-    const auto format = static_cast<AVSampleFormat>(frame.format);
-    const bool planar = av_sample_fmt_is_planar(format) != 0;
-    if (frame.ch_layout.nb_channels < 1)
-        throw TempoError::unreadable();
-    switch (av_get_packed_sample_fmt(format)) {
-    case AV_SAMPLE_FMT_U8:
-        return downmixAs<std::uint8_t>(frame, planar, first, count, out);
-    case AV_SAMPLE_FMT_S16:
-        return downmixAs<std::int16_t>(frame, planar, first, count, out);
-    case AV_SAMPLE_FMT_S32:
-        return downmixAs<std::int32_t>(frame, planar, first, count, out);
-    case AV_SAMPLE_FMT_S64:
-        return downmixAs<std::int64_t>(frame, planar, first, count, out);
-    case AV_SAMPLE_FMT_FLT:
-        return downmixAs<float>(frame, planar, first, count, out);
-    case AV_SAMPLE_FMT_DBL:
-        return downmixAs<double>(frame, planar, first, count, out);
-    default:
-        throw TempoError::unreadable();
-    }
-}
-
-namespace {
-
-// Downmixed samples at one source rate, on their way to the resampler.
-struct MonoChunk {
-    int rate = 0;
-    std::vector<float> samples;
-};
-
-// A bounded queue of chunks from the decoding thread to the resampling
-// thread. Chunks are large enough that the threads meet a few times per
-// second of audio rather than once per frame.
-class ChunkChannel {
-public:
-    // Waits while the channel is full. False once the receiver has given up.
-    bool send(MonoChunk&& chunk)
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return chunks_.size() < capacity || abandoned_; });
-        if (abandoned_)
-            return false;
-        chunks_.push_back(std::move(chunk));
-        changed_.notify_all();
-        return true;
-    }
-
-    // The next chunk; none once the channel is closed and empty, or abandoned.
-    std::optional<MonoChunk> receive()
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return !chunks_.empty() || closed_ || abandoned_; });
-        if (abandoned_ || chunks_.empty())
-            return std::nullopt;
-        MonoChunk chunk = std::move(chunks_.front());
-        chunks_.pop_front();
-        changed_.notify_all();
-        return chunk;
-    }
-
-    // No more chunks will come; those queued are still delivered.
-    void close()
-    {
-        const std::lock_guard lock(mutex_);
-        closed_ = true;
-        changed_.notify_all();
-    }
-
-    // Both ends stop: queued chunks are dropped and send() fails.
-    void abandon()
-    {
-        const std::lock_guard lock(mutex_);
-        abandoned_ = true;
-        chunks_.clear();
-        changed_.notify_all();
-    }
-
-private:
-    static constexpr std::size_t capacity = 4;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<MonoChunk> chunks_;
-    bool closed_ = false;
-    bool abandoned_ = false;
-};
-
-// The decode's samples at the analysis rate, never more than `limit` of them.
-class ResampledOutput {
-public:
-    ResampledOutput(int sourceRate, std::size_t limit, bool reserveLimit)
-        : limit_(limit), resampler_(sourceRate)
-    {
-        if (reserveLimit) {
-            output_.reserve(limit);
-            preferHugePages(std::span(output_.data(), output_.capacity()));
-        }
-    }
-
-    // Resamples a chunk onto the end. False once the output is full.
-    bool add(const MonoChunk& chunk)
-    {
-        // Some streams (broadcast AAC, joined MP3s) change rate midway: the
-        // filter so far is flushed and a new one follows the new rate.
-        if (chunk.rate != resampler_.sourceRate()) {
-            flushResampler();
-            resampler_ = MonoResampler(chunk.rate);
-        }
-        append(resampler_.capacityFor(chunk.samples.size()), [&](std::span<float> room) {
-            return resampler_.process(chunk.samples, room);
-        });
-        return output_.size() < limit_;
-    }
-
-    // Adds what the filter still holds and hands the samples over.
-    Samples finish()
-    {
-        flushResampler();
-        return std::move(output_);
-    }
-
-private:
-    // Lets `write` put up to `count` more samples, never past the limit,
-    // straight into the output; returns how many it wrote.
-    template <class Write>
-    std::size_t append(std::size_t count, Write write)
-    {
-        const std::size_t used = output_.size();
-        output_.resize(used + std::min(count, limit_ - used));
-        const std::size_t written = write(std::span(output_).subspan(used));
-        output_.resize(used + written);
-        return written;
-    }
-
-    void flushResampler()
-    {
-        const auto flushInto = [&](std::span<float> room) { return resampler_.flush(room); };
-        while (output_.size() < limit_ && append(resampler_.capacityFor(0), flushInto) > 0) {
-        }
-    }
-
-    std::size_t limit_;
-    Samples output_;
-    MonoResampler resampler_;
-};
-
-// Takes the decoder's chunks to the output: resampled at once on the
-// decoding thread, or on a thread of its own so that decoding and
-// resampling overlap.
-class ChunkResampler {
-public:
-    ChunkResampler(ResampledOutput output, bool ownThread) : output_(std::move(output))
-    {
-        if (ownThread)
-            thread_ = std::thread([this] { run(); });
-    }
-
-    ~ChunkResampler()
-    {
-        if (thread_.joinable()) {
-            channel_.abandon();
-            thread_.join();
-        }
-    }
-
-    ChunkResampler(const ChunkResampler&) = delete;
-    ChunkResampler& operator=(const ChunkResampler&) = delete;
-
-    // Takes the chunk's samples and leaves it empty at the same rate. False
-    // once no more samples are wanted: the output is full, or resampling on
-    // the thread has failed and finish() throws why.
-    bool send(MonoChunk& chunk)
-    {
-        if (thread_.joinable())
-            return channel_.send(std::exchange(chunk, MonoChunk{chunk.rate, {}}));
-        const bool wanted = output_.add(chunk);
-        chunk.samples.clear(); // its buffer serves the next chunk
-        return wanted;
-    }
-
-    // Waits for everything sent to be resampled and returns the samples.
-    Samples finish()
-    {
-        if (thread_.joinable()) {
-            channel_.close();
-            thread_.join();
-            if (failure_)
-                std::rethrow_exception(failure_);
-        }
-        return output_.finish();
-    }
-
-private:
-    void run() noexcept
-    {
-        try {
-            while (auto chunk = channel_.receive()) {
-                if (!output_.add(*chunk)) {
-                    channel_.abandon();
-                    return;
-                }
-            }
-        } catch (...) {
-            failure_ = std::current_exception();
-            channel_.abandon();
-        }
-    }
-
-    ResampledOutput output_;
-    std::exception_ptr failure_;
-    ChunkChannel channel_;
-    std::thread thread_;
-};
-
 // One decode of the audio stream of an open file: demuxing, decoding and
 // downmixing on the calling thread, resampling on the calling thread too or
 // on a thread of its own.
 class StreamDecoder {
 public:
     StreamDecoder(ffmpeg::FormatContextPtr format, int streamIndex, const AVCodec& codec,
-                  double maxSeconds, bool resampleThread)
+                  double maxSeconds, bool resampleThread, std::stop_token stop)
         : format_(std::move(format)),
           stream_(*format_->streams[streamIndex]),
-          // A second decoder thread pays only beside a resampling thread;
-          // more would mostly compete with it.
-          decoder_(openDecoder(stream_, codec, resampleThread ? 2 : 1)),
+          // One decoder thread, whatever else runs: a frame-threaded
+          // decoder reports damage later and loses other frames with it, so
+          // its samples would depend on the thread count.
+          decoder_(openDecoder(stream_, codec, 1)),
           packet_(av_packet_alloc()),
           frame_(av_frame_alloc()),
           maxSeconds_(maxSeconds),
-          resampleThread_(resampleThread)
+          resampleThread_(resampleThread),
+          stop_(std::move(stop))
     {
         if (!packet_ || !frame_)
             ffmpeg::throwDecodeError(AVERROR(ENOMEM));
@@ -472,6 +214,7 @@ public:
             resampleThread_);
         seekToFirstSample();
         while (remaining_ > 0 && !resamplingStopped_) {
+            AnalysisCancelled::throwIfRequested(stop_);
             // A read error ends decoding as the end of the file does: the
             // audio decoded so far is still worth analysing.
             if (av_read_frame(format_.get(), packet_.get()) < 0) {
@@ -590,6 +333,7 @@ private:
     ffmpeg::FramePtr frame_;
     double maxSeconds_;
     bool resampleThread_;
+    std::stop_token stop_;
     int rate_ = 0; // the stream's rate, which positions are counted in
     SourceRange range_;
     std::int64_t remaining_ = 0; // counted at chunk_.rate
@@ -605,9 +349,12 @@ private:
 } // namespace
 
 Samples decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
-                           const AVCodec& codec, double maxSeconds, bool resampleThread)
+                           const AVCodec& codec, double maxSeconds, bool resampleThread,
+                           std::stop_token stop)
 {
-    return StreamDecoder(std::move(format), streamIndex, codec, maxSeconds, resampleThread).run();
+    return StreamDecoder(std::move(format), streamIndex, codec, maxSeconds, resampleThread,
+                         std::move(stop))
+        .run();
 }
 
 } // namespace quintrel::decode

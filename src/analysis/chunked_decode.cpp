@@ -13,9 +13,12 @@
 // Whenever a chunk can't show that it lines up, the file decodes
 // sequentially instead, so the result never depends on the chunks.
 
+#include "analysis/chunk_decoder.hpp"
 #include "analysis/decode_internal.hpp"
 #include "analysis/errors.hpp"
 #include "analysis/mono_resampler.hpp"
+#include "analysis/shared_file.hpp"
+#include "analysis/source_scan.hpp"
 #include "analysis/thread_budget.hpp"
 
 extern "C" {
@@ -40,15 +43,6 @@ namespace quintrel::decode {
 namespace {
 
 constexpr std::int64_t analysisRate = 11025;
-// Resampler input before a boundary whose output is dropped: far more than
-// the filter reaches (about 16 source samples per output step).
-constexpr std::int64_t resamplerPreroll = 2048;
-// Frames whose timestamps vote on the placement of a chunk.
-constexpr std::size_t placementVotes = 8;
-
-// Thrown when a chunk can't show that its samples line up with a decode from
-// the start; the file is then decoded sequentially.
-struct Misaligned {};
 
 bool isSplittablePcm(AVCodecID codec)
 {
@@ -74,13 +68,17 @@ bool isSplittablePcm(AVCodecID codec)
 // Containers and codecs whose chunks were checked to decode exactly. AAC is
 // not among them: with perceptual noise substitution its noise generator's
 // state runs through the whole stream, so no chunk can start mid-stream.
-bool splittable(const AVInputFormat& format, AVCodecID codec)
+// Ogg only as one intact stream: after a seek its demuxer stops at the end
+// of a chained file's link, and the layout would follow the last link's
+// length.
+bool splittable(const AVInputFormat& format, AVCodecID codec, const SharedFile& file)
 {
     const std::string_view container = format.name;
     if (container == "mp3")
         return codec == AV_CODEC_ID_MP3;
     if (container == "ogg")
-        return codec == AV_CODEC_ID_VORBIS || codec == AV_CODEC_ID_OPUS;
+        return (codec == AV_CODEC_ID_VORBIS || codec == AV_CODEC_ID_OPUS) &&
+               isOneIntactOggStream(file);
     if (container == "flac")
         return codec == AV_CODEC_ID_FLAC;
     if (container == "wav" || container == "aiff")
@@ -88,40 +86,6 @@ bool splittable(const AVInputFormat& format, AVCodecID codec)
     return false;
 }
 
-// The file as probed once, for every chunk to open alike.
-struct Source {
-    const std::filesystem::path& file;
-    const AVFormatContext& format;
-    const AVStream& stream;
-    const AVCodec& codec;
-    int rate = 0;
-    std::int64_t origin = 0; // the stream's start, in its time base
-};
-
-// Where the chunks lie. Boundaries count source samples from range.first,
-// on multiples of `grid`, where `outputPerGrid` output samples fall.
-struct Layout {
-    SourceRange range;
-    std::int64_t span = 0; // source samples the file is expected to hold from range.first
-    std::int64_t grid = 1;
-    std::int64_t outputPerGrid = 1;
-    std::vector<std::int64_t> boundaries; // the first is 0
-    std::size_t limit = 0;                // output samples at most
-
-    std::size_t chunks() const { return boundaries.size(); }
-    std::size_t outputIndex(std::int64_t boundary) const
-    {
-        return static_cast<std::size_t>(boundary / grid * outputPerGrid);
-    }
-    std::size_t slotStart(std::size_t k) const
-    {
-        return std::min(outputIndex(boundaries[k]), limit);
-    }
-    std::size_t slotEnd(std::size_t k) const
-    {
-        return k + 1 < chunks() ? slotStart(k + 1) : limit;
-    }
-};
 
 Layout makeLayout(int rate, SourceRange range, std::int64_t span, double chunkSeconds,
                   std::size_t limit)
@@ -143,321 +107,21 @@ Layout makeLayout(int rate, SourceRange range, std::int64_t span, double chunkSe
     return layout;
 }
 
-// Where MP3 frames lie, gathered from every chunk's demuxer. An MP3 seek that
-// must be exact reads every frame from the nearest known one before the
-// target; without this each chunk would read from the start of the file.
-class FrameIndex {
-public:
-    // Gives the stream the known frame nearest before `timestamp`, if any.
-    void lend(AVStream& stream, std::int64_t timestamp)
-    {
-        const std::lock_guard lock(mutex_);
-        auto after = positions_.upper_bound(timestamp);
-        if (after == positions_.begin())
-            return;
-        const auto& [frameTimestamp, position] = *std::prev(after);
-        av_add_index_entry(&stream, position, frameTimestamp, 0, 0, AVINDEX_KEYFRAME);
-    }
-
-    // Keeps the frames the stream's demuxer has found.
-    void gather(AVStream& stream)
-    {
-        const int count = avformat_index_get_entries_count(&stream);
-        const std::lock_guard lock(mutex_);
-        for (int i = 0; i < count; ++i)
-            if (const AVIndexEntry* entry = avformat_index_get_entry(&stream, i))
-                positions_.emplace(entry->timestamp, entry->pos);
-    }
-
-private:
-    std::mutex mutex_;
-    std::map<std::int64_t, std::int64_t> positions_;
-};
-
-// What a chunk put into its slot of the output.
-struct ChunkResult {
-    std::size_t written = 0;     // samples from the slot's start
-    bool reachedEnd = false;     // the input ended (end of file or of the range) in it
-    std::vector<float> overflow; // the last chunk's samples past the output buffer
-};
-
-class ChunkDecoder {
-public:
-    ChunkDecoder(const Source& source, const Layout& layout, std::size_t index,
-                 std::span<float> output, FrameIndex* frames, bool fail)
-        : source_(source), layout_(layout), index_(index), output_(output), frames_(frames),
-          fail_(fail),
-          slotStart_(layout.slotStart(index)), slotEnd_(layout.slotEnd(index)),
-          resampler_(source.rate)
-    {
-        const std::int64_t boundary = layout.range.first + layout.boundaries[index];
-        // The first chunk starts its resampler where a decode from the start
-        // does; the others a grid-aligned stretch before their boundary.
-        const std::int64_t preroll =
-            index == 0 ? 0
-                       : (resamplerPreroll + layout.grid - 1) / layout.grid * layout.grid;
-        resamplerStart_ = boundary - preroll;
-        produced_ = static_cast<std::int64_t>(
-            layout.outputIndex(resamplerStart_ - layout.range.first));
-        inputEnd_ = layout.range.first + layout.range.length;
-        decodeStart_ = std::max<std::int64_t>(
-            0, resamplerStart_ - codecPreroll(source.codec.id, source.rate));
-    }
-
-    ChunkResult run()
-    {
-        if (slotStart_ >= slotEnd_)
-            return {};
-        open();
-        if (needsSeek() && !seek())
-            return {}; // nothing there: a later check tells whether that is right
-        packet_.reset(av_packet_alloc());
-        frame_.reset(av_frame_alloc());
-        if (!packet_ || !frame_)
-            ffmpeg::throwDecodeError(AVERROR(ENOMEM));
-        while (!done_) {
-            if (av_read_frame(format_.get(), packet_.get()) < 0) {
-                decode(nullptr);
-                endOfInput();
-                break;
-            }
-            if (packet_->stream_index == stream_->index)
-                decode(packet_.get());
-            av_packet_unref(packet_.get());
-        }
-        if (frames_)
-            frames_->gather(*stream_);
-        return std::move(result_);
-    }
-
-private:
-    bool needsSeek() const { return index_ > 0 || layout_.range.first > 0; }
-
-    void open()
-    {
-        format_ = openLocalFile(source_.file, source_.format.iformat, false);
-        const int streamIndex = source_.stream.index;
-        if (format_->nb_streams != source_.format.nb_streams)
-            throw Misaligned{};
-        stream_ = format_->streams[streamIndex];
-        if (av_cmp_q(stream_->time_base, source_.stream.time_base) != 0)
-            throw Misaligned{};
-        if (avcodec_parameters_copy(stream_->codecpar, source_.stream.codecpar) < 0)
-            ffmpeg::throwDecodeError(AVERROR(ENOMEM));
-        for (unsigned i = 0; i < format_->nb_streams; ++i)
-            if (static_cast<int>(i) != streamIndex)
-                format_->streams[i]->discard = AVDISCARD_ALL;
-        // Chunks run side by side already: one thread each.
-        decoder_ = openDecoder(*stream_, source_.codec, 1);
-    }
-
-    bool seek()
-    {
-        const std::int64_t target =
-            source_.origin +
-            av_rescale_q(decodeStart_, AVRational{1, source_.rate}, stream_->time_base);
-        if (frames_)
-            frames_->lend(*stream_, target);
-        const bool seeked =
-            av_seek_frame(format_.get(), stream_->index, target, AVSEEK_FLAG_BACKWARD) >= 0;
-        if (frames_)
-            frames_->gather(*stream_);
-        // The first chunk must land as a decode from the start does.
-        if (!seeked && index_ == 0)
-            throw Misaligned{};
-        return seeked;
-    }
-
-    void decode(const AVPacket* packet)
-    {
-        const int sent = avcodec_send_packet(decoder_.get(), packet);
-        if (sent == AVERROR(ENOMEM))
-            ffmpeg::throwDecodeError(sent);
-        // Damaged data is for the sequential decode to deal with.
-        if (sent < 0 && sent != AVERROR_EOF)
-            throw Misaligned{};
-        while (!done_) {
-            const int received = avcodec_receive_frame(decoder_.get(), frame_.get());
-            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
-                return;
-            if (received == AVERROR(ENOMEM))
-                ffmpeg::throwDecodeError(received);
-            if (received < 0)
-                throw Misaligned{};
-            if (fail_)
-                ffmpeg::throwDecodeError(AVERROR_INVALIDDATA);
-            take(*frame_);
-            av_frame_unref(frame_.get());
-        }
-    }
-
-    std::int64_t samplePosition(std::int64_t timestamp) const
-    {
-        return av_rescale_q(timestamp - source_.origin, stream_->time_base,
-                            AVRational{1, source_.rate});
-    }
-
-    void take(const AVFrame& frame)
-    {
-        // A change of rate restarts the resampler in a decode from the start.
-        if (frame.sample_rate != source_.rate || frame.nb_samples <= 0)
-            throw Misaligned{};
-        if (!offset_) {
-            const std::int64_t timestamp = frame.best_effort_timestamp;
-            const auto decoded = static_cast<std::int64_t>(pending_.size());
-            if (timestamp != AV_NOPTS_VALUE) {
-                if (decoded == 0)
-                    firstPlacement_ = samplePosition(timestamp);
-                votes_.push_back(samplePosition(timestamp) - decoded);
-            } else if (decoded == 0) {
-                firstWithoutTimestamp_ = true;
-            }
-            pending_.resize(pending_.size() + static_cast<std::size_t>(frame.nb_samples));
-            downmix(frame, 0, frame.nb_samples, pending_.data() + decoded);
-            if (votes_.size() >= placementVotes)
-                place();
-            return;
-        }
-        mixed_.resize(static_cast<std::size_t>(frame.nb_samples));
-        downmix(frame, 0, frame.nb_samples, mixed_.data());
-        feed(mixed_);
-    }
-
-    // Settles the offset of the decoded samples from the votes, and feeds
-    // what was held back.
-    void place()
-    {
-        std::map<std::int64_t, std::size_t> tally;
-        for (const std::int64_t vote : votes_)
-            ++tally[vote];
-        const auto winner = std::max_element(
-            tally.begin(), tally.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
-        if (winner == tally.end() || winner->second * 2 <= votes_.size())
-            throw Misaligned{};
-        offset_ = winner->first;
-        // The first chunk must agree with how a decode from the start places
-        // its samples: from 0 without a seek, else from its first frame.
-        if (index_ == 0) {
-            const std::int64_t sequential =
-                !needsSeek() ? 0
-                             : (firstWithoutTimestamp_ ? decodeStart_ : firstPlacement_.value_or(-1));
-            if (*offset_ != sequential)
-                throw Misaligned{};
-        }
-        std::vector<float> held = std::move(pending_);
-        pending_ = {};
-        feed(held);
-    }
-
-    // Takes decoded samples that follow those before, placed by counting.
-    void feed(std::span<const float> samples)
-    {
-        const std::int64_t first = *offset_ + counted_;
-        counted_ += static_cast<std::int64_t>(samples.size());
-        if (done_)
-            return;
-        // The decoder must start before the resampler does.
-        if (!started_ && first > resamplerStart_)
-            throw Misaligned{};
-        const std::int64_t from = std::max(first, resamplerStart_);
-        const std::int64_t to = std::min(first + static_cast<std::int64_t>(samples.size()), inputEnd_);
-        if (from < to) {
-            started_ = true;
-            const auto input = samples.subspan(static_cast<std::size_t>(from - first),
-                                               static_cast<std::size_t>(to - from));
-            scratch_.resize(resampler_.capacityFor(input.size()));
-            emit(resampler_.process(input, scratch_));
-        }
-        if (first + static_cast<std::int64_t>(samples.size()) >= inputEnd_)
-            endOfInput();
-    }
-
-    // The input ends here: the resampler gives what it still holds.
-    void endOfInput()
-    {
-        if (done_)
-            return;
-        if (!offset_) {
-            if (pending_.empty())
-                throw Misaligned{};
-            place();
-            if (done_)
-                return;
-        }
-        if (started_) {
-            std::size_t made = 0;
-            do {
-                scratch_.resize(resampler_.capacityFor(0));
-                made = resampler_.flush(scratch_);
-                emit(made);
-            } while (made > 0 && !done_);
-        }
-        done_ = true;
-        result_.reachedEnd = true;
-    }
-
-    // Copies the part of the resampler's latest output that lies in the slot.
-    void emit(std::size_t count)
-    {
-        const auto begin = static_cast<std::size_t>(produced_);
-        produced_ += static_cast<std::int64_t>(count);
-        const std::size_t from = std::max(begin, slotStart_);
-        const std::size_t to = std::min(begin + count, slotEnd_);
-        for (std::size_t at = from; at < to;) {
-            const float* samples = scratch_.data() + (at - begin);
-            if (at < output_.size()) {
-                const std::size_t n = std::min(to, output_.size()) - at;
-                std::memcpy(output_.data() + at, samples, n * sizeof(float));
-                at += n;
-            } else {
-                result_.overflow.insert(result_.overflow.end(), samples, samples + (to - at));
-                at = to;
-            }
-        }
-        if (to > from)
-            result_.written = to - slotStart_;
-        if (begin + count >= slotEnd_)
-            done_ = true;
-    }
-
-    const Source& source_;
-    const Layout& layout_;
-    std::size_t index_;
-    std::span<float> output_;
-    FrameIndex* frames_;
-    bool fail_;
-    std::size_t slotStart_;
-    std::size_t slotEnd_;
-    MonoResampler resampler_;
-    std::int64_t resamplerStart_ = 0; // source sample the resampler starts at
-    std::int64_t produced_ = 0;       // output index of the resampler's next sample
-    std::int64_t inputEnd_ = 0;
-    std::int64_t decodeStart_ = 0;
-
-    ffmpeg::FormatContextPtr format_;
-    AVStream* stream_ = nullptr;
-    ffmpeg::CodecContextPtr decoder_;
-    ffmpeg::PacketPtr packet_;
-    ffmpeg::FramePtr frame_;
-
-    std::vector<std::int64_t> votes_;
-    std::optional<std::int64_t> firstPlacement_;
-    bool firstWithoutTimestamp_ = false;
-    std::optional<std::int64_t> offset_; // source sample of the first decoded sample
-    std::int64_t counted_ = 0;          // decoded samples placed so far
-    std::vector<float> pending_;        // decoded before the placement was settled
-    std::vector<float> mixed_;
-    std::vector<float> scratch_;
-    bool started_ = false;
-    bool done_ = false;
-    ChunkResult result_;
-};
 
 // The chunks' results as one output, or none when they don't line up: the
 // first chunk short of its slot must have reached the end of the input, and
 // every later one must be empty.
 std::optional<std::size_t> outputLength(const Layout& layout, const std::vector<ChunkResult>& results)
 {
+    // Where neighbours both wrote, their overlap must hold the same samples,
+    // bit for bit: anything else (damage one of them decoded past, a frame
+    // lost or placed elsewhere) is left to the sequential decode.
+    for (std::size_t k = 1; k < results.size(); ++k)
+        if (results[k].written > 0 &&
+            (results[k - 1].tail.size() != results[k].head.size() ||
+             std::memcmp(results[k - 1].tail.data(), results[k].head.data(),
+                         results[k].head.size() * sizeof(float)) != 0))
+            return std::nullopt;
     for (std::size_t k = 0; k < results.size(); ++k) {
         const std::size_t slot = layout.slotEnd(k) - layout.slotStart(k);
         if (results[k].written >= slot && k + 1 < results.size())
@@ -511,6 +175,8 @@ public:
                     break;
             }
         }
+        // A stopped decode ends here rather than fall back.
+        AnalysisCancelled::throwIfRequested(options_.stop);
         if (failed_.load())
             return std::nullopt;
         const std::optional<std::size_t> length = outputLength(layout_, results_);
@@ -546,17 +212,20 @@ private:
         }
     }
 
-    // Decodes the next chunk; false when none is left or one failed.
+    // Decodes the next chunk; false when none is left, one failed or the
+    // decode is asked to stop.
     bool decodeNext() noexcept
     {
-        if (failed_.load())
+        if (failed_.load() || options_.stop.stop_requested())
             return false;
         const std::size_t k = next_.fetch_add(1);
         if (k >= layout_.chunks())
             return false;
         try {
             const bool fail = tuning_.failingChunk == k;
-            results_[k] = ChunkDecoder(source_, layout_, k, output_, frames_.get(), fail).run();
+            if (tuning_.beforeChunk)
+                tuning_.beforeChunk(k);
+            results_[k] = decodeChunk(source_, layout_, k, output_, frames_.get(), fail);
             return true;
         } catch (...) {
             failed_.store(true);
@@ -588,7 +257,11 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
              const ChunkedDecodeTuning& tuning)
 {
     ffmpeg::silenceLogs();
-    ffmpeg::FormatContextPtr format = openLocalFile(file);
+    const std::shared_ptr<const SharedFile> opened = SharedFile::open(file);
+    // Tags at the start hold nothing the decode needs, yet may be tens of
+    // megabytes of cover art: every demuxer starts reading past them.
+    const std::int64_t tagsEnd = leadingTagsSize(*opened);
+    ffmpeg::FormatContextPtr format = openDemuxer(opened, tagsEnd);
     const AVCodec* codec = nullptr;
     const int streamIndex =
         av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -604,7 +277,7 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
     const int rate = stream.codecpar->sample_rate;
     const std::optional<double> duration = durationSeconds(*format, stream);
     if (options.maxThreads != 1 && rate > 0 && duration &&
-        splittable(*format->iformat, stream.codecpar->codec_id)) {
+        splittable(*format->iformat, stream.codecpar->codec_id, *opened)) {
         const SourceRange range = rangeToDecode(duration, rate, maxSeconds);
         const std::int64_t span =
             std::min(range.length, sampleCount(*duration, rate) - range.first);
@@ -615,8 +288,9 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
             const auto limit = static_cast<std::size_t>(sampleCount(maxSeconds, analysisRate));
             const Layout layout = makeLayout(rate, range, span, chunkSeconds, limit);
             if (layout.chunks() > 1) {
-                const Source source{file, *format, stream, *codec, rate,
-                                    stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0};
+                const Source source{opened, *format, stream, *codec, rate,
+                                    stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0,
+                                    tagsEnd};
                 if (tuning.report)
                     tuning.report->chunks = layout.chunks();
                 std::optional<Samples> samples =
@@ -634,7 +308,7 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
     if (options.maxThreads != 1)
         helper = budget.tryAcquire(1);
     return decodeSequentially(std::move(format), streamIndex, *codec, maxSeconds,
-                              helper.threads() > 0);
+                              helper.threads() > 0, options.stop);
 }
 
 } // namespace quintrel::decode

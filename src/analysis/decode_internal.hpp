@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace quintrel::decode {
@@ -18,12 +20,15 @@ namespace quintrel::decode {
 // floor(seconds * rate): 0 for negative or NaN seconds, saturated when huge.
 std::int64_t sampleCount(double seconds, double rate);
 
-// Opens a local file, never a protocol. `format` skips the probe of the
-// container; `findStreamInfo` false also skips reading ahead for stream
-// details, for opens whose codec parameters come from an earlier open.
-ffmpeg::FormatContextPtr openLocalFile(const std::filesystem::path& file,
-                                       const AVInputFormat* format = nullptr,
-                                       bool findStreamInfo = true);
+class SharedFile;
+
+// A demuxer over the open file, read as if it began `start` bytes in.
+// `format` skips the probe of the container; `findStreamInfo` false also
+// skips reading ahead for stream details, for demuxers whose codec
+// parameters come from an earlier one.
+ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, std::int64_t start = 0,
+                                     const AVInputFormat* format = nullptr,
+                                     bool findStreamInfo = true);
 
 // A decoder for the stream with `threads` frame threads.
 ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec, int threads);
@@ -54,8 +59,10 @@ void downmix(const AVFrame& frame, int first, int count, float* out);
 
 // The decode from start to end on an open file. `resampleThread` moves
 // resampling to a thread of its own and gives the decoder a second thread.
+// Checks `stop` before every packet.
 Samples decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
-                           const AVCodec& codec, double maxSeconds, bool resampleThread);
+                           const AVCodec& codec, double maxSeconds, bool resampleThread,
+                           std::stop_token stop);
 
 // What a load did, for tests.
 struct DecodeReport {
@@ -72,6 +79,8 @@ struct ChunkedDecodeTuning {
     std::optional<std::size_t> failingChunk;
     // Runs after the file is probed and before any chunk opens it.
     std::function<void()> afterProbe;
+    // Runs as chunk k (its argument) starts, on the thread that decodes it.
+    std::function<void(std::size_t)> beforeChunk;
     DecodeReport* report = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // Errors of the analysis core. what() is always the text shown to the user.
 
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 
 namespace quintrel {
@@ -31,6 +32,19 @@ public:
 
 private:
     int averror_;
+};
+
+// A decode or estimate that was asked to stop (DecodeOptions::stop) and did.
+// Whoever asked drops it: it is never shown.
+class AnalysisCancelled : public std::runtime_error {
+public:
+    AnalysisCancelled() : std::runtime_error("The analysis was stopped.") {}
+
+    static void throwIfRequested(const std::stop_token& stop)
+    {
+        if (stop.stop_requested())
+            throw AnalysisCancelled();
+    }
 };
 
 } // namespace quintrel

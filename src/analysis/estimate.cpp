@@ -1,4 +1,5 @@
 #include "analysis/dsp.hpp"
+#include "analysis/errors.hpp"
 #include "analysis/stretches.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"
@@ -72,7 +73,10 @@ std::optional<TempoEstimator::Search> TempoEstimator::searchSamples(std::span<co
 std::optional<TempoEstimator::Search> TempoEstimator::searchFile(const std::filesystem::path& file,
                                                                  DecodeOptions options)
 {
-    return searchSamples(load(file, maxFileSeconds, options));
+    AnalysisCancelled::throwIfRequested(options.stop);
+    const Samples samples = load(file, maxFileSeconds, options);
+    AnalysisCancelled::throwIfRequested(options.stop);
+    return searchSamples(samples);
 }
 
 std::optional<TempoEstimator::Result> TempoEstimator::estimate(std::span<const float> samples)

@@ -19,8 +19,33 @@ extern "C" {
 
 namespace quintrel::ffmpeg {
 
+// What a custom reader's callbacks work on; the reader owns it.
+struct IoSource {
+    virtual ~IoSource() = default;
+};
+
+// Frees a reader made with avio_alloc_context whose opaque is an IoSource.
+struct IoContextFreer {
+    void operator()(AVIOContext* io) const noexcept
+    {
+        if (!io)
+            return;
+        delete static_cast<IoSource*>(io->opaque);
+        av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+};
+using IoContextPtr = std::unique_ptr<AVIOContext, IoContextFreer>;
+
+// Closes a demuxer and, when it was given a reader of ours, that reader too
+// (FFmpeg leaves custom readers to their owner).
 struct FormatContextCloser {
-    void operator()(AVFormatContext* context) const noexcept { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const noexcept
+    {
+        AVIOContext* own = context && (context->flags & AVFMT_FLAG_CUSTOM_IO) ? context->pb : nullptr;
+        avformat_close_input(&context);
+        IoContextFreer{}(own);
+    }
 };
 using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextCloser>;
 

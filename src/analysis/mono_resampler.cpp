@@ -1,5 +1,6 @@
 #include "analysis/mono_resampler.hpp"
 
+#include "analysis/errors.hpp"
 #include "analysis/ffmpeg_raii.hpp"
 #include "analysis/tempo_estimator.hpp"
 
@@ -53,6 +54,8 @@ struct MonoResampler::Impl {
 MonoResampler::MonoResampler(int sourceRate) : impl_(std::make_unique<Impl>())
 {
     ffmpeg::silenceLogs();
+    if (sourceRate > maxSourceRate)
+        throw TempoError::unreadable();
     impl_->sourceRate = sourceRate;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO; // FFmpeg 5.1 wants it non-const
     SwrContext* context = nullptr; // swr_alloc_set_opts2 frees it on failure

@@ -10,7 +10,13 @@ namespace quintrel {
 
 class MonoResampler {
 public:
-    // Throws DecodeError when the resampler can't be set up for this rate.
+    // Source rates above this are refused: 900 s of them would not count in
+    // 32 bits, and the filter for such a ratio alone takes hundreds of
+    // megabytes, or more than there is. Only a lying header gives one.
+    static constexpr int maxSourceRate = 4'772'185;
+
+    // Throws TempoError::unreadable() for a rate above maxSourceRate,
+    // DecodeError when the resampler can't be set up for this rate.
     explicit MonoResampler(int sourceRate);
     ~MonoResampler();
     MonoResampler(MonoResampler&&) noexcept;

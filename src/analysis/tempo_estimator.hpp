@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace quintrel {
@@ -25,6 +26,9 @@ struct DecodeOptions {
     // process's budget. The calling thread is the caller's own and is not
     // counted here.
     ThreadBudget* budget = nullptr;
+    // Once stop is requested, the decode ends at its next packet or stretch,
+    // and estimate() before the tempo search, by throwing AnalysisCancelled.
+    std::stop_token stop = {};
 };
 
 struct TempoEstimator {
@@ -71,12 +75,13 @@ struct TempoEstimator {
     // 11025 Hz. A file much longer than maxSeconds skips a lead-in first.
     // Throws DecodeError (the decoder's own message) when the file can't be
     // opened or decoding fails, TempoError::unreadable() when it opens but
-    // holds no audio the decoder can convert.
+    // holds no audio the decoder can convert, AnalysisCancelled when
+    // options.stop is requested while it decodes.
     static Samples load(const std::filesystem::path& file, double maxSeconds,
                         DecodeOptions options = {});
 
     // load(file, 900, options) then estimate(samples). Blocking: call it off
-    // the UI thread.
+    // the UI thread. Throws AnalysisCancelled once options.stop is requested.
     static std::optional<Result> estimate(const std::filesystem::path& file,
                                           DecodeOptions options = {});
     // estimate() with the search behind its result.

@@ -4,8 +4,10 @@
 #include "cli/json.hpp"
 #include "cli/output.hpp"
 #include "cli/sound_system.hpp"
+#include "input/qt/pulse_server.hpp"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -36,14 +38,15 @@ Output: four columns separated by tabs
 For example:
   1	2	*	Built-in Audio Analog Stereo
   2	1	-	USB Microphone
-With no inputs nothing is printed and a note goes to standard error.
+With no inputs nothing is printed and a note goes to standard error; without
+a sound server to ask, that is an error.
 
 Output with --json: one object per line and input, e.g.
   {"id": 1, "channels": 2, "default": true, "name": "Built-in Audio Analog Stereo"}
 
 Exit status:
   0  the list was printed, even an empty one
-  1  the list could not be written
+  1  no sound server answers, or the list could not be written
   2  the command line is wrong
 )";
     return text;
@@ -73,6 +76,11 @@ int printDevices(const DevicesOptions& options)
     const std::vector<InputDevice> devices = InputDevice::all();
     const std::optional<std::uint32_t> defaultID = InputDevice::defaultID();
     if (devices.empty()) {
+        // An empty list is an answer only from a sound server that runs.
+        if (!pulse::serverAnswers(std::chrono::seconds(2))) {
+            writeNow(stderr, "quintrel-cli devices: no sound server answers; start PulseAudio or PipeWire\n");
+            return commandFailed;
+        }
         writeNow(stderr, "quintrel-cli devices: No audio input found.\n");
         return success;
     }

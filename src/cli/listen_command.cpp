@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -67,8 +68,8 @@ Output: four columns separated by tabs
   TEMPO   the tempo with one decimal, or "-" while there is none
   LABEL   how sure the tempo is: "Steady beat", "Fairly sure" or
           "Uncertain: no clear beat"; "-" while there is no tempo
-  LEVEL   the input's peak level in dB with one decimal (0 dB is full scale,
-          -120 dB silence), e.g. "-12.0 dB"
+  LEVEL   the input's peak level over the last second in dB with one decimal
+          (0 dB is full scale, -120 dB silence), e.g. "-12.0 dB"
   STATUS  the panel's status line, e.g. "Tempo of the last 10 seconds",
           "No steady beat" or "No signal on this input"
 For example:
@@ -183,9 +184,9 @@ private:
     struct sigaction previousTerminate_ {};
 };
 
-PanelReading panelReading(const TempoStore& store)
+PanelReading panelReading(const TempoStore& store, float level)
 {
-    return {store.liveResult(), store.level(), store.liveStatus().toStdString(), store.tempoRange()};
+    return {store.liveResult(), level, store.liveStatus().toStdString(), store.tempoRange()};
 }
 
 // Runs the event loop from the start of listening until it ends; returns the
@@ -217,9 +218,15 @@ int listen(TempoStore& store, const ListenOptions& options)
             finish(commandFailed, error->toStdString());
     });
 
+    // The store's level is the peak of the last few hundredths of a second,
+    // silence between two beats: a reading shows the peak since the one before.
+    float peak = 0;
+    QObject::connect(&store, &TempoStore::levelChanged, &run, [&] { peak = std::max(peak, store.level()); });
+
     unsigned long readings = 0;
     QObject::connect(&clock, &QTimer::timeout, &clock, [&] {
-        const PanelReading reading = panelReading(store);
+        const PanelReading reading = panelReading(store, peak);
+        peak = 0;
         if (!writeNow(stdout, options.json ? listenJsonLine(reading) : listenTextLine(reading))) {
             finish(commandFailed, std::string("can't write the readings: ") + std::strerror(errno));
             return;

@@ -50,7 +50,7 @@ std::uint32_t chooseDevice(const std::vector<InputDevice>& devices, std::string_
 // What the panel shows at one moment.
 struct PanelReading {
     std::optional<TempoEstimator::Result> tempo; // none: no tempo on show
-    float level = 0;                             // linear peak, 1 = full scale
+    float level = 0;                             // linear peak since the last reading, 1 = full scale
     std::string status;
     std::optional<TempoRange> range = std::nullopt; // the range the tempo is folded into
 };

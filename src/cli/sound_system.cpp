@@ -1,8 +1,5 @@
 #include "cli/sound_system.hpp"
 
-#include "input/input_device.hpp"
-#include "input/qt/qt_audio_backend.hpp"
-
 #include <QCoreApplication>
 
 namespace quintrel::cli {
@@ -20,12 +17,10 @@ SoundSystem::SoundSystem()
     : application_(std::make_unique<QCoreApplication>(argc_, argv_)),
       previousHandler_(qInstallMessageHandler(dropMessage))
 {
-    InputDevice::installBackend(std::make_shared<QtAudioBackend>());
 }
 
 SoundSystem::~SoundSystem()
 {
-    InputDevice::installBackend(nullptr);
     qInstallMessageHandler(previousHandler_);
 }
 

@@ -4,6 +4,7 @@
 // without a sound server or a display.
 
 #include "input/qt/process_exit.hpp"
+#include "input/qt/qt_audio_backend.hpp"
 
 #include <QtGlobal>
 
@@ -18,7 +19,7 @@ public:
     // Makes the QCoreApplication (there must be none yet), installs the Qt
     // backend for InputDevice and AudioInput, and silences Qt's own messages.
     SoundSystem();
-    // Undoes all three, in reverse.
+    // Undoes all three.
     ~SoundSystem();
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
@@ -30,6 +31,7 @@ private:
     char* argv_[2] = {programName_, nullptr};
     std::unique_ptr<QCoreApplication> application_;
     QtMessageHandler previousHandler_ = nullptr;
+    InstalledQtAudioBackend backend_;
 };
 
 } // namespace quintrel::cli

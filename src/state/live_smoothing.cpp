@@ -9,15 +9,27 @@ LiveSmoothing::Result LiveSmoothing::add(Result estimate)
 {
     misses = 0;
 
-    double bpm = estimate.bpm;
+    double factor = 1.0;
     if (!recent.empty()) {
         const double previous = recent.back().bpm;
-        if (std::abs(bpm / previous - 2.0) < octaveDownTolerance)
-            bpm *= 0.5;
-        if (std::abs(bpm / previous - 0.5) < octaveUpTolerance)
-            bpm *= 2.0;
+        if (std::abs(estimate.bpm / previous - 2.0) < octaveDownTolerance)
+            factor = 0.5;
+        else if (std::abs(estimate.bpm / previous - 0.5) < octaveUpTolerance)
+            factor = 2.0;
     }
-    recent.push_back({bpm, estimate.confidence});
+    // Misses in between do not break a run: they change no estimate.
+    if (factor == 1.0) {
+        folded = 0;
+    } else {
+        folded = factor == foldFactor ? folded + 1 : 1;
+        foldFactor = factor;
+    }
+    if (folded >= octaveChangeRun) {
+        recent.clear();
+        folded = 0;
+        factor = 1.0;
+    }
+    recent.push_back({estimate.bpm * factor, estimate.confidence});
     if (recent.size() > window)
         recent.erase(recent.begin(), recent.end() - static_cast<std::ptrdiff_t>(window));
 
@@ -42,6 +54,7 @@ void LiveSmoothing::reset()
 {
     recent.clear();
     misses = 0;
+    folded = 0;
 }
 
 } // namespace quintrel

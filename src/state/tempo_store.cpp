@@ -105,8 +105,16 @@ StorePlatform StorePlatform::system()
             QCoreApplication::instance(), [answer = std::move(answer)] { answer(true); }, Qt::QueuedConnection);
     };
     platform.now = [] { return TapTime(std::chrono::system_clock::now()); };
-    platform.estimateFile = [](const std::filesystem::path& file) { return TempoEstimator::searchFile(file); };
+    platform.estimateFile = decodeAndEstimate;
     return platform;
+}
+
+std::optional<TempoEstimator::Search> StorePlatform::decodeAndEstimate(const std::filesystem::path& file,
+                                                                       std::stop_token stop)
+{
+    DecodeOptions options;
+    options.stop = std::move(stop);
+    return TempoEstimator::searchFile(file, options);
 }
 
 struct TempoStore::State {
@@ -119,6 +127,9 @@ struct TempoStore::State {
     std::optional<Result> fileResult;
     bool analysing = false;
     std::optional<QString> fileError;
+    // Stops the analysis of the latest analyse call; every token handed out
+    // before belongs to a superseded one and has been asked to stop.
+    std::stop_source latestAnalysis;
     std::vector<InputDevice> devices;
     std::optional<std::uint32_t> deviceID;
     ChannelMode channelMode = ChannelMode::stereo;
@@ -179,7 +190,11 @@ TempoStore::TempoStore(StorePlatform platform, QObject* parent)
     };
 }
 
-TempoStore::~TempoStore() = default;
+TempoStore::~TempoStore()
+{
+    // Nobody is left to show the running analysis's outcome.
+    state_->latestAnalysis.request_stop();
+}
 
 // ---------------------------------------------------------------------------
 // Published state
@@ -513,6 +528,12 @@ void TempoStore::analyse(const QUrl& file)
 
 void TempoStore::analyse(const std::filesystem::path& file)
 {
+    // An earlier call still analysing is superseded: asked to stop, and its
+    // outcome dropped when it comes.
+    state_->latestAnalysis.request_stop();
+    state_->latestAnalysis = std::stop_source();
+    const std::stop_token stop = state_->latestAnalysis.get_token();
+
     setFileName(lastPathComponent(file));
     state_->fileSearch.reset();
     setFileResult(std::nullopt);
@@ -523,18 +544,21 @@ void TempoStore::analyse(const std::filesystem::path& file)
     // Local files need no sandbox grant here, so there is no access to ask
     // for before the analysis nor to end after it.
     QThreadPool::globalInstance()->start(
-        [estimateFile = state_->platform.estimateFile, file, self = QPointer<TempoStore>(this)] {
-            onMainThread(self, [outcome = analyseFile(estimateFile, file)](TempoStore& store) {
-                store.finishAnalysis(outcome);
+        [estimateFile = state_->platform.estimateFile, file, stop, self = QPointer<TempoStore>(this)] {
+            onMainThread(self, [outcome = analyseFile(estimateFile, file, stop), stop](TempoStore& store) {
+                // Stop is requested on the main thread, by the next analyse
+                // call: once it is, this outcome is no longer the latest.
+                if (!stop.stop_requested())
+                    store.finishAnalysis(outcome);
             });
         });
 }
 
 TempoStore::AnalysisOutcome TempoStore::analyseFile(const StorePlatform::FileEstimator& estimateFile,
-                                                     const std::filesystem::path& file)
+                                                     const std::filesystem::path& file, std::stop_token stop)
 {
     try {
-        return {estimateFile(file), std::nullopt};
+        return {estimateFile(file, std::move(stop)), std::nullopt};
     } catch (const std::exception& error) {
         return {std::nullopt, QString::fromUtf8(error.what())};
     } catch (...) {
@@ -544,8 +568,6 @@ TempoStore::AnalysisOutcome TempoStore::analyseFile(const StorePlatform::FileEst
 
 void TempoStore::finishAnalysis(const AnalysisOutcome& outcome)
 {
-    // With analyses overlapping, each writes only its own outcome, and the
-    // first to finish ends `analysing`.
     setAnalysing(false);
     if (outcome.error) {
         setFileError(outcome.error);

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 class QSettings;
@@ -45,14 +46,20 @@ struct StorePlatform {
     std::function<TapTime()> now;
     // The file analysis, run off the main thread: the search behind the
     // file's tempo, which the store keeps to apply the tempo range to.
-    // Throws an error whose what() is the text shown to the user.
-    using FileEstimator = std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&)>;
+    // Throws an error whose what() is the text shown to the user. Once the
+    // token's stop is requested nobody waits for the outcome any more: it
+    // should end soon, by throwing AnalysisCancelled or otherwise.
+    using FileEstimator = std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&,
+                                                                              std::stop_token)>;
     FileEstimator estimateFile;
+    // The real file analysis: TempoEstimator::searchFile, which stops when asked.
+    static std::optional<TempoEstimator::Search> decodeAndEstimate(const std::filesystem::path& file,
+                                                                   std::stop_token stop);
 
     // The real ones: QSettings("Quintrel", "Quintrel"), an AudioInput on the
     // installed backend driven by the Qt event loop, InputDevice::all() and
     // defaultID(), access granted (Linux asks nothing), the system clock,
-    // TempoEstimator::searchFile. Call on the main thread, with the
+    // decodeAndEstimate. Call on the main thread, with the
     // QCoreApplication made.
     static StorePlatform system();
 };
@@ -147,7 +154,9 @@ public:
     // Records a tap now; the first of a series also sets factor back to 1.
     Q_INVOKABLE void registerTap();
     // Analyses the file in the background; the outcome lands in fileResult
-    // or fileError.
+    // or fileError. Each call supersedes those before it: their analyses are
+    // asked to stop, what they end with is dropped, and analysing stays true
+    // until this one ends.
     void analyse(const std::filesystem::path& file);
     Q_INVOKABLE void analyse(const QUrl& file);
     Q_INVOKABLE void toggleListening();
@@ -195,7 +204,7 @@ private:
     void inputFailed(const QString& message);
     // Off the main thread: the outcome of one file's analysis, failures included.
     static AnalysisOutcome analyseFile(const StorePlatform::FileEstimator& estimateFile,
-                                       const std::filesystem::path& file);
+                                       const std::filesystem::path& file, std::stop_token stop);
     void finishAnalysis(const AnalysisOutcome& outcome);
     // The kept file search with the tempo range applied; none without a search.
     std::optional<Result> rangedFileResult() const;

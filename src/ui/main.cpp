@@ -1,14 +1,14 @@
 // Starts the window, or hands the files to the window already running.
 
 #include "input/qt/process_exit.hpp"
-#include "state/tempo_store.hpp"
 #include "ui/quintrel_app.hpp"
 #include "ui/single_instance.hpp"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -20,30 +20,63 @@ namespace {
 // The window over the one store, until the application quits.
 int run(quintrel::SingleInstance& instance, const QList<QUrl>& files)
 {
-    quintrel::TempoStore store;
-    QQmlApplicationEngine engine;
-    engine.setInitialProperties({{"store", QVariant::fromValue(&store)}});
-    engine.load(QUrl("qrc:/qt/qml/Quintrel/Main.qml"));
-    if (engine.rootObjects().isEmpty())
+    quintrel::AppWindow app;
+    if (!app.load())
         return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    quintrel::TempoStore& store = app.store();
+    QQuickWindow* window = app.window();
 
     QObject::connect(&instance, &quintrel::SingleInstance::filesReceived, &store, [&](const QList<QUrl>& received) {
         quintrel::openFiles(store, received);
-        if (window) {
-            window->show();
-            window->raise();
-            window->requestActivate();
-        }
+        window->show();
+        window->raise();
+        window->requestActivate();
     });
     quintrel::openFiles(store, files);
     return QGuiApplication::exec();
+}
+
+// Answers --help and --version, and ends the process then; returns for
+// anything else. Runs before the window system is reached, so that both work
+// without a display. Other options are left to Qt and to the file list.
+void answerHelpOrVersion(int argc, char** argv)
+{
+    QCommandLineParser parser;
+    // Qt's own options are single-dash words (-reverse, -platform): none of
+    // them may read as a run of letters that holds -v or -h.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(
+        "Measures the tempo of music in beats per minute: tap along, open audio files, or listen to an audio input.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("files", "Audio files to analyse; a window already open takes them.", "[files...]");
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // Unknown options are no error here: the window leaves them out.
+    parser.parse(arguments);
+    QString asked;
+    for (const QString& option : {QStringLiteral("help-all"), QStringLiteral("help"), QStringLiteral("version")}) {
+        if (parser.isSet(option)) {
+            asked = option;
+            break;
+        }
+    }
+    if (asked.isEmpty())
+        return;
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName("Quintrel");
+    QCoreApplication::setApplicationVersion(QUINTREL_VERSION);
+    // Prints what was asked for and ends the process.
+    parser.process({arguments.constFirst(), "--" + asked});
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    answerHelpOrVersion(argc, argv);
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName("Quintrel");
     QGuiApplication::setOrganizationName("Quintrel");

@@ -5,6 +5,20 @@
 
 namespace quintrel {
 
+AppWindow::AppWindow() = default;
+
+AppWindow::~AppWindow() = default;
+
+bool AppWindow::load()
+{
+    engine_.setInitialProperties({{"store", QVariant::fromValue(&store_)}});
+    engine_.load(QUrl("qrc:/qt/qml/Quintrel/Main.qml"));
+    if (engine_.rootObjects().isEmpty())
+        return false;
+    window_ = qobject_cast<QQuickWindow*>(engine_.rootObjects().constFirst());
+    return window_ != nullptr;
+}
+
 QList<QUrl> filesFromArguments(const QStringList& arguments, const QString& workingDirectory)
 {
     QList<QUrl> files;

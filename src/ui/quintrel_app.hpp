@@ -2,14 +2,44 @@
 // The application: the one store, the window, and files handed over by the
 // desktop or by a later launch.
 
+#include "input/qt/qt_audio_backend.hpp"
 #include "state/tempo_store.hpp"
 
 #include <QList>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 
 namespace quintrel {
+
+// What the application runs on, made in this order and released in reverse:
+// the sound system (before the store lists the inputs), the one store on the
+// real platform, and the window over it. Needs the QGuiApplication.
+class AppWindow {
+public:
+    AppWindow();
+    ~AppWindow();
+    AppWindow(const AppWindow&) = delete;
+    AppWindow& operator=(const AppWindow&) = delete;
+
+    // Loads the window (not yet shown); false when it can't be, with the
+    // reasons in the engine's warnings.
+    bool load();
+
+    TempoStore& store() { return store_; }
+    QQmlApplicationEngine& engine() { return engine_; }
+    // Null until loaded.
+    QQuickWindow* window() const { return window_; }
+
+private:
+    InstalledQtAudioBackend soundSystem_;
+    TempoStore store_;
+    QQmlApplicationEngine engine_;
+    QPointer<QQuickWindow> window_;
+};
 
 // The files named on a command line, as absolute file URLs (relative paths
 // against `workingDirectory`; file: URLs kept). Options are left out.

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -13,11 +16,16 @@
 
 #include <atomic>
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <numbers>
 #include <optional>
 #include <ostream>
@@ -319,6 +327,25 @@ void makeDirectory(const fs::path& file)
     fs::create_directory(file);
 }
 
+// A socket's name in the file system, left behind by a server that is gone.
+void makeSocket(const fs::path& file)
+{
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(file.string().size(), sizeof address.sun_path);
+    std::copy_n(file.c_str(), file.string().size(), address.sun_path);
+    EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(socket);
+}
+
+// A name that leads to a device that never ends.
+void makeDeviceLink(const fs::path& file)
+{
+    fs::create_symlink("/dev/zero", file);
+}
+
 void makeImage(const fs::path& file)
 {
     test::runFfmpeg("-f lavfi -i color=c=red:s=16x16:d=0.04 -frames:v 1 " +
@@ -352,6 +379,9 @@ void makeRejectedAdpcm(const fs::path& file)
 const BadFileCase badFileCases[] = {
     {"Missing", makeNothing, "missing.mp3", Failure::decodeError, "No such file or directory"},
     {"Directory", makeDirectory, "folder.mp3", Failure::decodeError, "Is a directory"},
+    {"Device", makeNothing, "/dev/zero", Failure::unreadable, nullptr},
+    {"LinkToDevice", makeDeviceLink, "zero.wav", Failure::unreadable, nullptr},
+    {"Socket", makeSocket, "server.wav", Failure::unreadable, nullptr},
     {"Empty", makeEmpty, "empty.wav", Failure::decodeError, nullptr},
     {"Text", makeText, "notes.txt", Failure::decodeError, nullptr},
     {"TextNamedMp3", makeText, "notes.mp3", Failure::decodeError, nullptr},
@@ -401,6 +431,78 @@ TEST_P(BadFileTest, FailsWithTheRightError)
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, BadFileTest, testing::ValuesIn(badFileCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A WAV header that lies about sizes ends in samples or in a reason, never
+// in the allocator's complaint. The fields sit where writeWav puts them.
+TEST(AudioFileTest, LyingWavHeadersGetAReason)
+{
+    const struct {
+        const char* field;
+        std::size_t offset;
+        std::size_t width;
+        std::uint32_t value;
+    } lies[] = {
+        {"riff size", 4, 4, 0xffffffff},     {"format size", 16, 4, 0xfffffff0},
+        {"channels", 22, 2, 0xffff},         {"rate 100 MHz", 24, 4, 100'000'000},
+        {"rate 1 GHz", 24, 4, 1'000'000'000}, {"rate 2^31 - 1", 24, 4, 0x7fffffff},
+        {"rate 2^32 - 1", 24, 4, 0xffffffff}, {"byte rate", 28, 4, 0xffffffff},
+        {"block size", 32, 2, 0xffff},       {"sample bits", 34, 2, 0xffff},
+        {"data size", 40, 4, 0xffffffff},
+    };
+    TempDir dir;
+    const fs::path intact = dir / "intact.wav";
+    test::writeWav(intact, std::vector<float>(2 * 3 * 8000, 0.25f), 8000, 2);
+    std::vector<char> original;
+    {
+        std::ifstream in(intact, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string noMemory = std::strerror(ENOMEM); // "Cannot allocate memory"
+    for (const auto& lie : lies) {
+        SCOPED_TRACE(lie.field);
+        std::vector<char> bytes = original;
+        for (std::size_t i = 0; i < lie.width; ++i)
+            bytes[lie.offset + i] = static_cast<char>(lie.value >> (8 * i));
+        const fs::path file = dir / "lying.wav";
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        for (const std::size_t threads : {1u, 0u}) {
+            try {
+                const Samples samples = load(file, TempoEstimator::maxFileSeconds, {threads, nullptr});
+                // Sizes claimed beyond the file's end give what the file holds.
+                if (lie.offset == 4 || lie.offset == 40) {
+                    EXPECT_NEAR(static_cast<double>(samples.size()), 3 * rate, 64);
+                }
+            } catch (const std::exception& error) {
+                EXPECT_NE(std::string(error.what()), noMemory);
+                EXPECT_EQ(dynamic_cast<const std::bad_alloc*>(&error), nullptr);
+                EXPECT_FALSE(std::string(error.what()).empty());
+            }
+        }
+    }
+}
+
+TEST(AudioFileTest, PipeWithNoWriterIsRefusedAtOnce)
+{
+    TempDir dir;
+    const fs::path pipe = dir / "stream.wav";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto loading = std::async(std::launch::async, [&] { return load(pipe); });
+    if (loading.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "still waiting for a writer";
+        // Become that writer, so that the load ends and the test can too.
+        const int writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+        ::close(writer);
+    }
+    try {
+        loading.get();
+        ADD_FAILURE() << "no error";
+    } catch (const TempoError& error) {
+        EXPECT_EQ(error, TempoError::unreadable());
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+    }
+}
 
 TEST(AudioFileTest, IntactAdpcmDecodes)
 {

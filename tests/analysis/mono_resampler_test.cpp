@@ -146,5 +146,13 @@ TEST(MonoResamplerRateTest, ImpossibleRatesThrowDecodeError)
         EXPECT_THROW(MonoResampler{rate}, DecodeError) << "rate " << rate;
 }
 
+TEST(MonoResamplerRateTest, RatesBeyondTheLimitAreUnreadable)
+{
+    // What only a lying header gives: refused before any filter is made.
+    for (const int rate : {MonoResampler::maxSourceRate + 1, 100'000'000, INT_MAX})
+        EXPECT_THROW(MonoResampler{rate}, TempoError) << "rate " << rate;
+    EXPECT_NO_THROW(MonoResampler{MonoResampler::maxSourceRate});
+}
+
 } // namespace
 } // namespace quintrel

@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
 #include <ostream>
 #include <span>
 #include <string>
@@ -158,6 +162,83 @@ INSTANTIATE_TEST_SUITE_P(Codecs, ChunkedDecodeTest, testing::ValuesIn(chunkCases
                                     std::to_string(c.channels) + "ch";
                          });
 
+// Every PCM layout a WAV holds decodes in chunks.
+TEST(ChunkedDecodeTest, EveryPcmLayoutGivesTheSequentialSamples)
+{
+    TempDir dir;
+    for (const char* codec : {"pcm_u8", "pcm_s16le", "pcm_s24le", "pcm_s32le", "pcm_f32le",
+                              "pcm_f64le"}) {
+        SCOPED_TRACE(codec);
+        const fs::path file = dir / (std::string(codec) + ".wav");
+        makeMusic(file, 44100, 2, 31.3, std::string("-c:a ") + codec);
+        expectChunksMatch(file, 4.7);
+    }
+}
+
+// Two links of one rate, 120 then 160 BPM: decoded as far as the decode from
+// start to end goes, past the first link.
+TEST(ChunkedDecodeTest, ChainedOggGivesTheSequentialSamples)
+{
+    TempDir dir;
+    for (const char* encoding : {"-c:a libvorbis -q:a 4", "-c:a libopus -b:a 96k"}) {
+        SCOPED_TRACE(encoding);
+        const fs::path first = dir / "first.ogg";
+        const fs::path second = dir / "second.ogg";
+        test::makeClickTrack(first, 120, 20, 48000, 2, encoding);
+        test::makeClickTrack(second, 160, 20, 48000, 2, encoding);
+        const fs::path chained = dir / "chained.ogg";
+        {
+            std::ofstream out(chained, std::ios::binary);
+            out << std::ifstream(first, std::ios::binary).rdbuf()
+                << std::ifstream(second, std::ios::binary).rdbuf();
+        }
+        const Samples expected = sequential(chained, 900);
+        EXPECT_NEAR(static_cast<double>(expected.size()), 40 * 11025.0, 0.1 * 11025);
+        for (const std::size_t threads : {2u, 8u}) {
+            decode::ChunkedDecodeTuning tuning;
+            tuning.chunkSeconds = 5;
+            expectSameSamples(decode::load(chained, 900, {threads, &testBudget()}, tuning),
+                              expected);
+            expectSameSamples(TempoEstimator::load(chained, 900, {threads, &testBudget()}),
+                              expected);
+        }
+    }
+}
+
+// Writes an ID3v2.4 tag holding one private frame of `size` bytes.
+void writeLargeTag(std::ofstream& out, std::size_t size)
+{
+    const auto syncSafe = [](std::size_t n) {
+        return std::string{static_cast<char>(n >> 21 & 0x7f), static_cast<char>(n >> 14 & 0x7f),
+                           static_cast<char>(n >> 7 & 0x7f), static_cast<char>(n & 0x7f)};
+    };
+    const std::string owner("cover", 6); // with its terminating zero
+    const std::size_t frameSize = owner.size() + size;
+    out << "ID3" << '\x04' << '\0' << '\0' << syncSafe(10 + frameSize) << "PRIV"
+        << syncSafe(frameSize) << '\0' << '\0' << owner;
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>(i * 2654435761u >> 13);
+    out << data;
+}
+
+// Every chunk reads past a large tag at the start, as the decode from start
+// to end does.
+TEST(ChunkedDecodeTest, Mp3BehindALargeTagGivesTheSequentialSamples)
+{
+    TempDir dir;
+    const fs::path plain = dir / "plain.mp3";
+    makeMusic(plain, 44100, 2, 40, "-c:a libmp3lame -b:a 128k");
+    const fs::path tagged = dir / "tagged.mp3";
+    {
+        std::ofstream out(tagged, std::ios::binary);
+        writeLargeTag(out, 4 << 20);
+        out << std::ifstream(plain, std::ios::binary).rdbuf();
+    }
+    expectChunksMatch(tagged, 5);
+    expectSameSamples(sequential(tagged, 900), sequential(plain, 900));
+}
+
 // ---------------------------------------------------------------------------
 // The layout load() itself picks, through the public call.
 
@@ -239,22 +320,162 @@ TEST(ChunkedDecodeTest, FailingChunkGivesTheSequentialOutcome)
     }
 }
 
-TEST(ChunkedDecodeTest, FileGoneAfterTheProbe)
+// The name may come to mean another file, or none, while the chunks decode:
+// each reads the file the analysis opened.
+TEST(ChunkedDecodeTest, FileReplacedOrDeletedMidwayGivesTheOriginal)
 {
-    // The chunks can't open the file any more; the decode of the file as
-    // first opened still can.
     TempDir dir;
-    const fs::path file = dir / "a.mp3";
-    makeMusic(file, 44100, 1, 30, "-c:a libmp3lame -b:a 96k");
+    const fs::path original = dir / "original.flac";
+    const fs::path other = dir / "other.flac";
+    makeMusic(original, 44100, 2, 40, "-c:a flac");
+    test::makeClickTrack(other, 160, 40, 44100, 2, "-c:a flac");
+    const Samples expected = sequential(original, 900);
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+    } changes[] = {
+        {"renamed over", [&](const fs::path& file) { fs::copy_file(other, dir / "new.flac");
+                                                     fs::rename(dir / "new.flac", file); }},
+        {"deleted", [](const fs::path& file) { fs::remove(file); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const fs::path file = dir / "analysed.flac";
+        fs::copy_file(original, file, fs::copy_options::overwrite_existing);
+        decode::DecodeReport report;
+        decode::ChunkedDecodeTuning tuning;
+        tuning.chunkSeconds = 5;
+        // The change lands between the open and every chunk.
+        tuning.afterProbe = [&] { change.change(file); };
+        tuning.report = &report;
+        const Samples samples = decode::load(file, 900, {8, &testBudget()}, tuning);
+        expectSameSamples(samples, expected);
+        EXPECT_GT(report.chunks, 1u);
+        EXPECT_FALSE(report.fellBack);
+    }
+}
+
+TEST(ChunkedDecodeTest, FileReplacedBetweenChunksGivesTheOriginal)
+{
+    // The first chunks have read the file when chunk 4 starts and the name
+    // is given to a file at another tempo.
+    TempDir dir;
+    const fs::path file = dir / "a.flac";
+    const fs::path other = dir / "b.flac";
+    makeMusic(file, 48000, 2, 40, "-c:a flac");
+    test::makeClickTrack(other, 160, 40, 48000, 2, "-c:a flac");
     const Samples expected = sequential(file, 900);
     decode::DecodeReport report;
     decode::ChunkedDecodeTuning tuning;
     tuning.chunkSeconds = 5;
-    tuning.afterProbe = [&] { fs::remove(file); };
+    tuning.beforeChunk = [&](std::size_t chunk) {
+        if (chunk == 4)
+            fs::rename(other, file);
+    };
     tuning.report = &report;
-    expectSameSamples(decode::load(file, 900, {8, &testBudget()}, tuning), expected);
-    EXPECT_TRUE(report.fellBack);
+    expectSameSamples(decode::load(file, 900, {3, &testBudget()}, tuning), expected);
+    EXPECT_FALSE(report.fellBack);
+    EXPECT_FALSE(fs::exists(other)); // the change did happen
 }
+
+// ---------------------------------------------------------------------------
+// Damaged files: whatever the damage, chunks give what the decode from start
+// to end gives, or leave the result to it.
+
+// The samples of a load, or the text of its error.
+struct Outcome {
+    Samples samples;
+    std::string error;
+};
+
+Outcome outcome(const fs::path& file, std::size_t threads, double chunkSeconds)
+{
+    decode::ChunkedDecodeTuning tuning;
+    tuning.chunkSeconds = chunkSeconds;
+    try {
+        return {decode::load(file, 900, {threads, &testBudget()}, tuning), {}};
+    } catch (const std::exception& error) {
+        return {{}, error.what()};
+    }
+}
+
+enum class Damage { flipped, zeroed, cut, spliced };
+
+// Damages `bytes` in place, past the first `spared` bytes (the headers),
+// the same way on every run.
+void damage(std::vector<char>& bytes, Damage kind, std::size_t spared, std::mt19937& random)
+{
+    const auto at = [&](std::size_t from, std::size_t to) {
+        return std::uniform_int_distribution<std::size_t>(from, to - 1)(random);
+    };
+    const std::size_t size = bytes.size();
+    switch (kind) {
+    case Damage::flipped: // a few bytes here and there
+        for (int i = 0; i < 6; ++i)
+            bytes[at(spared, size)] ^= static_cast<char>(1 << at(0, 8));
+        break;
+    case Damage::zeroed: { // a run of zeros, from a byte to a few frames
+        const std::size_t length = std::size_t{1} << at(0, 14);
+        const std::size_t first = at(spared, size - length);
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(first), length, '\0');
+        break;
+    }
+    case Damage::cut: { // bytes taken out
+        const std::size_t length = at(1, 20000);
+        const std::size_t first = at(spared, size - length);
+        bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(first),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(first + length));
+        break;
+    }
+    case Damage::spliced: { // bytes from elsewhere in the file put in
+        const std::size_t length = at(1, 20000);
+        const std::size_t from = at(spared, size - length);
+        const std::vector<char> piece(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(from + length));
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at(spared, size)), piece.begin(),
+                     piece.end());
+        break;
+    }
+    }
+}
+
+class DamagedFileTest : public testing::TestWithParam<CodecCase> {};
+
+TEST_P(DamagedFileTest, ChunksGiveTheSequentialOutcome)
+{
+    const CodecCase& codec = GetParam();
+    TempDir dir;
+    const fs::path intact = dir / (std::string("intact.") + codec.extension);
+    makeMusic(intact, 44100, 2, 40, codec.encoding);
+    std::vector<char> original;
+    {
+        std::ifstream in(intact, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(original.size(), 100000u);
+    std::mt19937 random(20261218);
+    const fs::path file = dir / (std::string("damaged.") + codec.extension);
+    for (const Damage kind : {Damage::flipped, Damage::zeroed, Damage::cut, Damage::spliced}) {
+        for (int variant = 0; variant < 5; ++variant) {
+            SCOPED_TRACE("damage " + std::to_string(static_cast<int>(kind)) + ", variant " +
+                         std::to_string(variant));
+            std::vector<char> bytes = original;
+            damage(bytes, kind, 4096, random);
+            std::ofstream(file, std::ios::binary | std::ios::trunc)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            const Outcome expected = outcome(file, 1, 0);
+            for (const std::size_t threads : {2u, 3u, 8u}) {
+                SCOPED_TRACE(std::to_string(threads) + " threads");
+                const Outcome actual = outcome(file, threads, 4.3);
+                EXPECT_EQ(actual.error, expected.error);
+                expectSameSamples(actual.samples, expected.samples);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, DamagedFileTest, testing::ValuesIn(codecCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChunkedDecodeTest, NoSpareThreadsDecodesOnTheCallingThread)
 {

@@ -10,38 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 namespace quintrel::test {
 namespace {
 
 constexpr std::string_view listeningText = "Listening\u2026 the first tempo appears after about 6 seconds";
 constexpr std::string_view tempoStatus = "Tempo of the last 10 seconds";
-
-// A virtual source that Qt lists under a name of this test's own.
-class NamedSource {
-public:
-    NamedSource() : name_(uniqueName()), source_("source_properties=device.description=" + name_) {}
-
-    const std::string& name() const { return name_; }
-    VirtualSource& source() { return source_; }
-
-private:
-    static std::string uniqueName()
-    {
-        static std::atomic<int> counter{0};
-        return "Quintrel-listen-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
-    }
-
-    std::string name_;
-    VirtualSource source_;
-};
 
 class ListenCommandTest : public PulseTest {
 protected:
@@ -146,7 +125,9 @@ TEST_F(ListenCommandTest, PrintsTheTempoOfAClickTrackWithinTenSeconds)
         EXPECT_NEAR(*reading->bpm, 120.0, 1.0);
         EXPECT_EQ(reading->status, tempoStatus);
         EXPECT_EQ(reading->label, "Steady beat");
-        EXPECT_GE(reading->levelDb, -120.0);
+        // Two clicks a second, peaking at 0.8 (-1.9 dB): each reading's peak
+        // level takes in the whole second, never only the silence between.
+        EXPECT_GT(reading->levelDb, -10.0) << outcome.out;
         EXPECT_LE(reading->levelDb, 0.0);
         EXPECT_EQ(reading->range, JsonValue(nullptr));
         EXPECT_EQ(reading->inRange, JsonValue(true));

@@ -4,9 +4,11 @@
 #include "cli/devices_command.hpp"
 #include "cli/listen_command.hpp"
 #include "support/cli_process.hpp"
+#include "support/test_audio.hpp"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -241,6 +243,23 @@ TEST(LiveCommandsTest, HelpAndWrongCommandLines)
     const auto help = test::CliProcess(QUINTREL_CLI, {"--help"}).finish().out;
     EXPECT_NE(help.find("\n  devices     "), std::string::npos) << help;
     EXPECT_NE(help.find("\n  listen      "), std::string::npos) << help;
+}
+
+TEST(LiveCommandsTest, DevicesWithoutASoundServerIsAnError)
+{
+    // A server address where none listens: the list is empty, and says so.
+    const char* previous = std::getenv("PULSE_SERVER");
+    const std::string kept = previous ? previous : "";
+    const test::TempDir folder;
+    ::setenv("PULSE_SERVER", ("unix:" + (folder / "no-server").string()).c_str(), 1);
+    const auto outcome = test::CliProcess(QUINTREL_CLI, {"devices"}).finish();
+    if (previous)
+        ::setenv("PULSE_SERVER", kept.c_str(), 1);
+    else
+        ::unsetenv("PULSE_SERVER");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "quintrel-cli devices: no sound server answers; start PulseAudio or PipeWire\n");
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // File analysis through the store: what it clears at once, how each outcome
-// ends, overlapping analyses, and real files.
+// ends, analyses superseded by later ones, and real files.
 
 #include "store_fixture.hpp"
 
-#include <QSignalSpy>
+#include <QThreadPool>
 
 #include <fstream>
 
@@ -73,37 +73,119 @@ TEST_F(StoreTest, EachOutcomeEndsTheAnalysis)
     }
 }
 
-TEST_F(StoreTest, OverlappingAnalysesEachWriteOnlyTheirOwnOutcome)
+// Runs the event loop until no more than `count` analyses hold a thread of the
+// pool, then delivers what the others posted on their way out: their outcomes
+// have then reached the store.
+bool analysesLeftRunning(int count)
+{
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    if (!test::processEventsUntil([&] { return pool.activeThreadCount() <= count; }))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    return true;
+}
+
+// Every analyse call supersedes those before it, whatever order they end in:
+// only the latest call's outcome is shown, `analysing` stays true until it
+// ends, and the earlier ones are asked to stop.
+TEST_F(StoreTest, OnlyTheLatestAnalysisIsShownWhateverOrderTheyEndIn)
+{
+    using Outcome = test::GatedAnalysis::Outcome;
+    struct Case {
+        const char* title;
+        // In the order of the calls: the last is the latest.
+        std::vector<std::pair<std::string, Outcome>> files;
+        // The files released, one by one; those that stop when asked end
+        // by themselves and are not listed.
+        std::vector<std::string> endOrder;
+        std::optional<Result> result;
+        std::optional<QString> error;
+    };
+    const Case cases[] = {
+        {"the latest ends first",
+         {{"a.wav", {Result{100, 0.7}, {}}}, {"b.wav", {Result{140, 0.8}, {}}}},
+         {"b.wav", "a.wav"},
+         Result{140, 0.8},
+         std::nullopt},
+        {"the latest ends last",
+         {{"a.wav", {std::nullopt, "bad a"}}, {"b.wav", {Result{140, 0.8}, {}}}},
+         {"a.wav", "b.wav"},
+         Result{140, 0.8},
+         std::nullopt},
+        {"an earlier result does not join the latest's error",
+         {{"a.wav", {Result{100, 0.7}, {}}}, {"b.wav", {std::nullopt, "bad b"}}},
+         {"b.wav", "a.wav"},
+         std::nullopt,
+         "bad b"},
+        {"three overlapping, one stopping when asked",
+         {{"a.wav", {Result{100, 0.7}, {}}}, {"b.wav", {Result{90, 0.6}, {}, true}}, {"c.wav", {std::nullopt, {}}}},
+         {"a.wav", "c.wav"},
+         std::nullopt,
+         noBeatText},
+    };
+    int published = 0; // signals of the file source since the latest call
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        analysis = std::make_shared<test::GatedAnalysis>();
+        TempoStore& store = make();
+        store.setSource(Source::file);
+        for (const auto& [name, outcome] : c.files)
+            analysis->set(name, outcome);
+        for (const auto& file : c.files)
+            store.analyse("/music/" + file.first);
+        const std::string latest = c.files.back().first;
+
+        published = 0;
+        for (const auto signal : {&TempoStore::fileResultChanged, &TempoStore::fileErrorChanged,
+                                  &TempoStore::analysingChanged, &TempoStore::readoutChanged})
+            QObject::connect(&store, signal, [&] { ++published; });
+
+        ASSERT_TRUE(test::processEventsUntil([&] { return analysis->files().size() == c.files.size(); }));
+        for (const auto& file : c.files)
+            EXPECT_EQ(analysis->stopRequested(file.first), file.first != latest) << file.first;
+        ASSERT_TRUE(analysesLeftRunning(static_cast<int>(c.endOrder.size())));
+        EXPECT_EQ(published, 0) << "before any analysis was released";
+
+        bool latestEnded = false;
+        for (std::size_t i = 0; i < c.endOrder.size(); ++i) {
+            const std::string& ending = c.endOrder[i];
+            SCOPED_TRACE(ending + " ends");
+            const int before = published;
+            analysis->release(ending);
+            ASSERT_TRUE(analysesLeftRunning(static_cast<int>(c.endOrder.size() - i - 1)));
+            latestEnded = latestEnded || ending == latest;
+            if (ending != latest) {
+                EXPECT_EQ(published, before) << "a superseded outcome was published";
+            }
+            EXPECT_EQ(store.analysing(), !latestEnded);
+            EXPECT_EQ(store.fileResult(), latestEnded ? c.result : std::nullopt);
+            EXPECT_EQ(store.fileError(), latestEnded ? c.error : std::nullopt);
+            EXPECT_EQ(store.fileName(), QString::fromStdString(latest));
+        }
+        EXPECT_EQ(store.bpm(), c.result ? std::optional(c.result->bpm) : std::nullopt);
+    }
+}
+
+// The earlier analysis has ended and its outcome waits in the main thread's
+// queue when the next call comes: it is still dropped.
+TEST_F(StoreTest, AnOutcomeOnItsWayWhenTheNextCallComesIsDropped)
 {
     TempoStore& store = make();
-    analysis->set("a.wav", {Result{100, 0.7}, {}});
-    analysis->set("b.wav", {std::nullopt, "bad b"});
-    analysis->set("c.wav", {std::nullopt, {}});
-    store.analyse("/a.wav");
-    store.analyse("/b.wav");
-    store.analyse("/c.wav");
-    EXPECT_EQ(store.fileName(), QString("c.wav"));
+    analysis->set("early.wav", {Result{100, 0.7}, {}});
+    analysis->set("next.wav", {std::nullopt, "bad next"});
+    store.analyse("/early.wav");
+    analysis->release("early.wav");
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30'000));
 
-    // The first to finish ends `analysing`, although two still run.
-    analysis->release("b.wav");
-    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
-    EXPECT_EQ(store.fileError(), QString("bad b"));
+    store.analyse("/next.wav");
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(store.analysing());
     EXPECT_EQ(store.fileResult(), std::nullopt);
 
-    // A success sets its result and leaves the other file's message beside it.
-    QSignalSpy analysingChanged(&store, &TempoStore::analysingChanged);
-    analysis->release("a.wav");
-    ASSERT_TRUE(test::processEventsUntil([&] { return store.fileResult().has_value(); }));
-    EXPECT_EQ(store.fileResult(), (Result{100, 0.7}));
-    EXPECT_EQ(store.fileError(), QString("bad b"));
-    EXPECT_FALSE(store.analysing());
-    EXPECT_EQ(analysingChanged.count(), 1) << "set to false again";
-
-    // No beat: the result is replaced by none and the message by its own.
-    analysis->release("c.wav");
-    ASSERT_TRUE(test::processEventsUntil([&] { return !store.fileResult().has_value(); }));
-    EXPECT_EQ(store.fileError(), noBeatText);
-    EXPECT_EQ(store.fileName(), QString("c.wav"));
+    analysis->release("next.wav");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
+    EXPECT_EQ(store.fileError(), QString("bad next"));
+    EXPECT_EQ(store.fileResult(), std::nullopt);
 }
 
 // ---------------------------------------------------------------------------

@@ -499,5 +499,50 @@ TEST_F(StoreTest, LiveReadOutIsTheMedianAndMeanOfTheLastFive)
     EXPECT_DOUBLE_EQ(store.liveResult()->bpm, 121);
 }
 
+struct OctaveCase {
+    const char* name;
+    std::vector<double> raw;   // the estimates' tempos, in order
+    std::vector<double> shown; // liveResult's tempo after each
+};
+
+class OctaveChange : public StoreTest, public testing::WithParamInterface<OctaveCase> {};
+
+TEST_P(OctaveChange, FiveFoldsInARowTheSameWayTakeTheNewOctave)
+{
+    const OctaveCase& c = GetParam();
+    ASSERT_EQ(c.raw.size(), c.shown.size());
+    TempoStore& store = make();
+    store.setSource(Source::input);
+    listen();
+    for (std::size_t i = 0; i < c.raw.size(); ++i) {
+        input->onEstimate(Result{c.raw[i], 0.8});
+        ASSERT_TRUE(store.liveResult().has_value());
+        EXPECT_DOUBLE_EQ(store.liveResult()->bpm, c.shown[i]) << "estimate " << i + 1 << ", " << c.raw[i] << " BPM";
+        EXPECT_EQ(store.liveStatus(), measuringText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tempos, OctaveChange,
+    testing::Values(
+        // A track at 80 BPM, then one at 160: four estimates folded back to
+        // 80.1, the fifth taken as it is, and the history starts from it.
+        OctaveCase{"DoubleTempo",
+                   {80.1, 80.1, 80.1, 80.1, 80.1, 160.2, 160.2, 160.2, 160.2, 160.2, 160.2, 159.8},
+                   {80.1, 80.1, 80.1, 80.1, 80.1, 80.1, 80.1, 80.1, 80.1, 160.2, 160.2, 160.2}},
+        OctaveCase{"HalfTempo",
+                   {120, 120, 120, 60, 60, 60, 60, 60, 60.2},
+                   {120, 120, 120, 120, 120, 120, 120, 60, 60.2}},
+        // A single jump, and four in a row, are still folded back.
+        OctaveCase{"SingleJump", {80, 80, 80, 160, 80, 80, 80, 80, 80}, {80, 80, 80, 80, 80, 80, 80, 80, 80}},
+        OctaveCase{"FourJumpsThenBack",
+                   {100, 100, 200, 200, 200, 200, 100, 200, 200},
+                   {100, 100, 100, 100, 100, 100, 100, 100, 100}},
+        // Folds by different factors make no run.
+        OctaveCase{"AlternatingOctaves",
+                   {100, 200, 50, 200, 50, 200, 50, 200},
+                   {100, 100, 100, 100, 100, 100, 100, 100}}),
+    [](const testing::TestParamInfo<OctaveCase>& info) { return info.param.name; });
+
 } // namespace
 } // namespace quintrel

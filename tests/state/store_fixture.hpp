@@ -4,8 +4,10 @@
 // answers from another thread, and a file analysis the test releases file by
 // file.
 
+#include "analysis/errors.hpp"
 #include "input/audio_input_error.hpp"
 #include "state/tempo_store.hpp"
+#include "support/qt_wait.hpp"
 #include "support/test_audio.hpp"
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stop_token>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -94,11 +97,15 @@ private:
 
 // A file analysis that waits until the test releases the file (by name),
 // then returns the outcome set for it: a result, none, or an error text.
+// Asked to stop, it waits on for its release, as an analysis between two
+// checks of its token does, unless its outcome says it stops when asked.
 class GatedAnalysis {
 public:
     struct Outcome {
         std::optional<TempoEstimator::Result> result;
         std::string error; // thrown as the error's what() when not empty
+        // Once asked to stop it ends with AnalysisCancelled, released or not.
+        bool stopsWhenAsked = false;
         // The search behind the result, when the test needs a real one;
         // else a search of the result alone, with no autocorrelation.
         std::optional<TempoEstimator::Search> search = std::nullopt;
@@ -127,12 +134,27 @@ public:
         return files_;
     }
 
-    std::optional<TempoEstimator::Search> estimate(const std::filesystem::path& file)
+    // Whether the analysis of the file (by name) has begun and been asked to stop.
+    bool stopRequested(const std::string& name) const
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = stops_.find(name);
+        return found != stops_.end() && found->second.stop_requested();
+    }
+
+    std::optional<TempoEstimator::Search> estimate(const std::filesystem::path& file, std::stop_token stop)
     {
         const std::string name = file.filename().string();
         std::unique_lock lock(mutex_);
         files_.push_back(file);
-        changed_.wait(lock, [&] { return all_ || released_.count(name) > 0; });
+        stops_[name] = stop;
+        const auto released = [&] { return all_ || released_.count(name) > 0; };
+        if (outcomes_[name].stopsWhenAsked) {
+            if (!changed_.wait(lock, stop, released))
+                throw AnalysisCancelled();
+        } else {
+            changed_.wait(lock, released);
+        }
         const Outcome outcome = outcomes_[name];
         if (!outcome.error.empty())
             throw std::runtime_error(outcome.error);
@@ -145,27 +167,13 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;
     std::map<std::string, Outcome> outcomes_;
+    std::map<std::string, std::stop_token> stops_;
     std::set<std::string> released_;
     std::vector<std::filesystem::path> files_;
     bool all_ = false;
 };
-
-// Runs the event loop until `done` holds; false if it still does not after 30 s.
-template <typename Predicate>
-bool processEventsUntil(Predicate done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!done())
-            QThread::msleep(2);
-    }
-    return true;
-}
 
 const InputDevice stereoMic{11, "Stereo mic", 2};
 const InputDevice monoMic{12, "Mono mic", 1};
@@ -223,10 +231,10 @@ protected:
         };
         platform.now = [this] { return clock; };
         if (realAnalysis)
-            platform.estimateFile = [](const std::filesystem::path& file) { return TempoEstimator::searchFile(file); };
+            platform.estimateFile = StorePlatform::decodeAndEstimate;
         else
-            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file) {
-                return analysis->estimate(file);
+            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
+                return analysis->estimate(file, std::move(stop));
             };
         store = std::make_unique<TempoStore>(std::move(platform));
         return *store;

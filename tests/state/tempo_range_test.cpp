@@ -68,7 +68,7 @@ TEST_F(StoreTest, ChoosingARangeRefoldsTheFileResultWithoutANewAnalysis)
     store.setSource(Source::file);
     const auto search = clickSearch(174);
     ASSERT_NEAR(search.result.bpm, 174.0, 0.1);
-    analysis->set("dnb.wav", {search.result, {}, search});
+    analysis->set("dnb.wav", {search.result, {}, false, search});
     store.analyse("/music/dnb.wav");
     analysis->release("dnb.wav");
     ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
@@ -100,7 +100,7 @@ TEST_F(StoreTest, ARangeChosenDuringAnAnalysisAppliesToItsResult)
 {
     TempoStore& store = make();
     const auto search = clickSearch(174);
-    analysis->set("dnb.wav", {search.result, {}, search});
+    analysis->set("dnb.wav", {search.result, {}, false, search});
     store.analyse("/music/dnb.wav");
     store.setTempoRange(TempoRange(60, 120));
     EXPECT_EQ(store.fileResult(), std::nullopt) << "nothing to refold yet";

@@ -1,5 +1,7 @@
 #include "support/cli_process.hpp"
 
+#include "support/wait.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -66,7 +68,7 @@ std::optional<JsonValue> flatValue(const nlohmann::json& json)
 
 CliProcess::CliProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                        const std::filesystem::path& directory, std::chrono::seconds timeLimit)
-    : deadline_(std::chrono::steady_clock::now() + timeLimit)
+    : deadline_(std::chrono::steady_clock::now() + scaled(timeLimit))
 {
     int outPipe[2];
     int errPipe[2];

@@ -17,7 +17,8 @@ namespace quintrel::test {
 
 // A running program whose standard input is /dev/null. A run that outlives
 // its time limit is killed and fails the test, so that a hang can't stall
-// the suite. The limit leaves room for sanitizer builds on a loaded machine.
+// the suite. The limit leaves room for sanitizer builds on a loaded machine,
+// and scales like every wait of the tests (support/wait.hpp).
 class CliProcess {
 public:
     CliProcess(const std::filesystem::path& program, const std::vector<std::string>& arguments,

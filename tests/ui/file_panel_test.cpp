@@ -63,7 +63,7 @@ protected:
         EXPECT_FALSE(enabled("chooseButton"));
     }
 
-    bool analysed(size_t count) { return waitUntil([&] { return analysis->files().size() >= count; }); }
+    bool analysed(size_t count) { return processEventsUntil([&] { return analysis->files().size() >= count; }); }
 };
 
 TEST_F(FilePanel, BeforeAnyFileInvitesADrop)
@@ -280,7 +280,7 @@ TEST_F(FilePanel, ADroppedFileThatIsNotAudioIsAnalysedAndFails)
     file.setUrls({fileUrl("notes.txt")});
     ASSERT_TRUE(dragEnter(zone, file));
     EXPECT_TRUE(drop(zone, file));
-    ASSERT_TRUE(waitUntil([&] { return store->fileName() && !store->analysing(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return store->fileName() && !store->analysing(); }));
     settle();
     EXPECT_EQ(text("fileTitle"), "notes.txt");
     ASSERT_TRUE(need("fileErrorText"));
@@ -297,7 +297,7 @@ protected:
             ADD_FAILURE() << "no fileDialog";
             return nullptr;
         }
-        if (!waitUntil([&] { return dialog->property("visible").toBool(); })) {
+        if (!processEventsUntil([&] { return dialog->property("visible").toBool(); })) {
             ADD_FAILURE() << "Choose File did not open the dialog";
             return nullptr;
         }
@@ -308,7 +308,7 @@ protected:
     QQuickItem* fileLine(const QString& name)
     {
         QQuickItem* line = nullptr;
-        waitUntil([&] {
+        processEventsUntil([&] {
             line = shownItemWhere([&](QQuickItem* item) {
                 return item->objectName().startsWith("fileDialogDelegate") && item->property("fileName") == name;
             });
@@ -351,7 +351,7 @@ TEST_F(OpenDialog, CancellingChangesNothing)
     QObject* dialog = openDialog();
     ASSERT_TRUE(dialog);
     QMetaObject::invokeMethod(dialog, "reject");
-    ASSERT_TRUE(waitUntil([&] { return !dialog->property("visible").toBool(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !dialog->property("visible").toBool(); }));
     settle();
     EXPECT_EQ(store->fileName(), "before.wav");
     EXPECT_FALSE(store->analysing());

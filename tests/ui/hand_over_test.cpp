@@ -8,9 +8,12 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace quintrel::test {
 namespace {
@@ -65,7 +68,7 @@ TEST_F(HandOver, ASecondLaunchHandsItsFilesToTheWindowWhichAnalysesThem)
     EXPECT_EQ(files, expected);
 
     // Listening on the live input when the files arrive: it stops, File is
-    // chosen and saved, and the files are analysed in order.
+    // chosen and saved, and each file is analysed, the last one named last.
     storeSetting("Audio In");
     TempoStore& store = make();
     listen();
@@ -75,8 +78,15 @@ TEST_F(HandOver, ASecondLaunchHandsItsFilesToTheWindowWhichAnalysesThem)
     EXPECT_FALSE(store.isListening());
     EXPECT_TRUE(store.analysing());
     EXPECT_EQ(store.fileName(), std::optional<QString>("-dash.flac"));
+    // The pool may start the three analyses in any order.
     ASSERT_TRUE(processEventsUntil([&] { return analysis->files().size() == 3; }));
-    EXPECT_EQ(analysis->files().front(), std::filesystem::path(inFolder("first.wav").toStdString()));
+    std::vector<std::filesystem::path> analysed = analysis->files();
+    std::vector<std::filesystem::path> named;
+    for (const QUrl& file : expected)
+        named.emplace_back(file.toLocalFile().toStdString());
+    std::sort(analysed.begin(), analysed.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(analysed, named);
 }
 
 TEST_F(HandOver, ALaunchWithNoWindowRunningBecomesTheWindow)
@@ -99,6 +109,44 @@ TEST_F(HandOver, ALaunchWithNoWindowRunningBecomesTheWindow)
     later.join();
     EXPECT_TRUE(sent);
     EXPECT_TRUE(received.at(0).at(0).value<QList<QUrl>>().isEmpty());
+}
+
+TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow)
+{
+    // No display to open a window on: the application would abort if it tried.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    struct Case {
+        QStringList arguments;
+        QString outStart;
+    };
+    const Case cases[] = {
+        {{"--help"}, "Usage: "},
+        {{"-h", "song.wav"}, "Usage: "},
+        // Qt's own options beside them change nothing.
+        {{"-reverse", "--version"}, "Quintrel "},
+        {{"-v"}, "Quintrel "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        app.start(QUINTREL_APP, c.arguments);
+        ASSERT_TRUE(app.waitForStarted());
+        ASSERT_TRUE(processEventsUntil([&] { return app.state() == QProcess::NotRunning; }));
+        const QString out = QString::fromUtf8(app.readAllStandardOutput());
+        EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.exitCode(), 0) << app.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.startsWith(c.outStart)) << out.toStdString();
+        if (c.outStart == "Usage: ") {
+            EXPECT_TRUE(out.contains("-v, --version")) << out.toStdString();
+        } else {
+            EXPECT_TRUE(QRegularExpression("^Quintrel \\d+\\.\\d+\\.\\d+\\n$").match(out).hasMatch())
+                << out.toStdString();
+        }
+    }
 }
 
 TEST(CommandLineFiles, BecomeAbsoluteFileUrlsAndOtherAddressesAreLeftOut)

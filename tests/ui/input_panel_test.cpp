@@ -8,6 +8,7 @@
 namespace quintrel {
 namespace {
 
+using test::processEventsUntil;
 using test::inputSource;
 using test::WindowTest;
 using Result = TempoEstimator::Result;
@@ -171,7 +172,7 @@ TEST_P(ListenFailure, StatusLineShowsTheErrorInRed)
 
     click("listenButton");
     deliverPermission();
-    ASSERT_TRUE(waitUntil([&] { return store->inputError().has_value(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return store->inputError().has_value(); }));
     settle();
     EXPECT_FALSE(store->isListening());
     EXPECT_EQ(text("listenButton"), "Listen");

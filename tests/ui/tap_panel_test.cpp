@@ -10,6 +10,7 @@
 namespace quintrel {
 namespace {
 
+using test::processEventsUntil;
 using test::fileSource;
 using test::inputSource;
 using test::SourceIndex;
@@ -193,12 +194,12 @@ TEST_F(TapPanel, TapRegistersOnRelease)
     QQuickItem* pad = need("tapPad");
     ASSERT_TRUE(pad);
     QTest::mousePress(&window(), Qt::LeftButton, Qt::NoModifier, centreOf(pad));
-    EXPECT_TRUE(waitUntil([&] { return std::abs(pad->scale() - 0.98) < 1e-6; }, 2000)) << pad->scale();
+    EXPECT_TRUE(processEventsUntil([&] { return std::abs(pad->scale() - 0.98) < 1e-6; })) << pad->scale();
     EXPECT_EQ(tapCount(), 0);
     QTest::mouseRelease(&window(), Qt::LeftButton, Qt::NoModifier, centreOf(pad));
     settle();
     EXPECT_EQ(tapCount(), 1);
-    EXPECT_TRUE(waitUntil([&] { return pad->scale() == 1.0; }, 2000)) << pad->scale();
+    EXPECT_TRUE(processEventsUntil([&] { return pad->scale() == 1.0; })) << pad->scale();
 
     // Released off the pad: no tap.
     advanceClock(0.5);

@@ -38,6 +38,11 @@ int runWindowTests(int argc, char** argv, const char* defaultPlatform)
     // folder with a session of the user's.
     const TempDir configHome;
     const TempDir runtimeDir;
+    // The sound server's socket lives in the runtime folder: it stays in reach.
+    const QByteArray pulseSocket = qgetenv("XDG_RUNTIME_DIR") + "/pulse/native";
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER") && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
+        std::filesystem::exists(pulseSocket.toStdString()))
+        qputenv("PULSE_SERVER", "unix:" + pulseSocket);
     std::filesystem::permissions(runtimeDir.path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace);
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome.path().string()));
@@ -58,6 +63,7 @@ WindowTest::~WindowTest()
 {
     // The window goes before the store it shows.
     engine_.reset();
+    app_.reset();
     settle();
 }
 
@@ -68,37 +74,43 @@ void WindowTest::TearDown()
 
 void WindowTest::open()
 {
-    ASSERT_FALSE(engine_) << "the window is open already";
+    ASSERT_FALSE(engine_ || app_) << "the window is open already";
     if (!store)
         make();
     engine_ = std::make_unique<QQmlApplicationEngine>();
-    QObject::connect(engine_.get(), &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
-        for (const QQmlError& warning : warnings)
-            qmlWarnings.append(warning.toString());
-    });
+    watch(*engine_);
     engine_->setInitialProperties({{"store", QVariant::fromValue(store.get())}});
     engine_->load(QUrl("qrc:/qt/qml/Quintrel/Main.qml"));
     ASSERT_FALSE(engine_->rootObjects().isEmpty()) << qmlWarnings.join('\n').toStdString();
-    window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+    ASSERT_NO_FATAL_FAILURE(show(engine_->rootObjects().constFirst()));
+}
+
+void WindowTest::openApplication()
+{
+    ASSERT_FALSE(engine_ || app_) << "the window is open already";
+    app_ = std::make_unique<AppWindow>();
+    watch(app_->engine());
+    ASSERT_TRUE(app_->load()) << qmlWarnings.join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(show(app_->window()));
+}
+
+void WindowTest::watch(QQmlApplicationEngine& engine)
+{
+    QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            qmlWarnings.append(warning.toString());
+    });
+}
+
+void WindowTest::show(QObject* root)
+{
+    window_ = qobject_cast<QQuickWindow*>(root);
     ASSERT_TRUE(window_) << "Main.qml is not a window";
     window_->show();
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     settle();
-}
-
-bool WindowTest::waitUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(1);
-    }
-    return true;
 }
 
 void WindowTest::settle()
@@ -169,7 +181,7 @@ bool WindowTest::isShown(const QString& name)
 QQuickItem* WindowTest::need(const QString& name)
 {
     if (!isShown(name))
-        waitUntil([&] { return isShown(name); });
+        processEventsUntil([&] { return isShown(name); });
     if (!isShown(name)) {
         ADD_FAILURE() << "no visible item named " << name.toStdString()
                       << (lookup(name) ? " (there is a hidden one)" : "");
@@ -257,17 +269,17 @@ void WindowTest::chooseEntry(const QString& comboName, int index)
     ASSERT_NO_FATAL_FAILURE(click(combo));
     auto* popup = combo->property("popup").value<QObject*>();
     ASSERT_TRUE(popup) << comboName.toStdString() << " has no popup";
-    ASSERT_TRUE(waitUntil([&] { return popup->property("opened").toBool(); }))
+    ASSERT_TRUE(processEventsUntil([&] { return popup->property("opened").toBool(); }))
         << comboName.toStdString() << " did not open its list";
     auto* list = popup->property("contentItem").value<QQuickItem*>();
     ASSERT_TRUE(list);
     QQuickItem* entry = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_TRUE(processEventsUntil([&] {
         QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, entry), Q_ARG(int, index));
         return entry && entry->isVisible() && entry->width() > 0;
     })) << "no entry " << index << " in " << comboName.toStdString();
     ASSERT_NO_FATAL_FAILURE(click(entry));
-    ASSERT_TRUE(waitUntil([&] { return !popup->property("visible").toBool(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !popup->property("visible").toBool(); }));
 }
 
 QStringList WindowTest::entries(const QString& comboName)
@@ -306,7 +318,7 @@ void WindowTest::clickListen()
     ASSERT_FALSE(store->isListening());
     ASSERT_NO_FATAL_FAILURE(click("listenButton"));
     deliverPermission();
-    ASSERT_TRUE(waitUntil([&] { return store->isListening(); })) << "Listen did not start listening";
+    ASSERT_TRUE(processEventsUntil([&] { return store->isListening(); })) << "Listen did not start listening";
     settle();
 }
 

@@ -4,6 +4,7 @@
 // sent to the window. Shared by the window's tests and the screenshot tool.
 
 #include "state/store_fixture.hpp"
+#include "ui/quintrel_app.hpp"
 
 #include <QColor>
 #include <QMimeData>
@@ -37,11 +38,13 @@ protected:
     // Makes the store unless the test did, then opens the window on it and
     // waits until it is shown and active.
     void open();
+    // Opens the window as the application starts it instead: on its own
+    // store, on the real platform and sound system. The fixture's store and
+    // fakes are left unused.
+    void openApplication();
+    TempoStore& appStore() const { return app_->store(); }
     QQuickWindow& window() const { return *window_; }
 
-    // Runs the event loop until `done` holds; false if it still does not
-    // after `timeoutMs`.
-    bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
     // Lets pending events, bindings and deferred deletions through.
     void settle();
 
@@ -100,6 +103,12 @@ protected:
     QStringList qmlWarnings;
 
 private:
+    // Collects the engine's warnings into qmlWarnings.
+    void watch(QQmlApplicationEngine& engine);
+    // Shows the loaded window and waits until it is active.
+    void show(QObject* root);
+
+    std::unique_ptr<AppWindow> app_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QPointer<QQuickWindow> window_;
 };

@@ -8,10 +8,12 @@
 
 #include <QDesktopServices>
 #include <QTest>
+#include <QThreadPool>
 
 namespace quintrel {
 namespace {
 
+using test::processEventsUntil;
 using test::fileSource;
 using test::inputSource;
 using test::SourceIndex;
@@ -50,7 +52,7 @@ TEST_F(WindowFrame, IsTheOneFixedWidthWindowNamedQuintrel)
     // Taller windows give the panel the extra height.
     const double panelHeight = need("tapPanel")->height();
     window().resize(460, 760);
-    ASSERT_TRUE(waitUntil([&] { return window().height() == 760; }));
+    ASSERT_TRUE(processEventsUntil([&] { return window().height() == 760; }));
     settle();
     EXPECT_NEAR(need("tapPanel")->height(), panelHeight + 200, 1.0);
 }
@@ -157,6 +159,38 @@ TEST_F(WindowFrame, FileOpenedByTheDesktopStopsListeningAndShowsTheFilePanel)
     EXPECT_EQ(text("analysingText"), QString::fromUtf8("Analysing Song.wav\u2026"));
 }
 
+// "Open with" on a long file and a short one: the window names the short
+// one, given last, and shows its tempo, also once the long file's analysis
+// has come back.
+TEST_F(WindowFrame, TwoFilesOpenedTogetherShowTheTempoOfTheFileNamed)
+{
+    realAnalysis = true;
+    // Ten minutes in a container decoded from start to end: its analysis
+    // takes far longer than the short file's.
+    const auto longFile = folder / "long.m4a";
+    const auto shortFile = folder / "short.wav";
+    test::makeClickTrack(longFile, 90, 600, 22050, 1);
+    test::makeClickTrack(shortFile, 120, 10);
+    const auto url = [](const std::filesystem::path& file) {
+        return QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    };
+    open();
+
+    openFiles(*store, {url(longFile), url(shortFile)});
+    ASSERT_TRUE(need("analysingText"));
+    EXPECT_EQ(text("analysingText"), QString::fromUtf8("Analysing short.wav\u2026"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store->analysing(); }));
+    // The long file's analysis, stopped or not, has ended and sent what it
+    // had to the main thread.
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(30'000));
+    settle();
+
+    EXPECT_EQ(text("fileTitle"), "short.wav");
+    ASSERT_TRUE(isShown("tempoNumber"));
+    EXPECT_NEAR(text("tempoNumber").toDouble(), 120.0, 1.0);
+    EXPECT_FALSE(isShown("fileErrorText"));
+}
+
 TEST_F(WindowFrame, PanelIsMadeAfreshEachTimeButTheFileResultStays)
 {
     open();
@@ -174,7 +208,7 @@ TEST_F(WindowFrame, PanelIsMadeAfreshEachTimeButTheFileResultStays)
     ASSERT_TRUE(property("dropZone", "dropping").toBool());
 
     ASSERT_NO_FATAL_FAILURE(chooseSource(tapSource));
-    EXPECT_TRUE(waitUntil([&] { return firstPanel.isNull(); })) << "the file panel outlived its source";
+    EXPECT_TRUE(processEventsUntil([&] { return firstPanel.isNull(); })) << "the file panel outlived its source";
     ASSERT_NO_FATAL_FAILURE(chooseSource(fileSource));
 
     EXPECT_FALSE(property("dropZone", "dropping").toBool());
@@ -219,7 +253,7 @@ TEST_F(WindowFrame, TheTempoRangePickerRefoldsTheFileTempoAndKeepsTheReadOutInVi
     ASSERT_NO_FATAL_FAILURE(chooseSource(fileSource));
     const auto search = TempoEstimator::search(TempoEstimator::onsetEnvelope(test::impulseTrain(174, 20)));
     ASSERT_TRUE(search);
-    analysis->set("dnb.wav", {search->result, {}, search});
+    analysis->set("dnb.wav", {search->result, {}, false, search});
     analysis->release("dnb.wav");
     store->analyse(folder / "dnb.wav");
     ASSERT_TRUE(test::processEventsUntil([&] { return !store->analysing(); }));
@@ -295,7 +329,7 @@ TEST_F(WindowFrame, HoveringAControlShowsItsTooltip)
         ASSERT_NO_FATAL_FAILURE(chooseSource(c.source));
         ASSERT_FALSE(showsText(c.tooltip));
         hover(c.control);
-        EXPECT_TRUE(waitUntil([&] { return showsText(c.tooltip); }, 4000));
+        EXPECT_TRUE(processEventsUntil([&] { return showsText(c.tooltip); }));
         QTest::mouseMove(&window(), QPoint(5, 5));
     }
 }

@@ -59,9 +59,9 @@ void receiveServerInfo(pa_context*, const pa_server_info* info, void* userdata)
         reply.defaultSource = info->default_source_name;
 }
 
-} // namespace
-
-std::optional<std::string> defaultSourceName(std::chrono::milliseconds timeout)
+// The server's answer to a request for its information, or none when it
+// does not answer within `timeout`.
+std::optional<ServerInfoReply> serverInfo(std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
 
@@ -91,7 +91,20 @@ std::optional<std::string> defaultSourceName(std::chrono::milliseconds timeout)
             !iterateUntil(loop.get(), deadline))
             return std::nullopt;
     }
-    return reply.defaultSource;
+    return reply;
+}
+
+} // namespace
+
+std::optional<std::string> defaultSourceName(std::chrono::milliseconds timeout)
+{
+    const auto reply = serverInfo(timeout);
+    return reply ? reply->defaultSource : std::nullopt;
+}
+
+bool serverAnswers(std::chrono::milliseconds timeout)
+{
+    return serverInfo(timeout).has_value();
 }
 
 } // namespace quintrel::pulse

@@ -12,4 +12,7 @@ namespace quintrel::pulse {
 // answer within `timeout`. Blocks the calling thread for at most that long.
 std::optional<std::string> defaultSourceName(std::chrono::milliseconds timeout);
 
+// Whether a server answers within `timeout`. Qt lists no inputs without one.
+bool serverAnswers(std::chrono::milliseconds timeout);
+
 } // namespace quintrel::pulse

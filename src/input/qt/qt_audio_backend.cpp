@@ -1,6 +1,7 @@
 #include "input/qt/qt_audio_backend.hpp"
 
 #include "input/audio_input_error.hpp"
+#include "input/input_device.hpp"
 #include "input/qt/pulse_server.hpp"
 
 #include <QAudioDevice>
@@ -278,6 +279,16 @@ std::unique_ptr<CaptureStream> QtAudioBackend::open(const std::string& key, int 
         throw AudioInputError::deviceUnavailable();
     }
     return std::make_unique<QtCaptureStream>(std::move(thread));
+}
+
+InstalledQtAudioBackend::InstalledQtAudioBackend()
+{
+    InputDevice::installBackend(std::make_shared<QtAudioBackend>());
+}
+
+InstalledQtAudioBackend::~InstalledQtAudioBackend()
+{
+    InputDevice::installBackend(nullptr);
 }
 
 } // namespace quintrel

@@ -19,4 +19,17 @@ public:
                                         CaptureSink sink) override;
 };
 
+// The sound system of both programs, the window and the command line's live
+// commands: while this lives, InputDevice lists and AudioInput captures
+// through a QtAudioBackend. Make it once the QCoreApplication exists and
+// before anything lists the inputs (the store does when it is made).
+class InstalledQtAudioBackend {
+public:
+    InstalledQtAudioBackend();
+    // Installs no backend in its place.
+    ~InstalledQtAudioBackend();
+    InstalledQtAudioBackend(const InstalledQtAudioBackend&) = delete;
+    InstalledQtAudioBackend& operator=(const InstalledQtAudioBackend&) = delete;
+};
+
 } // namespace quintrel

@@ -75,8 +75,7 @@ protected:
                         id = device.id;
                 }
                 return id.has_value();
-            },
-            10);
+            });
         return id;
     }
 
@@ -117,7 +116,7 @@ TEST_F(LiveInputTest, FirstDeliveryAfterSixSecondsIsTheTempoOrNoneForSilence)
     music.start(*playingId, ChannelMode::stereo);
     silence.start(*silentId, ChannelMode::stereo);
     ASSERT_TRUE(processEventsUntil(
-        [&] { return music.estimates.size() >= 3 && silence.estimates.size() >= 3; }, 30));
+        [&] { return music.estimates.size() >= 3 && silence.estimates.size() >= 3; }));
 
     EXPECT_FALSE(music.failure);
     EXPECT_FALSE(silence.failure);
@@ -159,8 +158,7 @@ TEST_F(LiveInputTest, ChannelModesAnalyseTheirOwnInputs)
         [&] {
             return std::all_of(listeners.begin(), listeners.end(),
                                [](const auto& listener) { return listener->estimates.size() >= 2; });
-        },
-        30));
+        }));
 
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(std::string(rawValue(cases[i].mode)));
@@ -196,7 +194,7 @@ TEST_F(LiveInputTest, LevelIsThePeakOfTheSignal)
     quietListener.start(*quietId, ChannelMode::left);
     // Once the clicks come through, listen to a few more beats (two a second).
     ASSERT_TRUE(processEventsUntil(
-        [&] { return loudListener.loudest() > 0.1f && quietListener.loudest() > 0.1f; }, 15));
+        [&] { return loudListener.loudest() > 0.1f && quietListener.loudest() > 0.1f; }));
     test::processEventsFor(2.5);
 
     EXPECT_NEAR(loudListener.loudest(), 0.8f, 0.1f);
@@ -212,10 +210,10 @@ TEST_F(LiveInputTest, RemovingTheSourceEndsInTheFailureCallback)
     ASSERT_TRUE(id);
     Listener listener(mainThread);
     listener.start(*id, ChannelMode::stereo);
-    ASSERT_TRUE(processEventsUntil([&] { return !listener.levels.empty(); }, 10)) << "no audio came";
+    ASSERT_TRUE(processEventsUntil([&] { return !listener.levels.empty(); })) << "no audio came";
 
     source.unloadSource();
-    ASSERT_TRUE(processEventsUntil([&] { return listener.failure.has_value(); }, 10));
+    ASSERT_TRUE(processEventsUntil([&] { return listener.failure.has_value(); }));
     EXPECT_EQ(*listener.failure, AudioInputError::deviceUnavailable().what());
     EXPECT_FALSE(listener.input->isRunning());
 }

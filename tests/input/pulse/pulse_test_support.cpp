@@ -135,11 +135,13 @@ bool VirtualSource::waitUntilLive() const
     // milliseconds once the sink renders in small blocks.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const auto started = std::chrono::steady_clock::now();
-        const std::string bytes = trimmed(commandOutput(
-            "timeout 10 parec --latency-msec=20 --device=" + shellQuote(sourceName_) + " 2>/dev/null | head -c 64 | wc -c"));
+        const auto limit = std::chrono::duration<double>(scaled(std::chrono::seconds(10))).count();
+        const std::string bytes = trimmed(commandOutput("timeout " + std::to_string(limit) +
+                                                        " parec --latency-msec=20 --device=" +
+                                                        shellQuote(sourceName_) + " 2>/dev/null | head -c 64 | wc -c"));
         if (bytes != "64")
             return false;
-        if (std::chrono::steady_clock::now() - started < std::chrono::milliseconds(500))
+        if (std::chrono::steady_clock::now() - started < scaled(std::chrono::milliseconds(500)))
             return true;
     }
     return false;
@@ -148,6 +150,11 @@ bool VirtualSource::waitUntilLive() const
 void VirtualSource::unloadSource()
 {
     unloadModule(sourceModule_);
+}
+
+NamedSource::NamedSource()
+    : name_(uniqueName("input")), source_("source_properties=device.description=" + name_)
+{
 }
 
 Player::Player(const std::string& sinkName, const std::filesystem::path& file)
@@ -165,23 +172,12 @@ std::filesystem::path makeStereoClicks(const std::filesystem::path& file, double
     return file;
 }
 
-bool processEventsUntil(const std::function<bool()>& done, double seconds)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return done();
-        // Sleeps in the event loop rather than spinning, but looks again soon.
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
 void processEventsFor(double seconds)
 {
-    processEventsUntil([] { return false; }, seconds);
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds)),
+                       &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace quintrel::test

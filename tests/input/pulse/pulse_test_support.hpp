@@ -3,6 +3,8 @@
 // files played into them, and the Qt event loop run until something happens.
 // scripts/test starts the server (scripts/lib/pulse.sh) before the tests.
 
+#include "support/qt_wait.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,6 +73,20 @@ private:
     std::optional<ChildProcess> keepAlive_;
 };
 
+// A virtual source that Qt lists under a name of its own, so that a test can
+// pick it as a user would, among the sources of tests running beside it.
+class NamedSource {
+public:
+    NamedSource();
+
+    const std::string& name() const { return name_; }
+    VirtualSource& source() { return source_; }
+
+private:
+    std::string name_;
+    VirtualSource source_;
+};
+
 // Plays a WAV file into a sink with pacat, paced by the server, until the file
 // ends or this goes away.
 class Player {
@@ -85,10 +101,6 @@ private:
 // bursts peak at 0.8 times the gain of each channel.
 std::filesystem::path makeStereoClicks(const std::filesystem::path& file, double seconds, double leftGain,
                                        double rightGain);
-
-// Runs the Qt event loop until `done` answers true or `seconds` have passed;
-// returns what `done` answers last.
-bool processEventsUntil(const std::function<bool()>& done, double seconds);
 
 // Runs the Qt event loop for `seconds`.
 void processEventsFor(double seconds);

@@ -78,7 +78,7 @@ protected:
     // Qt's list follows the server but announces no change, so poll it.
     bool becomesListed(const std::string& key)
     {
-        return processEventsUntil([&] { return listed(key).has_value(); }, 10);
+        return processEventsUntil([&] { return listed(key).has_value(); });
     }
 
     QtAudioBackend backend;
@@ -103,7 +103,7 @@ TEST_F(QtAudioBackendTest, ListsLoadedSourcesAndNamesTheServerDefault)
     EXPECT_EQ(backend.defaultInputKey(), std::nullopt);
 
     second.unloadSource();
-    EXPECT_TRUE(processEventsUntil([&] { return !listed(second.sourceName()); }, 10));
+    EXPECT_TRUE(processEventsUntil([&] { return !listed(second.sourceName()); }));
     EXPECT_TRUE(listed(first.sourceName()));
 }
 
@@ -152,8 +152,7 @@ TEST_F(QtAudioBackendTest, CapturesEverySampleTypeAsFloatAtTheDeviceRate)
                     return r.peak > 0.5f && r.frames > static_cast<std::int64_t>(2 * r.sampleRate);
                 });
             });
-        },
-        20);
+        });
     EXPECT_TRUE(heard);
 
     for (std::size_t i = 0; i < captures.size(); ++i) {
@@ -178,7 +177,7 @@ TEST_F(QtAudioBackendTest, OpeningAnInputThatIsNotListedThrowsDeviceUnavailable)
     VirtualSource removed;
     ASSERT_TRUE(becomesListed(removed.sourceName()));
     removed.unloadSource();
-    ASSERT_TRUE(processEventsUntil([&] { return !listed(removed.sourceName()); }, 10));
+    ASSERT_TRUE(processEventsUntil([&] { return !listed(removed.sourceName()); }));
 
     for (const std::string& key : {std::string("quintrel-no-such-source"), std::string(), removed.sourceName()}) {
         SCOPED_TRACE("key \"" + key + "\"");
@@ -200,7 +199,7 @@ TEST_F(QtAudioBackendTest, DestroyingTheStreamEndsDeliveriesWithoutAFailure)
     ASSERT_TRUE(becomesListed(source.sourceName()));
     auto record = std::make_shared<CaptureRecord>();
     auto stream = backend.open(source.sourceName(), 2048, recordingSink(record));
-    ASSERT_TRUE(processEventsUntil([&] { return record->read([](const CaptureRecord& r) { return r.blocks >= 3; }); }, 10));
+    ASSERT_TRUE(processEventsUntil([&] { return record->read([](const CaptureRecord& r) { return r.blocks >= 3; }); }));
 
     stream.reset();
     // The capture thread has let go of the sink: nothing can call it any more.

@@ -40,7 +40,7 @@ TEST(QtMainThreadTest, PostedJobsRunLaterOnTheMainThreadInPostingOrder)
     for (std::thread& poster : posters)
         poster.join();
     ASSERT_TRUE(processEventsUntil(
-        [&] { return received[1].size() == jobsPerPoster && received[2].size() == jobsPerPoster; }, 10));
+        [&] { return received[1].size() == jobsPerPoster && received[2].size() == jobsPerPoster; }));
 
     EXPECT_TRUE(allOnMainThread);
     EXPECT_EQ(received[0], std::vector<int>{0});
@@ -68,7 +68,7 @@ TEST(QtMainThreadTest, TimerRepeatsUntilItsHandleIsDestroyed)
     QtMainThread mainThread;
     int ticks = 0;
     auto timer = mainThread.every(0.01, [&] { ++ticks; });
-    ASSERT_TRUE(processEventsUntil([&] { return ticks >= 3; }, 10));
+    ASSERT_TRUE(processEventsUntil([&] { return ticks >= 3; }));
 
     timer.reset();
     const int stoppedAt = ticks;

@@ -1,0 +1,45 @@
+#pragma once
+// The one open file an analysis reads. Every demuxer of the analysis reads
+// it through its own FFmpeg reader with positioned reads, so a file renamed
+// over the name or deleted midway changes nothing: each reads the file that
+// was opened, never the name again.
+
+#include "analysis/ffmpeg_raii.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace quintrel::decode {
+
+class SharedFile {
+public:
+    // Opens a local file for reading. Throws DecodeError with the system's
+    // reason when it can't be opened (missing, a directory, no permission),
+    // TempoError::unreadable() when the name is no regular file (a pipe, a
+    // socket, a device), which could block or never end.
+    static std::shared_ptr<const SharedFile> open(const std::filesystem::path& file);
+
+    ~SharedFile();
+    SharedFile(const SharedFile&) = delete;
+    SharedFile& operator=(const SharedFile&) = delete;
+
+    const std::filesystem::path& path() const noexcept { return path_; }
+    // Reads up to `size` bytes at `offset`; any thread, any time. Returns the
+    // count read, 0 at the end, or an AVERROR code.
+    int read(std::uint8_t* buffer, int size, std::int64_t offset) const;
+    // The file's size now, or an AVERROR code.
+    std::int64_t size() const;
+
+private:
+    SharedFile(std::filesystem::path path, int descriptor);
+    std::filesystem::path path_;
+    int descriptor_ = -1;
+};
+
+// An FFmpeg reader over the file as if it began `start` bytes in: a demuxer
+// given one sees neither what lies before (such as a large tag it would
+// otherwise read again) nor the file's name.
+ffmpeg::IoContextPtr openReader(std::shared_ptr<const SharedFile> file, std::int64_t start = 0);
+
+} // namespace quintrel::decode

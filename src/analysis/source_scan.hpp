@@ -1,0 +1,21 @@
+#pragma once
+// Quick looks at the bytes of an open file that tell the chunked decode
+// where its stretches may start reading and whether they may split it.
+
+#include <cstdint>
+
+namespace quintrel::decode {
+
+class SharedFile;
+
+// Bytes taken by the ID3v2 tags at the file's start (cover art can make
+// them tens of megabytes); 0 when there are none.
+std::int64_t leadingTagsSize(const SharedFile& file);
+
+// True when the file is one Ogg stream from end to end: every page intact
+// (its checksum holds), one serial number throughout, begun on the first
+// page and ended on the last. Chained files, several streams and damage of
+// any kind give false.
+bool isOneIntactOggStream(const SharedFile& file);
+
+} // namespace quintrel::decode

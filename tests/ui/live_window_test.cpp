@@ -1,0 +1,112 @@
+// The window as the application starts it, on a real PulseAudio server (the
+// one scripts/test starts): its own store on the real platform lists a
+// source fed with a click track, listens to it, and notices when it goes.
+// They run in real time, about 15 s each.
+
+#include "input/audio_input_error.hpp"
+#include "input/pulse/pulse_test_support.hpp"
+#include "ui/view_rules.hpp"
+#include "ui/window_fixture.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+namespace quintrel {
+namespace {
+
+using test::processEventsUntil;
+
+const QString measuringText = QStringLiteral("Tempo of the last 10 seconds");
+
+class LiveWindow : public test::WindowTest {
+protected:
+    void SetUp() override
+    {
+        // As test::PulseTest does: no server, no test (a failure when one is required).
+        if (!test::pulseServerAnswers()) {
+            if (qEnvironmentVariableIsSet("QUINTREL_REQUIRE_PULSE"))
+                FAIL() << "no PulseAudio server answers, and QUINTREL_REQUIRE_PULSE is set";
+            GTEST_SKIP() << "no PulseAudio server answers (scripts/test starts one)";
+        }
+        source.emplace();
+        ASSERT_TRUE(source->source().waitUntilLive());
+        clicks = test::makeStereoClicks(folder / "clicks.wav", 40, 1.0, 1.0);
+    }
+
+    // The Input picker's entry with the test's source, looking for inputs
+    // again as a user would until it shows; -1 when it never does.
+    int sourceEntry()
+    {
+        const QString name = QString::fromStdString(source->name());
+        int index = -1;
+        processEventsUntil([&] {
+            index = static_cast<int>(entries("devicePicker").indexOf(name));
+            if (index < 0)
+                click("refreshButton");
+            return index >= 0;
+        });
+        return index;
+    }
+
+    // Opens the application's window on Audio In with the test's source chosen.
+    void openOnSource()
+    {
+        ASSERT_NO_FATAL_FAILURE(openApplication());
+        ASSERT_NO_FATAL_FAILURE(chooseSource(test::inputSource));
+        const int entry = sourceEntry();
+        ASSERT_GE(entry, 0) << "the source is not listed: " << entries("devicePicker").join(", ").toStdString();
+        ASSERT_NO_FATAL_FAILURE(chooseEntry("devicePicker", entry));
+        EXPECT_EQ(property("devicePicker", "currentText").toString(), QString::fromStdString(source->name()));
+        // A null sink's monitor has two channels.
+        EXPECT_TRUE(isShown("channelPicker"));
+        EXPECT_FALSE(isShown("monoInputText"));
+    }
+
+    std::optional<test::NamedSource> source;
+    std::filesystem::path clicks;
+};
+
+TEST_F(LiveWindow, ListeningToAClickTrackShowsItsTempoWithinTwelveSeconds)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnSource());
+    test::Player player(source->source().sinkName(), clicks);
+
+    float loudest = 0;
+    QObject::connect(&appStore(), &TempoStore::levelChanged, &appStore(),
+                     [&] { loudest = std::max(loudest, appStore().level()); });
+    const auto listened = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(click("listenButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return appStore().isListening(); }))
+        << appStore().inputError().value_or("").toStdString();
+    EXPECT_EQ(text("listenButton"), "Stop");
+
+    const bool measured = processEventsUntil(
+        [&] { return text("statusLine") == measuringText && appStore().bpm(); }, std::chrono::seconds(12));
+    ASSERT_TRUE(measured) << "after " << std::chrono::duration<double>(std::chrono::steady_clock::now() - listened).count()
+                          << " s the status line reads \"" << text("statusLine").toStdString() << "\"";
+    EXPECT_NEAR(*appStore().bpm(), 120.0, 1.0);
+    EXPECT_NEAR(text("tempoNumber").toDouble(), 120.0, 1.0) << text("tempoNumber").toStdString();
+    EXPECT_GT(loudest, 0.5f) << "the level meter showed no clicks";
+    EXPECT_NE(colour("statusLine", "color"), ViewRules::red());
+}
+
+TEST_F(LiveWindow, UnpluggingTheSourceStopsListeningWithItsMessageInRed)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnSource());
+    test::Player player(source->source().sinkName(), clicks);
+    ASSERT_NO_FATAL_FAILURE(click("listenButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return appStore().isListening() && appStore().level() > 0; }))
+        << appStore().inputError().value_or("").toStdString();
+
+    source->source().unloadSource();
+    const QString unavailable = QString::fromUtf8(AudioInputError::deviceUnavailable().what());
+    ASSERT_TRUE(processEventsUntil([&] { return !appStore().isListening(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return text("statusLine") == unavailable; })) << text("statusLine").toStdString();
+    EXPECT_EQ(colour("statusLine", "color"), ViewRules::red());
+    EXPECT_EQ(text("listenButton"), "Listen");
+    EXPECT_EQ(appStore().level(), 0.0f);
+}
+
+} // namespace
+} // namespace quintrel

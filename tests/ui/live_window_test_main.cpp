@@ -1,0 +1,19 @@
+// Runs the window's tests on the real sound system, offscreen unless
+// QT_QPA_PLATFORM says otherwise.
+
+#include "input/qt/process_exit.hpp"
+#include "ui/window_fixture.hpp"
+
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+Q_IMPORT_QML_PLUGIN(QuintrelPlugin)
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    const int status = quintrel::test::runWindowTests(argc, argv, "offscreen");
+    // Qt Multimedia's PulseAudio engine must not be torn down with the statics.
+    quintrel::exitSkippingStaticTeardown(status);
+}
