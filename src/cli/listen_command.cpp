@@ -1,15 +1,19 @@
 #include "cli/listen_command.hpp"
 
 #include "analysis/confidence_level.hpp"
+#include "cli/command_line.hpp"
 #include "cli/json.hpp"
 #include "cli/output.hpp"
+#include "cli/range_option.hpp"
 #include "cli/sound_system.hpp"
 #include "state/level_meter.hpp"
 #include "state/tempo_store.hpp"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QSettings>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -32,7 +36,7 @@ namespace {
 
 constexpr std::string_view usageLine =
     "Usage: quintrel-cli listen [--device ID|NAME] [--channels stereo|left|right]\n"
-    "                           [--seconds N] [--json]\n";
+    "                           [--seconds N] [--range LO-HI] [--json]\n";
 
 // Stands in for the tempo and its label while there is none.
 constexpr std::string_view noTempo = "-";
@@ -55,7 +59,9 @@ Options:
                     2, the default), left (input 1) or right (input 2); an
                     input with one channel is always analysed as left
   --seconds N       stop after N seconds (N lines); default: until stopped
-  --json            print one JSON object per line instead of text columns
+)";
+    text += rangeOptionHelp(20);
+    text += R"(  --json            print one JSON object per line instead of text columns
   -h, --help        show this help and exit
 
 Output: four columns separated by tabs
@@ -71,9 +77,12 @@ For example:
   120.0	Steady beat	-6.0 dB	Tempo of the last 10 seconds
 
 Output with --json: one object per line, e.g.
-  {"bpm": 120.0137, "confidence": 0.82, "label": "Steady beat", "level_db": -6.0, "status": "Tempo of the last 10 seconds"}
+  {"bpm": 120.0137, "confidence": 0.82, "label": "Steady beat", "range": null, "inRange": true, "level_db": -6.0, "status": "Tempo of the last 10 seconds"}
   bpm, confidence  unrounded numbers (confidence from 0 to 1), or null while
-                   there is no tempo; label is null then too
+                   there is no tempo; label and inRange are null then too
+  range            the --range as [LO, HI], or null without one
+  inRange          whether the tempo lies in the range, 2 % either side
+                   included (always true without one)
   level_db         the level in dB with one decimal
 
 Errors (no such input, an input that can't be opened, a capture that breaks)
@@ -85,22 +94,6 @@ Exit status:
   2  the command line is wrong
 )";
     return text;
-}
-
-// The value of `--name VALUE` or `--name=VALUE` when arguments[i] is that
-// option (then i moves past a separate value); none for any other argument.
-std::optional<std::string_view> optionValue(Arguments arguments, std::size_t& i, std::string_view name,
-                                            std::string_view needs)
-{
-    const std::string_view argument = arguments[i];
-    if (argument == name) {
-        if (i + 1 == arguments.size())
-            throw UsageError(std::string(name) + " needs " + std::string(needs));
-        return arguments[++i];
-    }
-    if (argument.starts_with(name) && argument.substr(name.size()).starts_with('='))
-        return argument.substr(name.size() + 1);
-    return std::nullopt;
 }
 
 ChannelMode parseChannels(std::string_view text)
@@ -193,7 +186,7 @@ private:
 
 PanelReading panelReading(const TempoStore& store, float level)
 {
-    return {store.liveResult(), level, store.liveStatus().toStdString()};
+    return {store.liveResult(), level, store.liveStatus().toStdString(), store.tempoRange()};
 }
 
 // Runs the event loop from the start of listening until it ends; returns the
@@ -263,9 +256,17 @@ int listenOnInput(const ListenOptions& options)
 {
     try {
         SoundSystem soundSystem;
-        // The store's settings are the user's own; it only reads them, since
-        // nothing here assigns its source.
-        TempoStore store;
+        // Settings of its own: the window's choices (its tempo range among
+        // them) neither steer this run nor are changed by it.
+        const QTemporaryDir scratch;
+        if (!scratch.isValid())
+            throw std::runtime_error("can't make a folder for its settings: " +
+                                     scratch.errorString().toStdString());
+        StorePlatform platform = StorePlatform::system();
+        platform.settings =
+            std::make_shared<QSettings>(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        TempoStore store(std::move(platform));
+        store.setTempoRange(options.range);
         if (options.device)
             store.setDeviceID(chooseDevice(store.devices(), *options.device));
         if (options.channels)
@@ -282,24 +283,16 @@ int listenOnInput(const ListenOptions& options)
 ListenOptions parseListenOptions(Arguments arguments)
 {
     ListenOptions options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == "--json") {
-            options.json = true;
-        } else if (argument == "-h" || argument == "--help") {
-            options.help = true;
-        } else if (const auto device = optionValue(arguments, i, "--device", "an input's id or name")) {
-            options.device = std::string(*device);
-        } else if (const auto channels = optionValue(arguments, i, "--channels", "stereo, left or right")) {
-            options.channels = parseChannels(*channels);
-        } else if (const auto seconds = optionValue(arguments, i, "--seconds", "a number of seconds")) {
-            options.seconds = parseSeconds(*seconds);
-        } else if (argument.starts_with('-')) {
-            throw UsageError("unknown option '" + std::string(argument) + "'");
-        } else {
-            throw UsageError("unexpected argument '" + std::string(argument) + "'");
-        }
-    }
+    CommandLine line;
+    line.flag("--json", options.json);
+    line.flag("-h,--help", options.help);
+    line.option("--device", "an input's id or name", [&](const std::string& value) { options.device = value; });
+    line.option("--channels", "stereo, left or right",
+                [&](const std::string& value) { options.channels = parseChannels(value); });
+    line.option("--seconds", "a number of seconds",
+                [&](const std::string& value) { options.seconds = parseSeconds(value); });
+    addRangeOption(line, options.range);
+    line.parse(arguments);
     return options;
 }
 
@@ -329,6 +322,19 @@ std::uint32_t chooseDevice(const std::vector<InputDevice>& devices, std::string_
     return named->id;
 }
 
+namespace {
+
+// The level in dB rounded to one decimal, as the text line shows it.
+double shownDecibels(float level)
+{
+    const std::string text = oneDecimal(levelDecibels(level));
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
 std::string listenTextLine(const PanelReading& reading)
 {
     std::string line;
@@ -352,29 +358,29 @@ std::string listenTextLine(const PanelReading& reading)
 std::string listenJsonLine(const PanelReading& reading)
 {
     const auto& tempo = reading.tempo;
-    std::string line = "{\"bpm\": " + (tempo ? jsonNumber(tempo->bpm) : "null");
-    line += ", \"confidence\": " + (tempo ? jsonNumber(tempo->confidence) : "null");
-    line += ", \"label\": " +
-            (tempo ? jsonString(confidenceText(confidenceLevel(tempo->confidence))) : "null");
-    line += ", \"level_db\": " + oneDecimal(levelDecibels(reading.level));
-    line += ", \"status\": " + jsonString(reading.status);
-    line += "}\n";
-    return line;
+    JsonObject object;
+    object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
+    object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
+    object["label"] = tempo ? JsonObject(confidenceText(confidenceLevel(tempo->confidence))) : nullptr;
+    // The input folded each estimate into the range; a smoothed tempo
+    // outside it is one that no octave brought in.
+    const auto inRange = tempo ? std::optional<bool>(!reading.range || reading.range->holds(tempo->bpm)) : std::nullopt;
+    addRangeFields(object, reading.range, inRange);
+    object["level_db"] = shownDecibels(reading.level);
+    object["status"] = reading.status;
+    return jsonLine(object);
 }
 
 int runListen(Arguments arguments)
 {
     ListenOptions options;
-    try {
-        options = parseListenOptions(arguments);
-    } catch (const UsageError& error) {
-        reportUsageError("listen", usageLine, error);
-        return usageError;
-    }
-    if (options.help)
-        return writeNow(stdout, helpText()) ? success : commandFailed;
-
-    exitSkippingStaticTeardown(listenOnInput(options));
+    return runCommand(
+        "listen", usageLine,
+        [&] {
+            options = parseListenOptions(arguments);
+            return options.help;
+        },
+        helpText, [&]() -> int { exitSkippingStaticTeardown(listenOnInput(options)); });
 }
 
 } // namespace quintrel::cli

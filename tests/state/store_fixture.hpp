@@ -106,6 +106,9 @@ public:
         std::string error; // thrown as the error's what() when not empty
         // Once asked to stop it ends with AnalysisCancelled, released or not.
         bool stopsWhenAsked = false;
+        // The search behind the result, when the test needs a real one;
+        // else a search of the result alone, with no autocorrelation.
+        std::optional<TempoEstimator::Search> search = std::nullopt;
     };
 
     void set(const std::string& name, Outcome outcome)
@@ -139,7 +142,7 @@ public:
         return found != stops_.end() && found->second.stop_requested();
     }
 
-    std::optional<TempoEstimator::Result> estimate(const std::filesystem::path& file, std::stop_token stop)
+    std::optional<TempoEstimator::Search> estimate(const std::filesystem::path& file, std::stop_token stop)
     {
         const std::string name = file.filename().string();
         std::unique_lock lock(mutex_);
@@ -155,7 +158,11 @@ public:
         const Outcome outcome = outcomes_[name];
         if (!outcome.error.empty())
             throw std::runtime_error(outcome.error);
-        return outcome.result;
+        if (outcome.search)
+            return outcome.search;
+        if (outcome.result)
+            return TempoEstimator::Search{*outcome.result, false, {}};
+        return std::nullopt;
     }
 
 private:
@@ -261,7 +268,7 @@ protected:
     std::shared_ptr<FakeLiveInput> input = std::make_shared<FakeLiveInput>();
     FakePermission permission;
     std::shared_ptr<GatedAnalysis> analysis = std::make_shared<GatedAnalysis>();
-    bool realAnalysis = false; // TempoEstimator::estimate instead of `analysis`
+    bool realAnalysis = false; // TempoEstimator::searchFile instead of `analysis`
     TapTime clock{std::chrono::duration<double>(1'700'000'000.0)};
     std::unique_ptr<TempoStore> store;
 };
