@@ -61,18 +61,33 @@ std::span<const float> TempoEstimator::loudestMinute(std::span<const float> samp
     return samples.subspan(start, std::min(analysisWindow, samples.size() - start));
 }
 
-std::optional<TempoEstimator::Result> TempoEstimator::estimate(std::span<const float> samples)
+std::optional<TempoEstimator::Search> TempoEstimator::searchSamples(std::span<const float> samples)
 {
     const std::vector<float> envelope = onsetEnvelope(loudestMinute(samples));
     if (envelope.size() < minimumEnvelope)
         return std::nullopt;
-    return tempo(envelope);
+    return search(envelope);
+}
+
+std::optional<TempoEstimator::Search> TempoEstimator::searchFile(const std::filesystem::path& file,
+                                                                 DecodeOptions options)
+{
+    return searchSamples(load(file, maxFileSeconds, options));
+}
+
+std::optional<TempoEstimator::Result> TempoEstimator::estimate(std::span<const float> samples)
+{
+    if (auto found = searchSamples(samples))
+        return found->result;
+    return std::nullopt;
 }
 
 std::optional<TempoEstimator::Result> TempoEstimator::estimate(const std::filesystem::path& file,
                                                                DecodeOptions options)
 {
-    return estimate(load(file, maxFileSeconds, options));
+    if (auto found = searchFile(file, options))
+        return found->result;
+    return std::nullopt;
 }
 
 } // namespace quintrel

@@ -36,6 +36,17 @@ struct TempoEstimator {
         bool operator==(const Result&) const = default;
     };
 
+    // A search's result with what it was found in, so that a tempo range
+    // (tempo_range.hpp) can be applied to it afterwards, and again whenever
+    // the range changes, without the audio.
+    struct Search {
+        Result result;
+        // The octave rule doubled the refined tempo.
+        bool octaveDoubled = false;
+        // The envelope's normalised autocorrelation by lag, 0 .. min(n/2, 1380).
+        std::vector<float> autocorrelation;
+    };
+
     static constexpr double sampleRate = 11025.0;
     static constexpr std::size_t frameLength = 1024;
     static constexpr std::size_t hop = 128;
@@ -53,6 +64,8 @@ struct TempoEstimator {
 
     // The tempo of an onset envelope, or none when it shows no beat.
     static std::optional<Result> tempo(std::span<const float> envelope);
+    // tempo() with the autocorrelation it searched.
+    static std::optional<Search> search(std::span<const float> envelope);
 
     // Decodes up to maxSeconds of a local audio file to mono float samples at
     // 11025 Hz. A file much longer than maxSeconds skips a lead-in first.
@@ -66,10 +79,13 @@ struct TempoEstimator {
     // the UI thread.
     static std::optional<Result> estimate(const std::filesystem::path& file,
                                           DecodeOptions options = {});
+    // estimate() with the search behind its result.
+    static std::optional<Search> searchFile(const std::filesystem::path& file, DecodeOptions options = {});
 
     // The tempo of decoded samples: the loudest whole minute of them when
     // they are longer than a minute, else all of them.
     static std::optional<Result> estimate(std::span<const float> samples);
+    static std::optional<Search> searchSamples(std::span<const float> samples);
 
     // The stretch estimate() analyses: all of the samples up to 661500 of
     // them, else the loudest 661500 starting on a whole second.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace quintrel {
 
@@ -47,60 +48,22 @@ std::vector<float> autocorrelation(std::span<const float> envelope)
     return result;
 }
 
-// Lookups into one autocorrelation, at fractional lags in envelope frames.
-class AutocorrelationLookup {
-public:
-    explicit AutocorrelationLookup(std::span<const float> r) : r_(r) {}
-
-    // Linearly interpolated autocorrelation; 0 below lag 1 and where the
-    // upper neighbour falls outside.
-    double ac(double lag) const
-    {
-        // Checked before the conversion, which would overflow for huge lags.
-        if (!(lag >= 1.0) || lag >= static_cast<double>(r_.size()))
-            return 0.0;
-        const auto i = static_cast<std::size_t>(lag); // truncation toward zero
-        if (i + 1 >= r_.size())
-            return 0.0;
-        const double f = lag - static_cast<double>(i);
-        return (1.0 - f) * static_cast<double>(r_[i]) + f * static_cast<double>(r_[i + 1]);
-    }
-
-    // How strongly the autocorrelation supports a beat at bpm: its first four
-    // multiples, weighted 1, 1/2, 1/3, 1/4.
-    double support(double bpm) const
-    {
-        const double lag = TempoEstimator::framesPerMinute / bpm;
-        return ac(lag) + ac(lag + lag) / 2.0 + ac(3.0 * lag) / 3.0 + ac(4.0 * lag) / 4.0;
-    }
-
-    // How well 4, 8, 12 and 16 beats line up; each term only while its lag
-    // stays clear of the end of the autocorrelation.
-    double precision(double bpm) const
-    {
-        const double lag = TempoEstimator::framesPerMinute / bpm;
-        const double limit = static_cast<double>(r_.size()) - 2.0;
-        double total = 0.0;
-        for (const double beats : {4.0, 8.0, 12.0, 16.0}) {
-            const double span = beats * lag;
-            if (span < limit)
-                total += ac(span);
-        }
-        return total;
-    }
-
-private:
-    std::span<const float> r_;
-};
-
 } // namespace
 
 std::optional<TempoEstimator::Result> TempoEstimator::tempo(std::span<const float> envelope)
 {
-    const std::vector<float> r = autocorrelation(envelope);
+    std::optional<Search> found = search(envelope);
+    if (!found)
+        return std::nullopt;
+    return found->result;
+}
+
+std::optional<TempoEstimator::Search> TempoEstimator::search(std::span<const float> envelope)
+{
+    std::vector<float> r = autocorrelation(envelope);
     if (r.size() < 3)
         return std::nullopt;
-    const AutocorrelationLookup lookup(r);
+    const tempo_search::AutocorrelationLookup lookup(r);
     const auto support = [&lookup](double bpm) { return lookup.support(bpm); };
     const auto precision = [&lookup](double bpm) { return lookup.precision(bpm); };
 
@@ -110,8 +73,10 @@ std::optional<TempoEstimator::Result> TempoEstimator::tempo(std::span<const floa
     if (!(coarse.score > 0.0))
         return std::nullopt;
 
-    const double bpm = tempo_search::applyOctaveRule(tempo_search::refine(coarse.bpm, precision), support);
-    return Result{bpm, tempo_search::confidence(support(bpm))};
+    const double refined = tempo_search::refine(coarse.bpm, precision);
+    const double bpm = tempo_search::applyOctaveRule(refined, support);
+    const Result result{bpm, tempo_search::confidence(support(bpm))};
+    return Search{result, bpm != refined, std::move(r)};
 }
 
 } // namespace quintrel

@@ -1,10 +1,17 @@
 #pragma once
 // The decision rules of the tempo search, kept apart from the autocorrelation
 // they are applied to so that each rule (ties, range, octave, clamp) can be
-// checked on its own. Only tempo_search.cpp and its tests use this header.
+// checked on its own, and the lookups into one autocorrelation that the
+// search and a tempo range share. Only the analysis core and its tests use
+// this header.
+
+#include "analysis/tempo_estimator.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
+#include <optional>
+#include <span>
 
 namespace quintrel::tempo_search {
 
@@ -24,6 +31,71 @@ inline constexpr double octaveRatio = 0.55;
 // The harmonic support weights 1 + 1/2 + 1/3 + 1/4: the most support a
 // perfectly periodic envelope can give.
 inline constexpr double fullSupport = 25.0 / 12.0;
+
+// Lookups into one autocorrelation, at fractional lags in envelope frames.
+class AutocorrelationLookup {
+public:
+    explicit AutocorrelationLookup(std::span<const float> r) : r_(r) {}
+
+    // Linearly interpolated autocorrelation; 0 below lag 1 and where the
+    // upper neighbour falls outside.
+    double ac(double lag) const
+    {
+        // Checked before the conversion, which would overflow for huge lags.
+        if (!(lag >= 1.0) || lag >= static_cast<double>(r_.size()))
+            return 0.0;
+        const auto i = static_cast<std::size_t>(lag); // truncation toward zero
+        if (i + 1 >= r_.size())
+            return 0.0;
+        const double f = lag - static_cast<double>(i);
+        return (1.0 - f) * static_cast<double>(r_[i]) + f * static_cast<double>(r_[i + 1]);
+    }
+
+    // How strongly the autocorrelation supports a beat at bpm: its first four
+    // multiples, weighted 1, 1/2, 1/3, 1/4.
+    double support(double bpm) const
+    {
+        const double lag = TempoEstimator::framesPerMinute / bpm;
+        return ac(lag) + ac(lag + lag) / 2.0 + ac(3.0 * lag) / 3.0 + ac(4.0 * lag) / 4.0;
+    }
+
+    // How well 4, 8, 12 and 16 beats line up; each term only while its lag
+    // stays clear of the end of the autocorrelation.
+    double precision(double bpm) const { return barTerms(bpm).sum; }
+
+    // The same terms' mean: how well beats line up over bars, comparable
+    // between tempi whose number of terms differs. None when no lag fits.
+    std::optional<double> bar(double bpm) const
+    {
+        const Terms terms = barTerms(bpm);
+        if (terms.count == 0)
+            return std::nullopt;
+        return terms.sum / static_cast<double>(terms.count);
+    }
+
+private:
+    struct Terms {
+        double sum = 0.0;
+        int count = 0;
+    };
+
+    Terms barTerms(double bpm) const
+    {
+        const double lag = TempoEstimator::framesPerMinute / bpm;
+        const double limit = static_cast<double>(r_.size()) - 2.0;
+        Terms terms;
+        for (const double beats : {4.0, 8.0, 12.0, 16.0}) {
+            const double span = beats * lag;
+            if (span < limit) {
+                terms.sum += ac(span);
+                ++terms.count;
+            }
+        }
+        return terms;
+    }
+
+    std::span<const float> r_;
+};
 
 // Preference for tempi near 120 BPM: a bell over log2 of the tempo, 1.2
 // octaves wide. 1 at 120, about 0.707 at 60 and 0.828 at 200.
@@ -88,6 +160,40 @@ double applyOctaveRule(double bpm, Support support)
     if (bpm < octaveBelow && doubled <= octaveCeiling && support(doubled) >= octaveRatio * support(bpm))
         return doubled;
     return bpm;
+}
+
+// The three-over-two check of a tempo range, against clave and bossa
+// accents (3-3-2) that make two-thirds of the tempo win: a result the octave
+// rule left alone that is below 95, whose 3/2 is at most 175 and has at least
+// 0.55 of its support, becomes the 3/2 when beats at the 3/2 also line up
+// better over bars. The bar test keeps 6/8 and shuffles in place, whose 3/2
+// has support but does not line up over bars. A bar() of none (no lag fits)
+// leaves the tempo as it is.
+template <class Support, class Bar>
+double applyThreeOverTwo(double bpm, bool octaveDoubled, Support support, Bar bar)
+{
+    const double faster = 1.5 * bpm;
+    if (octaveDoubled || !(bpm < octaveBelow) || !(faster <= octaveCeiling) ||
+        !(support(faster) >= octaveRatio * support(bpm)))
+        return bpm;
+    const std::optional<double> barAtFaster = bar(faster);
+    const std::optional<double> barAtTempo = bar(bpm);
+    if (barAtFaster && barAtTempo && *barAtFaster > *barAtTempo)
+        return faster;
+    return bpm;
+}
+
+// Folds a tempo by octaves into [low, high]: the tempo itself when it lies
+// inside, else the first of twice, half, four times and a quarter of it that
+// does; none when none of them does.
+inline std::optional<double> foldIntoWindow(double bpm, double low, double high)
+{
+    for (const double factor : {1.0, 2.0, 0.5, 4.0, 0.25}) {
+        const double folded = bpm * factor;
+        if (folded >= low && folded <= high)
+            return folded;
+    }
+    return std::nullopt;
 }
 
 // The confidence of a tempo from its harmonic support: support / (25/12),

@@ -1,15 +1,16 @@
 #include "cli/analyse_command.hpp"
 
 #include "analysis/confidence_level.hpp"
+#include "analysis/tempo_range.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"
+#include "cli/command_line.hpp"
 #include "cli/json.hpp"
 #include "cli/ordered_batch.hpp"
+#include "cli/range_option.hpp"
 #include "cli/output.hpp"
 
-#include <array>
 #include <cerrno>
-#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -53,7 +54,9 @@ Options:
   --threads N     decode each file with up to N threads (default: as many as
                   the files analysed at once leave free; 1 decodes from start
                   to end on one thread)
-  -h, --help      show this help and exit
+)";
+    text += rangeOptionHelp(18);
+    text += R"(  -h, --help      show this help and exit
   --              take every later argument as a file, even if it starts
                   with '-'
 
@@ -67,13 +70,19 @@ Output: three columns separated by tabs
 For example:
   120.0	Steady beat	song.mp3
   -	No steady beat found in this file.	silence.wav
+and with --range 80-160, a drum and bass track read at 174 BPM:
+  87.0	Steady beat	dnb.mp3
 A file that can't be read gets no line on standard output; "FILE: reason"
 goes to standard error instead and the next file is analysed.
 
 Output with --json: one object per line and file, e.g.
-  {"file": "song.mp3", "bpm": 120.0137, "confidence": 0.82, "error": null}
+  {"file": "song.mp3", "bpm": 120.0137, "confidence": 0.82, "range": [80.0, 160.0], "inRange": true, "error": null}
   bpm, confidence  unrounded numbers (confidence from 0 to 1), or null when
                    the file has no steady beat or can't be read
+  range            the --range as [LO, HI], or null without one
+  inRange          whether the tempo lies in the range, 2 % either side
+                   included (always true without one), or null when there
+                   is no tempo
   error            why the file can't be read, or null
 Every file gets a line, unreadable ones too; their "FILE: reason" also goes
 to standard error. Bytes of a file name that are not valid UTF-8 show as
@@ -82,18 +91,19 @@ U+FFFD.
 Exit status:
   0  every file was read, with or without a tempo
   1  at least one file could not be read, or the output could not be written
-  2  the command line is wrong: an unknown option, no files, a bad -j or
-     --threads value
+  2  the command line is wrong: an unknown option, no files, a bad -j,
+     --threads or --range value
 )";
     return text;
 }
 
 struct AnalyseOptions {
-    std::vector<std::string_view> files;
+    std::vector<std::string> files;
     bool json = false;
     bool help = false;
     unsigned jobs = hardwareThreads();
     unsigned threads = 0; // 0: whatever the budget has free
+    std::optional<TempoRange> range;
 };
 
 // A count from 1 up; `what` names it in the message.
@@ -108,54 +118,19 @@ unsigned parseCount(std::string_view text, std::string_view what)
     return count;
 }
 
-unsigned parseJobs(std::string_view text)
-{
-    return parseCount(text, "jobs");
-}
-
-unsigned parseThreads(std::string_view text)
-{
-    return parseCount(text, "threads");
-}
-
-bool startsWithDigit(std::string_view text)
-{
-    return !text.empty() && std::isdigit(static_cast<unsigned char>(text.front()));
-}
-
-// Options may come before, between or after the files, up to "--".
 AnalyseOptions parseOptions(Arguments arguments)
 {
     AnalyseOptions options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (optionsEnded || argument == "-" || !argument.starts_with('-')) {
-            options.files.push_back(argument);
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--json") {
-            options.json = true;
-        } else if (argument == "-h" || argument == "--help") {
-            options.help = true;
-        } else if (argument == "-j" || argument == "--jobs") {
-            if (i + 1 == arguments.size())
-                throw UsageError(std::string(argument) + " needs a number of jobs");
-            options.jobs = parseJobs(arguments[++i]);
-        } else if (argument.starts_with("--jobs=")) {
-            options.jobs = parseJobs(argument.substr(std::string_view("--jobs=").size()));
-        } else if (argument.starts_with("-j") && startsWithDigit(argument.substr(2))) {
-            options.jobs = parseJobs(argument.substr(2)); // -j4
-        } else if (argument == "--threads") {
-            if (i + 1 == arguments.size())
-                throw UsageError("--threads needs a number of threads");
-            options.threads = parseThreads(arguments[++i]);
-        } else if (argument.starts_with("--threads=")) {
-            options.threads = parseThreads(argument.substr(std::string_view("--threads=").size()));
-        } else {
-            throw UsageError("unknown option '" + std::string(argument) + "'");
-        }
-    }
+    CommandLine line;
+    line.flag("--json", options.json);
+    line.flag("-h,--help", options.help);
+    line.option("-j,--jobs", "a number of jobs",
+                [&](const std::string& value) { options.jobs = parseCount(value, "jobs"); });
+    line.option("--threads", "a number of threads",
+                [&](const std::string& value) { options.threads = parseCount(value, "threads"); });
+    addRangeOption(line, options.range);
+    line.operands(options.files);
+    line.parse(arguments);
     if (options.files.empty() && !options.help)
         throw UsageError("no files given");
     return options;
@@ -163,20 +138,27 @@ AnalyseOptions parseOptions(Arguments arguments)
 
 struct FileAnalysis {
     std::optional<TempoEstimator::Result> tempo; // none: no steady beat
+    bool inRange = true;                         // the tempo lies in the range, if any
     std::optional<std::string> error;            // set: the file couldn't be read
 };
 
 // Each file under way holds one thread of the process's budget, and its
 // decode takes more only while they are free: files analysed at once and the
 // stretches decoded within each never run more threads than the budget has.
-FileAnalysis analyseFile(std::string_view file, unsigned maxThreads) noexcept
+FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range) noexcept
 {
     try {
         const ThreadBudget::Lease own = ThreadBudget::process().acquire();
         const DecodeOptions options{.maxThreads = maxThreads, .budget = &ThreadBudget::process()};
-        return {TempoEstimator::estimate(std::filesystem::path(file), options), std::nullopt};
+        const auto search = TempoEstimator::searchFile(std::filesystem::path(file), options);
+        if (!search)
+            return {std::nullopt, true, std::nullopt};
+        if (!range)
+            return {search->result, true, std::nullopt};
+        const RangedTempo ranged = applyTempoRange(*search, *range);
+        return {ranged.result, ranged.inRange, std::nullopt};
     } catch (const std::exception& error) {
-        return {std::nullopt, std::string(error.what())};
+        return {std::nullopt, true, std::string(error.what())};
     }
 }
 
@@ -198,37 +180,28 @@ std::string textLine(std::string_view file, const std::optional<TempoEstimator::
     return line;
 }
 
-std::string jsonLine(std::string_view file, const FileAnalysis& analysis)
+std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis,
+                           const std::optional<TempoRange>& range)
 {
     const auto& tempo = analysis.tempo;
-    std::string line = "{\"file\": " + jsonString(file);
-    line += ", \"bpm\": " + (tempo ? jsonNumber(tempo->bpm) : "null");
-    line += ", \"confidence\": " + (tempo ? jsonNumber(tempo->confidence) : "null");
-    line += ", \"error\": " + (analysis.error ? jsonString(*analysis.error) : "null");
-    line += "}\n";
-    return line;
+    JsonObject object;
+    object["file"] = file;
+    object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
+    object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
+    addRangeFields(object, range, tempo ? std::optional<bool>(analysis.inRange) : std::nullopt);
+    object["error"] = analysis.error ? JsonObject(*analysis.error) : nullptr;
+    return jsonLine(object);
 }
 
-} // namespace
-
-int runAnalyse(Arguments arguments)
+// Every line is written as soon as its file and all before it are done.
+int analyseFiles(const AnalyseOptions& options)
 {
-    AnalyseOptions options;
-    try {
-        options = parseOptions(arguments);
-    } catch (const UsageError& error) {
-        reportUsageError("analyse", usageLine, error);
-        return usageError;
-    }
-    if (options.help)
-        return writeNow(stdout, helpText()) ? success : someFilesUnreadable;
-
     const auto& files = options.files;
     bool anyUnreadable = false;
     std::optional<int> outputErrno; // set when standard output failed
     runInOrder(
         files.size(), options.jobs,
-        [&](std::size_t index) { return analyseFile(files[index], options.threads); },
+        [&](std::size_t index) { return analyseFile(files[index], options.threads, options.range); },
         [&](std::size_t index, const FileAnalysis& analysis) {
             const std::string_view file = files[index];
             if (analysis.error) {
@@ -237,7 +210,7 @@ int runAnalyse(Arguments arguments)
             }
             std::string line;
             if (options.json)
-                line = jsonLine(file, analysis);
+                line = resultJsonLine(file, analysis, options.range);
             else if (!analysis.error)
                 line = textLine(file, analysis.tempo);
             if (!line.empty() && !writeNow(stdout, line)) {
@@ -253,6 +226,20 @@ int runAnalyse(Arguments arguments)
         return someFilesUnreadable;
     }
     return anyUnreadable ? someFilesUnreadable : success;
+}
+
+} // namespace
+
+int runAnalyse(Arguments arguments)
+{
+    AnalyseOptions options;
+    return runCommand(
+        "analyse", usageLine,
+        [&] {
+            options = parseOptions(arguments);
+            return options.help;
+        },
+        helpText, [&] { return analyseFiles(options); });
 }
 
 } // namespace quintrel::cli

@@ -14,7 +14,7 @@ using Arguments = std::span<const std::string_view>;
 enum ExitStatus : int {
     success = 0,
     someFilesUnreadable = 1,
-    commandFailed = 1, // devices, listen: no input, capture failed, output failed
+    commandFailed = 1, // devices, listen: no input, capture failed, output failed; help not written
     usageError = 2,
 };
 

@@ -1,5 +1,6 @@
 #include "cli/devices_command.hpp"
 
+#include "cli/command_line.hpp"
 #include "cli/json.hpp"
 #include "cli/output.hpp"
 #include "cli/sound_system.hpp"
@@ -56,16 +57,10 @@ struct DevicesOptions {
 DevicesOptions parseOptions(Arguments arguments)
 {
     DevicesOptions options;
-    for (const std::string_view argument : arguments) {
-        if (argument == "--json")
-            options.json = true;
-        else if (argument == "-h" || argument == "--help")
-            options.help = true;
-        else if (argument.starts_with('-'))
-            throw UsageError("unknown option '" + std::string(argument) + "'");
-        else
-            throw UsageError("unexpected argument '" + std::string(argument) + "'");
-    }
+    CommandLine line;
+    line.flag("--json", options.json);
+    line.flag("-h,--help", options.help);
+    line.parse(arguments);
     return options;
 }
 
@@ -109,27 +104,24 @@ std::string deviceTextLine(const InputDevice& device, bool isDefault)
 
 std::string deviceJsonLine(const InputDevice& device, bool isDefault)
 {
-    std::string line = "{\"id\": " + std::to_string(device.id);
-    line += ", \"channels\": " + std::to_string(device.channels);
-    line += isDefault ? ", \"default\": true" : ", \"default\": false";
-    line += ", \"name\": " + jsonString(device.name);
-    line += "}\n";
-    return line;
+    JsonObject object;
+    object["id"] = device.id;
+    object["channels"] = device.channels;
+    object["default"] = isDefault;
+    object["name"] = device.name;
+    return jsonLine(object);
 }
 
 int runDevices(Arguments arguments)
 {
     DevicesOptions options;
-    try {
-        options = parseOptions(arguments);
-    } catch (const UsageError& error) {
-        reportUsageError("devices", usageLine, error);
-        return usageError;
-    }
-    if (options.help)
-        return writeNow(stdout, helpText()) ? success : commandFailed;
-
-    exitSkippingStaticTeardown(printDevices(options));
+    return runCommand(
+        "devices", usageLine,
+        [&] {
+            options = parseOptions(arguments);
+            return options.help;
+        },
+        helpText, [&]() -> int { exitSkippingStaticTeardown(printDevices(options)); });
 }
 
 } // namespace quintrel::cli

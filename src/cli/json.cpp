@@ -1,8 +1,5 @@
 #include "cli/json.hpp"
 
-#include <array>
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 
 namespace quintrel::cli {
@@ -50,62 +47,62 @@ std::size_t validSequenceLength(std::string_view text)
     return length;
 }
 
-void appendEscaped(std::string& out, char c)
-{
-    switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\b': out += "\\b"; return;
-    case '\f': out += "\\f"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    default: break;
-    }
-    if (static_cast<std::uint8_t>(c) < 0x20) {
-        constexpr std::string_view digits = "0123456789abcdef";
-        const auto value = static_cast<std::uint8_t>(c);
-        out += "\\u00";
-        out += digits[value >> 4];
-        out += digits[value & 0xf];
-        return;
-    }
-    out += c;
-}
-
-} // namespace
-
-std::string jsonString(std::string_view text)
+// Byte by byte, unlike the library's own replacement, which takes a cut-short
+// sequence as one character.
+std::string validUtf8(std::string_view text)
 {
     std::string out;
-    out.reserve(text.size() + 2);
-    out += '"';
+    out.reserve(text.size());
     while (!text.empty()) {
         const auto length = validSequenceLength(text);
         if (length == 0) {
-            out += "\\ufffd";
-            text.remove_prefix(1);
-        } else if (length == 1) {
-            appendEscaped(out, text.front());
+            out += "\xef\xbf\xbd";
             text.remove_prefix(1);
         } else {
             out += text.substr(0, length);
             text.remove_prefix(length);
         }
     }
-    out += '"';
     return out;
 }
 
-std::string jsonNumber(double value)
+void append(std::string& out, const JsonObject& value)
 {
-    if (!std::isfinite(value))
-        return "null";
-    std::array<char, 32> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    if (error != std::errc{})
-        return "null";
-    return std::string(buffer.data(), end);
+    const auto appendAll = [&out](const auto& items, const auto& appendItem) {
+        const char* separator = "";
+        for (const auto& item : items) {
+            out += separator;
+            appendItem(item);
+            separator = ", ";
+        }
+    };
+    if (value.is_object()) {
+        out += '{';
+        appendAll(value.items(), [&out](const auto& item) {
+            append(out, JsonObject(item.key()));
+            out += ": ";
+            append(out, item.value());
+        });
+        out += '}';
+    } else if (value.is_array()) {
+        out += '[';
+        appendAll(value, [&out](const JsonObject& item) { append(out, item); });
+        out += ']';
+    } else if (value.is_string()) {
+        out += JsonObject(validUtf8(value.get_ref<const std::string&>())).dump();
+    } else {
+        out += value.dump();
+    }
+}
+
+} // namespace
+
+std::string jsonLine(const JsonObject& object)
+{
+    std::string line;
+    append(line, object);
+    line += '\n';
+    return line;
 }
 
 } // namespace quintrel::cli

@@ -1,19 +1,21 @@
 #pragma once
-// The pieces of JSON the command line writes: strings and numbers.
+// The JSON lines the command line prints, written by nlohmann/json in one
+// style: one object per line, "key": value pairs separated by ", ".
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <string_view>
 
 namespace quintrel::cli {
 
-// `text` as a quoted JSON string. Quotes, backslashes and control characters
-// are escaped; valid UTF-8 passes through, and each byte that is not part of
-// a valid UTF-8 sequence (file names may hold any bytes) becomes U+FFFD, so
-// the result is always valid UTF-8.
-std::string jsonString(std::string_view text);
+// Keeps its keys in the order they were added.
+using JsonObject = nlohmann::ordered_json;
 
-// The shortest text that reads back as exactly `value`; null when it is not
-// finite, which JSON can't represent.
-std::string jsonNumber(double value);
+// `object` on one line, followed by a newline. Strings are always written
+// as valid UTF-8: each byte that is not part of a valid UTF-8 sequence (file
+// names may hold any bytes) becomes U+FFFD. Numbers that are not finite
+// become null, which is all JSON can say of them.
+std::string jsonLine(const JsonObject& object);
 
 } // namespace quintrel::cli

@@ -1,6 +1,7 @@
 #include "cli/listen_command.hpp"
 
 #include "analysis/confidence_level.hpp"
+#include "cli/command_line.hpp"
 #include "cli/json.hpp"
 #include "cli/output.hpp"
 #include "cli/sound_system.hpp"
@@ -84,22 +85,6 @@ Exit status:
   2  the command line is wrong
 )";
     return text;
-}
-
-// The value of `--name VALUE` or `--name=VALUE` when arguments[i] is that
-// option (then i moves past a separate value); none for any other argument.
-std::optional<std::string_view> optionValue(Arguments arguments, std::size_t& i, std::string_view name,
-                                            std::string_view needs)
-{
-    const std::string_view argument = arguments[i];
-    if (argument == name) {
-        if (i + 1 == arguments.size())
-            throw UsageError(std::string(name) + " needs " + std::string(needs));
-        return arguments[++i];
-    }
-    if (argument.starts_with(name) && argument.substr(name.size()).starts_with('='))
-        return argument.substr(name.size() + 1);
-    return std::nullopt;
 }
 
 ChannelMode parseChannels(std::string_view text)
@@ -275,24 +260,15 @@ int listenOnInput(const ListenOptions& options)
 ListenOptions parseListenOptions(Arguments arguments)
 {
     ListenOptions options;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == "--json") {
-            options.json = true;
-        } else if (argument == "-h" || argument == "--help") {
-            options.help = true;
-        } else if (const auto device = optionValue(arguments, i, "--device", "an input's id or name")) {
-            options.device = std::string(*device);
-        } else if (const auto channels = optionValue(arguments, i, "--channels", "stereo, left or right")) {
-            options.channels = parseChannels(*channels);
-        } else if (const auto seconds = optionValue(arguments, i, "--seconds", "a number of seconds")) {
-            options.seconds = parseSeconds(*seconds);
-        } else if (argument.starts_with('-')) {
-            throw UsageError("unknown option '" + std::string(argument) + "'");
-        } else {
-            throw UsageError("unexpected argument '" + std::string(argument) + "'");
-        }
-    }
+    CommandLine line;
+    line.flag("--json", options.json);
+    line.flag("-h,--help", options.help);
+    line.option("--device", "an input's id or name", [&](const std::string& value) { options.device = value; });
+    line.option("--channels", "stereo, left or right",
+                [&](const std::string& value) { options.channels = parseChannels(value); });
+    line.option("--seconds", "a number of seconds",
+                [&](const std::string& value) { options.seconds = parseSeconds(value); });
+    line.parse(arguments);
     return options;
 }
 
@@ -322,6 +298,19 @@ std::uint32_t chooseDevice(const std::vector<InputDevice>& devices, std::string_
     return named->id;
 }
 
+namespace {
+
+// The level in dB rounded to one decimal, as the text line shows it.
+double shownDecibels(float level)
+{
+    const std::string text = oneDecimal(levelDecibels(level));
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
 std::string listenTextLine(const PanelReading& reading)
 {
     std::string line;
@@ -345,29 +334,25 @@ std::string listenTextLine(const PanelReading& reading)
 std::string listenJsonLine(const PanelReading& reading)
 {
     const auto& tempo = reading.tempo;
-    std::string line = "{\"bpm\": " + (tempo ? jsonNumber(tempo->bpm) : "null");
-    line += ", \"confidence\": " + (tempo ? jsonNumber(tempo->confidence) : "null");
-    line += ", \"label\": " +
-            (tempo ? jsonString(confidenceText(confidenceLevel(tempo->confidence))) : "null");
-    line += ", \"level_db\": " + oneDecimal(levelDecibels(reading.level));
-    line += ", \"status\": " + jsonString(reading.status);
-    line += "}\n";
-    return line;
+    JsonObject object;
+    object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
+    object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
+    object["label"] = tempo ? JsonObject(confidenceText(confidenceLevel(tempo->confidence))) : nullptr;
+    object["level_db"] = shownDecibels(reading.level);
+    object["status"] = reading.status;
+    return jsonLine(object);
 }
 
 int runListen(Arguments arguments)
 {
     ListenOptions options;
-    try {
-        options = parseListenOptions(arguments);
-    } catch (const UsageError& error) {
-        reportUsageError("listen", usageLine, error);
-        return usageError;
-    }
-    if (options.help)
-        return writeNow(stdout, helpText()) ? success : commandFailed;
-
-    exitSkippingStaticTeardown(listenOnInput(options));
+    return runCommand(
+        "listen", usageLine,
+        [&] {
+            options = parseListenOptions(arguments);
+            return options.help;
+        },
+        helpText, [&]() -> int { exitSkippingStaticTeardown(listenOnInput(options)); });
 }
 
 } // namespace quintrel::cli

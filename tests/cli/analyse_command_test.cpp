@@ -250,7 +250,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     for (const auto& line : lines) {
         auto object = parseJsonObject(line);
         ASSERT_TRUE(object.has_value()) << "not a JSON object: " << line;
-        ASSERT_EQ(object->size(), 4u) << line;
+        ASSERT_EQ(object->size(), 6u) << line;
         objects.push_back(*object);
     }
     const auto& click = objects[0];
@@ -261,17 +261,61 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     const double confidence = std::get<double>(click.at("confidence"));
     EXPECT_TRUE(confidence >= 0.5 && confidence <= 1.0) << confidence;
     EXPECT_EQ(click.at("error"), JsonValue(nullptr));
+    // No range chosen: none to be outside of.
+    EXPECT_EQ(click.at("range"), JsonValue(nullptr));
+    EXPECT_EQ(click.at("inRange"), JsonValue(true));
 
     const JsonObject silent{{"file", file("silent.wav")},
                             {"bpm", nullptr},
                             {"confidence", nullptr},
+                            {"range", nullptr},
+                            {"inRange", nullptr},
                             {"error", nullptr}};
     EXPECT_EQ(objects[1], silent) << lines[1];
     const JsonObject missing{{"file", file("missing.wav")},
                              {"bpm", nullptr},
                              {"confidence", nullptr},
+                             {"range", nullptr},
+                             {"inRange", nullptr},
                              {"error", "No such file or directory"}};
     EXPECT_EQ(objects[2], missing) << lines[2];
+}
+
+TEST_F(AnalyseCommandTest, ARangeFoldsTheTempoIntoItAndJsonSaysWhetherItFits)
+{
+    makeClickTrack(file("click174.wav"), 174.0, 20.0, 22050, 1);
+    const struct {
+        std::string range;
+        std::string file;
+        double bpm;
+        bool inRange;
+    } cases[] = {
+        {"80-160", "click174.wav", 87.0, true},
+        {"100-200", "click174.wav", 174.0, true},
+        {"50-100", "click.wav", 60.0, true},
+        {"72.5-145", "click.wav", 120.0, true},
+        {"130-150", "click.wav", 120.0, false}, // no octave of 120 fits
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " with --range " + c.range);
+        const auto json = runCli({"analyse", "--json", "--range", c.range, file(c.file)});
+        ASSERT_EQ(json.status, 0) << json.err;
+        const auto object = parseJsonObject(splitLines(json.out).at(0));
+        ASSERT_TRUE(object.has_value()) << json.out;
+        ASSERT_TRUE(std::holds_alternative<double>(object->at("bpm"))) << json.out;
+        EXPECT_NEAR(std::get<double>(object->at("bpm")), c.bpm, 0.5);
+        const auto dash = c.range.find('-');
+        EXPECT_EQ(object->at("range"), JsonValue(std::vector<double>{std::stod(c.range.substr(0, dash)),
+                                                                      std::stod(c.range.substr(dash + 1))}));
+        EXPECT_EQ(object->at("inRange"), JsonValue(c.inRange));
+
+        // The text columns show the same tempo.
+        const auto text = runCli({"analyse", "--range=" + c.range, file(c.file)});
+        ASSERT_EQ(text.status, 0) << text.err;
+        const auto fields = columns(splitLines(text.out).at(0));
+        ASSERT_EQ(fields.size(), 3u) << text.out;
+        EXPECT_NEAR(std::stod(fields[0]), c.bpm, 0.5);
+    }
 }
 
 TEST_F(AnalyseCommandTest, JsonEscapesAnyFileName)
@@ -349,6 +393,16 @@ TEST(AnalyseCommandLine, UsageErrorsExitWithTwoAndAnalyseNothing)
         {{"analyse", "--threads=", "song.wav"}, "not ''"},
         {{"analyse", "--threads", "1", "--threads", "0", "song.wav"}, "not '0'"},
         {{"analyse", "-t", "2", "song.wav"}, "unknown option '-t'"},
+        {{"analyse", "song.wav", "--range"}, "--range needs a tempo range LO-HI, e.g. 80-160"},
+        {{"analyse", "--range", "fast", "song.wav"}, "must be two tempi as LO-HI, e.g. 80-160, not 'fast'"},
+        {{"analyse", "--range=80", "song.wav"}, "must be two tempi as LO-HI, e.g. 80-160, not '80'"},
+        {{"analyse", "--range=", "song.wav"}, "must be two tempi as LO-HI, e.g. 80-160, not ''"},
+        {{"analyse", "--range", "80:160", "song.wav"}, "not '80:160'"},
+        {{"analyse", "--range", "160-80", "song.wav"}, "must go from a slower to a faster tempo, not '160-80'"},
+        {{"analyse", "--range", "80-80", "song.wav"}, "must go from a slower to a faster tempo"},
+        {{"analyse", "--range", "10-160", "song.wav"}, "must lie within 20 to 400 BPM, not '10-160'"},
+        {{"analyse", "--range", "200-500", "song.wav"}, "must lie within 20 to 400 BPM"},
+        {{"analyse", "--range", "-80-160", "song.wav"}, "not '-80-160'"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -371,8 +425,8 @@ TEST(AnalyseCommandLine, HelpAndVersionGoToStandardOutput)
     const std::vector<Case> cases{
         {{"--help"}, {"Usage: quintrel-cli COMMAND", "analyse"}},
         {{"analyse", "--help"},
-         {"Usage: quintrel-cli analyse", "--json", "--jobs", "--threads N", std::string(noBeatText),
-          "Exit status"}},
+         {"Usage: quintrel-cli analyse", "--json", "--jobs", "--threads N", "--range LO-HI", "\"inRange\"",
+          std::string(noBeatText), "Exit status"}},
         {{"analyse", "song.wav", "-h"}, {"Usage: quintrel-cli analyse"}},
         {{"--version"}, {"quintrel-cli "}},
     };

@@ -1,9 +1,9 @@
 #include "support/cli_process.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 
@@ -39,143 +39,28 @@ void drain(const pollfd& polled, int& fd, std::string& into)
         closeFd(fd);
 }
 
-class JsonReader {
-public:
-    explicit JsonReader(std::string_view text) : text_(text) {}
-
-    std::optional<JsonObject> object()
-    {
-        JsonObject result;
-        if (!take('{'))
-            return std::nullopt;
-        if (!take('}')) {
-            do {
-                auto key = string();
-                if (!key || !take(':'))
-                    return std::nullopt;
-                auto value = this->value();
-                if (!value)
-                    return std::nullopt;
-                result[*key] = *value;
-            } while (take(','));
-            if (!take('}'))
+// The flat value of `json`; none for objects and for arrays of anything but numbers.
+std::optional<JsonValue> flatValue(const nlohmann::json& json)
+{
+    if (json.is_null())
+        return JsonValue(nullptr);
+    if (json.is_boolean())
+        return JsonValue(json.get<bool>());
+    if (json.is_number())
+        return JsonValue(json.get<double>());
+    if (json.is_string())
+        return JsonValue(json.get<std::string>());
+    if (json.is_array()) {
+        std::vector<double> numbers;
+        for (const auto& item : json) {
+            if (!item.is_number())
                 return std::nullopt;
+            numbers.push_back(item.get<double>());
         }
-        skipSpace();
-        if (position_ != text_.size())
-            return std::nullopt;
-        return result;
+        return JsonValue(numbers);
     }
-
-private:
-    void skipSpace()
-    {
-        while (position_ < text_.size() && (text_[position_] == ' ' || text_[position_] == '\t'))
-            ++position_;
-    }
-
-    bool take(char c)
-    {
-        skipSpace();
-        if (position_ < text_.size() && text_[position_] == c) {
-            ++position_;
-            return true;
-        }
-        return false;
-    }
-
-    bool takeWord(std::string_view word)
-    {
-        if (!text_.substr(position_).starts_with(word))
-            return false;
-        position_ += word.size();
-        return true;
-    }
-
-    std::optional<JsonValue> value()
-    {
-        skipSpace();
-        if (takeWord("null"))
-            return JsonValue(nullptr);
-        if (takeWord("true"))
-            return JsonValue(true);
-        if (takeWord("false"))
-            return JsonValue(false);
-        if (position_ < text_.size() && text_[position_] == '"') {
-            auto text = string();
-            return text ? std::optional<JsonValue>(*text) : std::nullopt;
-        }
-        const auto start = position_;
-        while (position_ < text_.size() &&
-               std::string_view("-+.0123456789eE").find(text_[position_]) != std::string_view::npos)
-            ++position_;
-        const std::string number(text_.substr(start, position_ - start));
-        char* end = nullptr;
-        const double parsed = std::strtod(number.c_str(), &end);
-        if (number.empty() || end != number.c_str() + number.size())
-            return std::nullopt;
-        return JsonValue(parsed);
-    }
-
-    std::optional<std::string> string()
-    {
-        if (!take('"'))
-            return std::nullopt;
-        std::string result;
-        while (position_ < text_.size()) {
-            const char c = text_[position_++];
-            if (c == '"')
-                return result;
-            if (static_cast<unsigned char>(c) < 0x20)
-                return std::nullopt;
-            if (c != '\\') {
-                result += c;
-                continue;
-            }
-            if (position_ >= text_.size())
-                return std::nullopt;
-            const char escaped = text_[position_++];
-            switch (escaped) {
-            case '"': case '\\': case '/': result += escaped; break;
-            case 'b': result += '\b'; break;
-            case 'f': result += '\f'; break;
-            case 'n': result += '\n'; break;
-            case 'r': result += '\r'; break;
-            case 't': result += '\t'; break;
-            case 'u': {
-                if (position_ + 4 > text_.size())
-                    return std::nullopt;
-                const unsigned code = std::stoul(std::string(text_.substr(position_, 4)), nullptr, 16);
-                position_ += 4;
-                if (code >= 0xd800 && code <= 0xdfff)
-                    return std::nullopt; // the writers never need surrogate pairs
-                appendUtf8(result, code);
-                break;
-            }
-            default:
-                return std::nullopt;
-            }
-        }
-        return std::nullopt;
-    }
-
-    static void appendUtf8(std::string& out, unsigned code)
-    {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xc0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        } else {
-            out += static_cast<char>(0xe0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-            out += static_cast<char>(0x80 | (code & 0x3f));
-        }
-    }
-
-    std::string_view text_;
-    std::size_t position_ = 0;
-};
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -302,7 +187,17 @@ std::vector<std::string> splitLines(const std::string& text)
 
 std::optional<JsonObject> parseJsonObject(std::string_view text)
 {
-    return JsonReader(text).object();
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object())
+        return std::nullopt;
+    JsonObject result;
+    for (const auto& [key, value] : json.items()) {
+        auto flat = flatValue(value);
+        if (!flat)
+            return std::nullopt;
+        result[key] = std::move(*flat);
+    }
+    return result;
 }
 
 } // namespace quintrel::test

@@ -63,12 +63,12 @@ private:
 std::vector<std::string> splitLines(const std::string& text);
 
 // Just enough JSON for the programs' --json output: one flat object of
-// strings, numbers, booleans and nulls.
-using JsonValue = std::variant<std::nullptr_t, bool, double, std::string>;
+// strings, numbers, booleans, nulls and arrays of numbers.
+using JsonValue = std::variant<std::nullptr_t, bool, double, std::string, std::vector<double>>;
 using JsonObject = std::map<std::string, JsonValue>;
 
-// None when `text` is anything else, raw control characters in strings
-// included.
+// None when `text` is anything else (not JSON, raw control characters in
+// strings included, or not that flat).
 std::optional<JsonObject> parseJsonObject(std::string_view text);
 
 } // namespace quintrel::test

@@ -1,0 +1,90 @@
+#include "analysis/tempo_range.hpp"
+
+#include "analysis/tempo_search_internal.hpp"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <optional>
+
+namespace quintrel {
+
+namespace {
+
+// The shortest text that reads back as exactly `value`.
+std::string numberText(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return error == std::errc{} ? std::string(buffer.data(), end) : std::string("?");
+}
+
+std::string rangeText(double lo, double hi)
+{
+    return numberText(lo) + "-" + numberText(hi);
+}
+
+// A tempo without a sign or an exponent at the start of `text`; moves `text`
+// past it. None when `text` doesn't start with one.
+std::optional<double> takeTempo(std::string_view& text)
+{
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text.front())))
+        return std::nullopt;
+    double value = 0;
+    const auto [stop, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error != std::errc{})
+        return std::nullopt;
+    text.remove_prefix(static_cast<std::size_t>(stop - text.data()));
+    return value;
+}
+
+} // namespace
+
+TempoRange::TempoRange(double lo, double hi) : lo_(lo), hi_(hi)
+{
+    if (!(lo >= slowestBound && hi <= fastestBound))
+        throw TempoRangeError("the tempo range must lie within 20 to 400 BPM, not '" + rangeText(lo, hi) + "'");
+    if (!(lo < hi))
+        throw TempoRangeError("the tempo range must go from a slower to a faster tempo, not '" +
+                              rangeText(lo, hi) + "'");
+}
+
+TempoRange TempoRange::parse(std::string_view text)
+{
+    std::string_view rest = text;
+    const auto lo = takeTempo(rest);
+    const bool dash = lo && rest.starts_with('-');
+    if (dash)
+        rest.remove_prefix(1);
+    const auto hi = dash ? takeTempo(rest) : std::nullopt;
+    if (!hi || !rest.empty())
+        throw TempoRangeError("the tempo range must be two tempi as LO-HI, e.g. 80-160, not '" +
+                              std::string(text) + "'");
+    return TempoRange(*lo, *hi);
+}
+
+std::string TempoRange::text() const
+{
+    return rangeText(lo_, hi_);
+}
+
+bool TempoRange::holds(double bpm) const noexcept
+{
+    return bpm >= lo_ * lowTolerance && bpm <= hi_ * highTolerance;
+}
+
+RangedTempo applyTempoRange(const TempoEstimator::Search& search, const TempoRange& range)
+{
+    const tempo_search::AutocorrelationLookup lookup(search.autocorrelation);
+    const auto support = [&lookup](double bpm) { return lookup.support(bpm); };
+    const auto bar = [&lookup](double bpm) { return lookup.bar(bpm); };
+
+    const double bpm = tempo_search::applyThreeOverTwo(search.result.bpm, search.octaveDoubled, support, bar);
+    const std::optional<double> folded =
+        tempo_search::foldIntoWindow(bpm, range.lo() * TempoRange::lowTolerance, range.hi() * TempoRange::highTolerance);
+    const double tempo = folded.value_or(bpm);
+    return {{tempo, tempo_search::confidence(support(tempo))}, folded.has_value()};
+}
+
+} // namespace quintrel
