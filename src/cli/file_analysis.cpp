@@ -9,13 +9,17 @@
 
 namespace quintrel::cli {
 
-FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range) noexcept
+FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range,
+                         Samples* decoded) noexcept
 {
     FileAnalysis analysis;
     try {
         const ThreadBudget::Lease own = ThreadBudget::process().acquire();
         const DecodeOptions options{.maxThreads = maxThreads, .budget = &ThreadBudget::process()};
-        const auto search = TempoEstimator::searchFile(std::filesystem::path(file), options);
+        Samples samples = TempoEstimator::load(std::filesystem::path(file), TempoEstimator::maxFileSeconds, options);
+        const auto search = TempoEstimator::searchSamples(samples);
+        if (decoded)
+            *decoded = std::move(samples);
         if (search && !range) {
             analysis.tempo = search->result;
         } else if (search) {

@@ -23,7 +23,10 @@ struct FileAnalysis {
 // Each file under way holds one thread of the process's budget, and its
 // decode takes more only while they are free: files analysed at once and the
 // stretches decoded within each never run more threads than the budget has.
-FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range) noexcept;
+// `decoded`, when given, receives the samples analysed: up to the first
+// TempoEstimator::maxFileSeconds of the file.
+FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range,
+                         Samples* decoded = nullptr) noexcept;
 
 // The hardware threads: the process's thread budget, and the default of -j.
 unsigned hardwareThreads();

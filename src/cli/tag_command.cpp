@@ -125,9 +125,12 @@ struct Handled {
 
 Handled tagFile(const std::string& file, const TagOptions& options) noexcept
 {
-    // The analysis spreads its decode over the free threads; the write's two
-    // decodes take what is free as well.
-    const FileAnalysis analysis = analyseFile(file, 0, options.range);
+    // The analysis spreads its decode over the free threads, and so does the
+    // write's decode of its copy. A file shorter than the analysis's cap was
+    // decoded whole, and the write checks its copy against those samples
+    // instead of decoding the original again.
+    Samples decoded;
+    const FileAnalysis analysis = analyseFile(file, 0, options.range, &decoded);
     if (analysis.error)
         return {{}, analysis.error};
     if (!analysis.tempo)
@@ -137,7 +140,13 @@ Handled tagFile(const std::string& file, const TagOptions& options) noexcept
     try {
         const tags::WriteOptions write{
             .decimals = options.decimals, .overwrite = options.overwrite, .dryRun = options.dryRun};
-        const tags::WriteOutcome outcome = tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write);
+        const bool wholeFile =
+            decoded.size() < static_cast<std::size_t>(TempoEstimator::maxFileSeconds * TempoEstimator::sampleRate);
+        if (!wholeFile)
+            Samples().swap(decoded); // a long file's first minutes are of no use to the write
+        const tags::WriteOutcome outcome =
+            wholeFile ? tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write, decoded)
+                      : tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write);
         if (outcome.kind == tags::WriteOutcome::Kind::notSupported)
             return {{}, tags::describe(outcome) + "."};
         return {outcome.text + "\t" + tags::describe(outcome) + "\t" + file + "\n", std::nullopt};

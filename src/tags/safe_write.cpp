@@ -262,13 +262,26 @@ std::optional<double> readTempo(const std::filesystem::path& file)
     return TaggedFile(resolve(file)).tempo();
 }
 
+namespace {
+int noFault(WriteStep)
+{
+    return 0;
+}
+} // namespace
+
 WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options)
 {
-    return writeTempo(file, bpm, options, [](WriteStep) { return 0; });
+    return writeTempo(file, bpm, options, noFault);
 }
 
 WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options,
-                        const FaultHook& fault)
+                        std::span<const float> originalAudio)
+{
+    return writeTempo(file, bpm, options, noFault, originalAudio);
+}
+
+WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options,
+                        const FaultHook& fault, std::optional<std::span<const float>> originalAudio)
 {
     const auto target = resolve(file);
     const struct stat before = statOf(target);
@@ -301,12 +314,15 @@ WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const Wri
     if (options.dryRun)
         return outcome;
 
-    Samples audio;
-    try {
-        audio = decodeAll(target);
-    } catch (const std::exception&) {
-        rethrowAsNotAudio();
+    Samples decoded;
+    if (!originalAudio) {
+        try {
+            decoded = decodeAll(target);
+        } catch (const std::exception&) {
+            rethrowAsNotAudio();
+        }
     }
+    const std::span<const float> audio = originalAudio ? *originalAudio : std::span<const float>(decoded);
 
     Copy copy(target, before, fault);
     {
@@ -331,7 +347,7 @@ WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const Wri
     try {
         const Samples check = decodeAll(copy.path());
         identical = check.size() == audio.size() &&
-                    std::memcmp(check.data(), audio.data(), audio.size() * sizeof(float)) == 0;
+                    std::memcmp(check.data(), audio.data(), audio.size_bytes()) == 0;
     } catch (const std::exception&) {
         identical = false;
     }

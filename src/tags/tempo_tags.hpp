@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace quintrel::tags {
@@ -51,6 +52,12 @@ std::optional<double> readTempo(const std::filesystem::path& file);
 // Throws TagError on any failure, with the original untouched and no copy
 // left behind. Blocking (two full decodes): call it off the UI thread.
 WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options = {});
+
+// The same for a caller that has decoded the whole file already:
+// originalAudio is what TempoEstimator::load(file, no cap) gave, and the
+// check then decodes only the written copy.
+WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options,
+                        std::span<const float> originalAudio);
 
 // The text the tags get for bpm: "128", "128.5", "127.25". Rounded half away
 // from zero; decimals beyond 2 are treated as 2.

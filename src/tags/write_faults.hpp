@@ -6,6 +6,8 @@
 #include "tags/tempo_tags.hpp"
 
 #include <functional>
+#include <optional>
+#include <span>
 
 namespace quintrel::tags {
 
@@ -21,7 +23,9 @@ enum class WriteStep {
 // its system call had returned that error.
 using FaultHook = std::function<int(WriteStep)>;
 
+// originalAudio: the original decoded as TempoEstimator::load(file, no cap)
+// gives it, or none to decode it here.
 WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options,
-                        const FaultHook& fault);
+                        const FaultHook& fault, std::optional<std::span<const float>> originalAudio = std::nullopt);
 
 } // namespace quintrel::tags

@@ -172,6 +172,32 @@ TEST(SafeWrite, AFileThatChangesMeanwhileIsLeftAlone)
     EXPECT_EQ(test::folderEntries(folder.path()), std::vector<std::string>{"track.mp3"});
 }
 
+// A caller's decode of the original stands in for the writer's own: the
+// copy is checked against exactly those samples.
+TEST(SafeWrite, ChecksTheCopyAgainstTheAudioTheCallerDecoded)
+{
+    TempDir folder;
+    const auto file = test::makeTaggedFile(folder.path(), "track", mp3);
+    const auto audio = test::decodedAudio(file);
+    ASSERT_FALSE(audio.empty());
+    auto altered = audio;
+    altered[altered.size() / 2] += 0.25f;
+    const auto noFault = [](WriteStep) { return 0; };
+
+    const auto bytes = test::fileBytes(file);
+    try {
+        writeTempo(file, 128, {}, noFault, std::span<const float>(altered));
+        ADD_FAILURE() << "written against audio that differs";
+    } catch (const TagError& error) {
+        EXPECT_EQ(error.code(), Code::audioChanged) << error.what();
+    }
+    EXPECT_EQ(test::folderEntries(folder.path()), std::vector<std::string>{"track.mp3"});
+    EXPECT_EQ(test::fileBytes(file), bytes);
+
+    EXPECT_EQ(writeTempo(file, 128, {}, std::span<const float>(audio)).kind, WriteOutcome::Kind::written);
+    EXPECT_EQ(readTempo(file), 128.0);
+}
+
 // A real full file system where one can be mounted (a small tmpfs needs the
 // right to mount); elsewhere the injected fault above stands in for it.
 TEST(SafeWrite, AFullFileSystemLeavesTheFileAlone)
