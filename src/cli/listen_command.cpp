@@ -4,13 +4,16 @@
 #include "cli/command_line.hpp"
 #include "cli/json.hpp"
 #include "cli/output.hpp"
+#include "cli/range_option.hpp"
 #include "cli/sound_system.hpp"
 #include "state/level_meter.hpp"
 #include "state/tempo_store.hpp"
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QSettings>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <array>
@@ -32,7 +35,7 @@ namespace {
 
 constexpr std::string_view usageLine =
     "Usage: quintrel-cli listen [--device ID|NAME] [--channels stereo|left|right]\n"
-    "                           [--seconds N] [--json]\n";
+    "                           [--seconds N] [--range LO-HI] [--json]\n";
 
 // Stands in for the tempo and its label while there is none.
 constexpr std::string_view noTempo = "-";
@@ -55,7 +58,9 @@ Options:
                     2, the default), left (input 1) or right (input 2); an
                     input with one channel is always analysed as left
   --seconds N       stop after N seconds (N lines); default: until stopped
-  --json            print one JSON object per line instead of text columns
+)";
+    text += rangeOptionHelp(20);
+    text += R"(  --json            print one JSON object per line instead of text columns
   -h, --help        show this help and exit
 
 Output: four columns separated by tabs
@@ -71,9 +76,12 @@ For example:
   120.0	Steady beat	-6.0 dB	Tempo of the last 10 seconds
 
 Output with --json: one object per line, e.g.
-  {"bpm": 120.0137, "confidence": 0.82, "label": "Steady beat", "level_db": -6.0, "status": "Tempo of the last 10 seconds"}
+  {"bpm": 120.0137, "confidence": 0.82, "label": "Steady beat", "range": null, "inRange": true, "level_db": -6.0, "status": "Tempo of the last 10 seconds"}
   bpm, confidence  unrounded numbers (confidence from 0 to 1), or null while
-                   there is no tempo; label is null then too
+                   there is no tempo; label and inRange are null then too
+  range            the --range as [LO, HI], or null without one
+  inRange          whether the tempo lies in the range, 2 % either side
+                   included (always true without one)
   level_db         the level in dB with one decimal
 
 Errors (no such input, an input that can't be opened, a capture that breaks)
@@ -177,7 +185,8 @@ private:
 
 PanelReading panelReading(const TempoStore& store)
 {
-    return {store.liveResult(), store.level(), store.liveStatus().toStdString()};
+    return {store.liveResult(), store.level(), store.liveStatus().toStdString(), store.tempoRange(),
+            store.inRange()};
 }
 
 // Runs the event loop from the start of listening until it ends; returns the
@@ -241,9 +250,17 @@ int listenOnInput(const ListenOptions& options)
 {
     try {
         SoundSystem soundSystem;
-        // The store's settings are the user's own; it only reads them, since
-        // nothing here assigns its source.
-        TempoStore store;
+        // Settings of its own: the window's choices (its tempo range among
+        // them) neither steer this run nor are changed by it.
+        const QTemporaryDir scratch;
+        if (!scratch.isValid())
+            throw std::runtime_error("can't make a folder for its settings: " +
+                                     scratch.errorString().toStdString());
+        StorePlatform platform = StorePlatform::system();
+        platform.settings =
+            std::make_shared<QSettings>(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        TempoStore store(std::move(platform));
+        store.setTempoRange(options.range);
         if (options.device)
             store.setDeviceID(chooseDevice(store.devices(), *options.device));
         if (options.channels)
@@ -268,6 +285,7 @@ ListenOptions parseListenOptions(Arguments arguments)
                 [&](const std::string& value) { options.channels = parseChannels(value); });
     line.option("--seconds", "a number of seconds",
                 [&](const std::string& value) { options.seconds = parseSeconds(value); });
+    addRangeOption(line, options.range);
     line.parse(arguments);
     return options;
 }
@@ -338,6 +356,7 @@ std::string listenJsonLine(const PanelReading& reading)
     object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
     object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
     object["label"] = tempo ? JsonObject(confidenceText(confidenceLevel(tempo->confidence))) : nullptr;
+    addRangeFields(object, reading.range, tempo ? std::optional<bool>(reading.inRange) : std::nullopt);
     object["level_db"] = shownDecibels(reading.level);
     object["status"] = reading.status;
     return jsonLine(object);

@@ -4,6 +4,7 @@
 // shows: the tempo and how sure it is, the input level and the status line.
 
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo_range.hpp"
 #include "cli/command.hpp"
 #include "input/channel_mode.hpp"
 #include "input/input_device.hpp"
@@ -27,6 +28,7 @@ struct ListenOptions {
     std::optional<std::string> device;       // an id or a name; none: the store's choice
     std::optional<ChannelMode> channels;     // none: the store's own mode
     std::optional<unsigned long> seconds;    // none: until stopped
+    std::optional<TempoRange> range;         // none: the search's own tempo
     bool json = false;
     bool help = false;
 };
@@ -50,14 +52,17 @@ struct PanelReading {
     std::optional<TempoEstimator::Result> tempo; // none: no tempo on show
     float level = 0;                             // linear peak, 1 = full scale
     std::string status;
+    std::optional<TempoRange> range = std::nullopt; // the range the tempo is folded into
+    bool inRange = true;                            // the tempo lies in it
 };
 
 // "TEMPO<tab>LABEL<tab>LEVEL dB<tab>STATUS\n", with "-" for the tempo and its
 // label when there is none.
 std::string listenTextLine(const PanelReading& reading);
 
-// {"bpm": ..., "confidence": ..., "label": ..., "level_db": ..., "status": ...}
-// and a newline; bpm, confidence and label are null when there is no tempo.
+// {"bpm": ..., "confidence": ..., "label": ..., "range": ..., "inRange": ...,
+// "level_db": ..., "status": ...} and a newline; bpm, confidence, label and
+// inRange are null when there is no tempo, range without one.
 std::string listenJsonLine(const PanelReading& reading);
 
 } // namespace quintrel::cli

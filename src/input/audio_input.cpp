@@ -134,15 +134,22 @@ struct CaptureSession {
     }
 };
 
-// The estimate of one live window: none when it is too quiet or too short.
-std::optional<TempoEstimator::Result> estimateWindow(std::span<const float> window)
+// The estimate of one live window, folded into `range` when there is one:
+// none when it is too quiet or too short.
+std::optional<TempoEstimator::Result> estimateWindow(std::span<const float> window,
+                                                     const std::optional<TempoRange>& range)
 {
     if (!(dsp::rootMeanSquare(window) > AudioInput::silenceGate))
         return std::nullopt;
     const std::vector<float> envelope = TempoEstimator::onsetEnvelope(window);
     if (envelope.size() < TempoEstimator::minimumEnvelope)
         return std::nullopt;
-    return TempoEstimator::tempo(envelope);
+    if (!range)
+        return TempoEstimator::tempo(envelope);
+    const auto search = TempoEstimator::search(envelope);
+    if (!search)
+        return std::nullopt;
+    return applyTempoRange(*search, *range).result;
 }
 
 } // namespace
@@ -210,12 +217,15 @@ struct AudioInput::Impl {
             return;
         // The job must not lock the AudioInput: if it held the last reference,
         // the AudioInput would be destroyed on the thread its destructor joins.
-        analysis.post([owner = self.weak_from_this(), thread = mainThread, samples = std::move(*window)] {
+        analysis.post([owner = self.weak_from_this(), thread = mainThread, samples = std::move(*window),
+                       range = self.tempoRange] {
             if (owner.expired())
                 return;
-            const auto estimate = estimateWindow(samples);
-            thread->post([owner, estimate] {
-                if (const auto input = owner.lock(); input && input->onEstimate)
+            const auto estimate = estimateWindow(samples, range);
+            thread->post([owner, estimate, range] {
+                const auto input = owner.lock();
+                // A range changed meanwhile: the next estimate is folded into the new one.
+                if (input && input->onEstimate && input->tempoRange == range)
                     input->onEstimate(estimate);
             });
         });

@@ -4,6 +4,7 @@
 // tests use fakes.
 
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo_range.hpp"
 #include "input/channel_mode.hpp"
 
 #include <cstdint>
@@ -22,6 +23,12 @@ public:
     std::function<void(std::optional<TempoEstimator::Result>)> onEstimate;
     // Capture broke, or the device left the catalogue; listening has stopped.
     std::function<void(const std::exception& error)> onFailure;
+
+    // The range each estimate is folded into before it is delivered; none:
+    // the search's own. Set by the owner on the main thread; it applies from
+    // the next analysis on, and an estimate made under another range than
+    // the one set when it arrives is not delivered.
+    std::optional<TempoRange> tempoRange;
 
     // Stops any capture first. Throws an error whose what() is the user-facing text.
     virtual void start(std::uint32_t device, ChannelMode mode) = 0;

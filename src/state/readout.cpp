@@ -29,4 +29,18 @@ std::string confidenceTooltip(double confidence)
     return "Confidence " + fixed(confidence * 100.0, 0) + "%";
 }
 
+std::string tempoRangeName(const std::optional<TempoRange>& range)
+{
+    if (!range)
+        return "Any";
+    std::string name = range->text();
+    name.replace(name.find('-'), 1, "\u2013");
+    return name;
+}
+
+std::string outOfRangeTooltip(double confidence, std::string_view rangeName)
+{
+    return confidenceTooltip(confidence) + "\nOutside the tempo range " + std::string(rangeName);
+}
+
 } // namespace quintrel

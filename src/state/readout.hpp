@@ -2,8 +2,11 @@
 // The tempo read-out's texts: what the number shows (and the clipboard gets)
 // and the confidence tooltip. Independent of the locale.
 
+#include "analysis/tempo_range.hpp"
+
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace quintrel {
 
@@ -13,5 +16,13 @@ std::string tempoText(std::optional<double> bpm);
 
 // "Confidence 73%": the confidence as a whole percentage, not clamped.
 std::string confidenceTooltip(double confidence);
+
+// The tempo range as the window names it: "80–160" (an en dash), "Any" for none.
+std::string tempoRangeName(const std::optional<TempoRange>& range);
+
+// The tooltip of a tempo that no octave brought into the range named
+// `rangeName`: the confidence, then "Outside the tempo range 80–160" on a
+// line of its own.
+std::string outOfRangeTooltip(double confidence, std::string_view rangeName);
 
 } // namespace quintrel

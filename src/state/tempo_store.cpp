@@ -6,6 +6,7 @@
 #include "input/qt/qt_main_thread.hpp"
 #include "state/file_tags.hpp"
 #include "state/live_smoothing.hpp"
+#include "state/readout.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,6 +27,8 @@ namespace quintrel {
 namespace {
 
 const QString sourceKey = QStringLiteral("source");
+// "80-160" for a range, absent for "Any".
+const QString tempoRangeKey = QStringLiteral("tempoRange");
 
 QString toQString(std::string_view text)
 {
@@ -103,7 +106,7 @@ StorePlatform StorePlatform::system()
             QCoreApplication::instance(), [answer = std::move(answer)] { answer(true); }, Qt::QueuedConnection);
     };
     platform.now = [] { return TapTime(std::chrono::system_clock::now()); };
-    platform.estimateFile = [](const std::filesystem::path& file) { return TempoEstimator::estimate(file); };
+    platform.estimateFile = [](const std::filesystem::path& file) { return TempoEstimator::searchFile(file); };
     return platform;
 }
 
@@ -125,12 +128,16 @@ struct TempoStore::State {
     std::optional<Result> liveResult;
     QString liveStatus;
     std::optional<QString> inputError;
+    std::optional<TempoRange> tempoRange;
 
     LiveSmoothing smoothing;
+    // What fileResult was found in, kept so that a new tempo range refolds
+    // it without decoding the file again.
+    std::optional<TempoEstimator::Search> fileSearch;
 };
 
 struct TempoStore::AnalysisOutcome {
-    std::optional<Result> result;
+    std::optional<TempoEstimator::Search> search;
     std::optional<QString> error; // set when the analysis failed
 };
 
@@ -149,12 +156,19 @@ TempoStore::TempoStore(StorePlatform platform, QObject* parent)
     // Restored without the observer: nothing is written back, listening is not touched.
     const QString stored = state_->platform.settings->value(sourceKey).toString();
     state_->source = sourceFromRaw(stored.toStdString()).value_or(Source::tap);
+    // Only a range the window offers is restored; anything else is "Any".
+    const QString storedRange = state_->platform.settings->value(tempoRangeKey).toString();
+    for (const TempoRange& range : offeredTempoRanges()) {
+        if (storedRange == toQString(range.text()))
+            state_->tempoRange = range;
+    }
 
     refreshDevices();
 
     // The input may outlive the store (it is shared), so its callbacks hold
     // the store weakly.
     LiveInput& input = *state_->platform.input;
+    input.tempoRange = state_->tempoRange;
     const QPointer<TempoStore> self(this);
     input.onLevel = [self](float level) {
         if (self)
@@ -357,6 +371,39 @@ void TempoStore::setInputError(std::optional<QString> message)
     emit inputErrorChanged();
 }
 
+const std::array<TempoRange, 5>& TempoStore::offeredTempoRanges()
+{
+    static const std::array<TempoRange, 5> ranges{TempoRange(60, 120), TempoRange(70, 140), TempoRange(80, 160),
+                                                  TempoRange(90, 180), TempoRange(100, 200)};
+    return ranges;
+}
+
+const std::optional<TempoRange>& TempoStore::tempoRange() const
+{
+    return state_->tempoRange;
+}
+
+void TempoStore::setTempoRange(std::optional<TempoRange> range)
+{
+    state_->tempoRange = range;
+    QSettings& settings = *state_->platform.settings;
+    if (range)
+        settings.setValue(tempoRangeKey, toQString(range->text()));
+    else
+        settings.remove(tempoRangeKey);
+    settings.sync();
+
+    // Estimates under way were folded into the old range; the input drops
+    // them. The kept ones were too, and the smoothing's octave correction
+    // would pull new estimates back to their octave.
+    state_->platform.input->tempoRange = range;
+    state_->smoothing.recent.clear();
+    emit tempoRangeChanged();
+    if (state_->fileSearch)
+        setFileResult(rangedFileResult());
+    emit readoutChanged();
+}
+
 // ---------------------------------------------------------------------------
 // Derived values
 
@@ -397,6 +444,18 @@ std::optional<double> TempoStore::confidence() const
     if (!result || !*result)
         return std::nullopt;
     return (*result)->confidence;
+}
+
+bool TempoStore::inRange() const
+{
+    const std::optional<Result>* result = nullptr;
+    if (state_->source == Source::file)
+        result = &state_->fileResult;
+    else if (state_->source == Source::input)
+        result = &state_->liveResult;
+    // Of a folded result, the same as the fold's own verdict: only a tempo
+    // no octave brought into the range lies outside it.
+    return !state_->tempoRange || !result || !*result || state_->tempoRange->holds((*result)->bpm);
 }
 
 std::optional<InputDevice> TempoStore::selectedDevice() const
@@ -460,6 +519,7 @@ void TempoStore::analyse(const QUrl& file)
 void TempoStore::analyse(const std::filesystem::path& file)
 {
     setFileName(lastPathComponent(file));
+    state_->fileSearch.reset();
     setFileResult(std::nullopt);
     setFileError(std::nullopt);
     setFactor(1.0);
@@ -497,9 +557,20 @@ void TempoStore::finishAnalysis(const AnalysisOutcome& outcome)
         setFileError(outcome.error);
         return;
     }
-    setFileResult(outcome.result);
-    if (!outcome.result)
+    state_->fileSearch = outcome.search;
+    setFileResult(rangedFileResult());
+    if (!outcome.search)
         setFileError(noBeatInFileText);
+}
+
+std::optional<TempoStore::Result> TempoStore::rangedFileResult() const
+{
+    const auto& search = state_->fileSearch;
+    if (!search)
+        return std::nullopt;
+    if (!state_->tempoRange)
+        return search->result;
+    return applyTempoRange(*search, *state_->tempoRange).result;
 }
 
 // ---------------------------------------------------------------------------
@@ -676,6 +747,24 @@ void TempoStore::setChannelModeIndex(int index)
         setChannelMode(allChannelModes[static_cast<std::size_t>(index)]);
 }
 
+int TempoStore::tempoRangeIndex() const
+{
+    if (!state_->tempoRange)
+        return 0;
+    const auto& offered = offeredTempoRanges();
+    const auto found = std::find(offered.begin(), offered.end(), *state_->tempoRange);
+    return found == offered.end() ? -1 : 1 + static_cast<int>(found - offered.begin());
+}
+
+void TempoStore::setTempoRangeIndex(int index)
+{
+    const auto& offered = offeredTempoRanges();
+    if (index == 0)
+        setTempoRange(std::nullopt);
+    else if (index > 0 && static_cast<std::size_t>(index) <= offered.size())
+        setTempoRange(offered[static_cast<std::size_t>(index - 1)]);
+}
+
 QVariant TempoStore::liveResultVariant() const
 {
     return toVariant(state_->liveResult);
@@ -691,6 +780,19 @@ QStringList TempoStore::sourceNames()
     QStringList names;
     for (const Source source : allSources)
         names.push_back(toQString(rawValue(source)));
+    return names;
+}
+
+QString TempoStore::tempoRangeName() const
+{
+    return toQString(quintrel::tempoRangeName(state_->tempoRange));
+}
+
+QStringList TempoStore::tempoRangeNames()
+{
+    QStringList names{toQString(quintrel::tempoRangeName(std::nullopt))};
+    for (const TempoRange& range : offeredTempoRanges())
+        names.push_back(toQString(quintrel::tempoRangeName(range)));
     return names;
 }
 

@@ -6,6 +6,7 @@
 
 #include "analysis/tap_tempo.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo_range.hpp"
 #include "input/channel_mode.hpp"
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -33,7 +35,7 @@ namespace quintrel {
 // (StorePlatform::system()); tests replace what they need. The store needs
 // all of them set.
 struct StorePlatform {
-    // Where the "source" setting lives.
+    // Where the "source" and "tempoRange" settings live.
     std::shared_ptr<QSettings> settings;
     std::shared_ptr<LiveInput> input;
     std::function<std::vector<InputDevice>()> listDevices;
@@ -42,9 +44,10 @@ struct StorePlatform {
     std::function<void(std::function<void(bool granted)>)> requestMicrophoneAccess;
     // The wall clock of taps.
     std::function<TapTime()> now;
-    // The file analysis, run off the main thread. Throws an error whose
-    // what() is the text shown to the user.
-    using FileEstimator = std::function<std::optional<TempoEstimator::Result>(const std::filesystem::path&)>;
+    // The file analysis, run off the main thread: the search behind the
+    // file's tempo, which the store keeps to apply the tempo range to.
+    // Throws an error whose what() is the text shown to the user.
+    using FileEstimator = std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&)>;
     FileEstimator estimateFile;
     // The tempo in a file's tags, and writing one (which decodes the file
     // twice). Both run off the main thread and throw an error whose what() is
@@ -60,7 +63,7 @@ struct StorePlatform {
     // The real ones: QSettings("Quintrel", "Quintrel"), an AudioInput on the
     // installed backend driven by the Qt event loop, InputDevice::all() and
     // defaultID(), access granted (Linux asks nothing), the system clock,
-    // TempoEstimator::estimate. Call on the main thread, with the
+    // TempoEstimator::searchFile. Call on the main thread, with the
     // QCoreApplication made.
     static StorePlatform system();
 };
@@ -100,9 +103,19 @@ class TempoStore : public QObject {
     Q_PROPERTY(bool writingTags READ writingTags NOTIFY tagsChanged)
     Q_PROPERTY(QVariant tagMessage READ tagMessageVariant NOTIFY tagsChanged)
     Q_PROPERTY(QVariant tagError READ tagErrorVariant NOTIFY tagsChanged)
-    // The pickers' labels, in the order of the sources and of the modes.
+    // The choice's index in tempoRangeNames: 0 for "Any", then offeredTempoRanges;
+    // -1 for a range that is not offered there.
+    Q_PROPERTY(int tempoRange READ tempoRangeIndex WRITE setTempoRangeIndex NOTIFY tempoRangeChanged)
+    // "80–160", "Any" for none.
+    Q_PROPERTY(QString tempoRangeName READ tempoRangeName NOTIFY tempoRangeChanged)
+    // The current source's result lies in the tempo range (always without a
+    // range or a result).
+    Q_PROPERTY(bool inRange READ inRange NOTIFY readoutChanged)
+    // The pickers' labels, in the order of the sources, of the modes and of
+    // the tempo ranges.
     Q_PROPERTY(QStringList sourceNames READ sourceNames CONSTANT)
     Q_PROPERTY(QStringList channelModeNames READ channelModeNames CONSTANT)
+    Q_PROPERTY(QStringList tempoRangeNames READ tempoRangeNames CONSTANT)
 
 public:
     using Result = TempoEstimator::Result;
@@ -113,6 +126,8 @@ public:
     // The read-out's halving and doubling stop at these shown tempos.
     static constexpr double lowestShownTempo = 20.0;
     static constexpr double highestShownTempo = 400.0;
+    // The ranges the window offers besides "Any": the usual choices of DJ tools.
+    static const std::array<TempoRange, 5>& offeredTempoRanges();
 
     explicit TempoStore(StorePlatform platform = StorePlatform::system(), QObject* parent = nullptr);
     ~TempoStore() override;
@@ -139,6 +154,11 @@ public:
     const std::optional<Result>& liveResult() const;
     const QString& liveStatus() const;
     const std::optional<QString>& inputError() const;
+    // The range tempi are folded into, none for the search's own. Setting it
+    // saves it, refolds the file result at once from the search kept for it,
+    // and applies to live estimates from the next one on; taps never change.
+    const std::optional<TempoRange>& tempoRange() const;
+    void setTempoRange(std::optional<TempoRange> range);
 
     // The analysed file's tags.
     const std::optional<double>& tagTempo() const;
@@ -156,6 +176,7 @@ public:
     std::optional<double> bpm() const;
     std::optional<double> confidence() const;
     std::optional<InputDevice> selectedDevice() const;
+    bool inRange() const;
 
     // Writes the shown tempo, a whole number, into the analysed file's tags
     // in the background; replaces a different tempo there only with overwrite.
@@ -198,7 +219,9 @@ signals:
     void liveResultChanged();
     void liveStatusChanged();
     void inputErrorChanged();
-    // bpm or confidence may have changed (source, factor, a result or the taps).
+    void tempoRangeChanged();
+    // bpm, confidence or inRange may have changed (source, factor, a result,
+    // the taps or the tempo range).
     void readoutChanged();
     // Something about the analysed file's tags, or what a write would do, changed.
     void tagsChanged();
@@ -220,6 +243,8 @@ private:
     void finishTagRead(std::uint64_t generation, std::optional<double> tempo);
     void finishTagWrite(std::uint64_t generation, const std::optional<tags::WriteOutcome>& outcome,
                         const QString& error);
+    // The kept file search with the tempo range applied; none without a search.
+    std::optional<Result> rangedFileResult() const;
 
     void setFileName(std::optional<QString> name);
     void setFileResult(std::optional<Result> result);
@@ -244,6 +269,9 @@ private:
     QVariant selectedDeviceVariant() const;
     int channelModeIndex() const;
     void setChannelModeIndex(int index);
+    int tempoRangeIndex() const;
+    QString tempoRangeName() const;
+    void setTempoRangeIndex(int index);
     QVariant liveResultVariant() const;
     QVariant inputErrorVariant() const;
     QVariant tagTempoVariant() const;
@@ -252,6 +280,7 @@ private:
     QVariant tagErrorVariant() const;
     static QStringList sourceNames();
     static QStringList channelModeNames();
+    static QStringList tempoRangeNames();
 
     struct State;
     std::unique_ptr<State> state_;

@@ -97,6 +97,13 @@ QString ViewRules::confidenceTooltip(double confidence)
     return text(quintrel::confidenceTooltip(confidence));
 }
 
+QString ViewRules::confidenceTooltip(double confidence, bool inRange, const QString& rangeName)
+{
+    if (inRange)
+        return confidenceTooltip(confidence);
+    return text(outOfRangeTooltip(confidence, rangeName.toStdString()));
+}
+
 double ViewRules::levelFill(double level)
 {
     return quintrel::levelFill(levelDecibels(static_cast<float>(level)));

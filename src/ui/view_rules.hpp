@@ -52,6 +52,9 @@ public:
     Q_INVOKABLE static QString confidenceText(double confidence);
     Q_INVOKABLE static QColor confidenceColour(double confidence);
     Q_INVOKABLE static QString confidenceTooltip(double confidence);
+    // The confidence tooltip, with a note when the tempo lies outside the
+    // tempo range named `rangeName`.
+    Q_INVOKABLE static QString confidenceTooltip(double confidence, bool inRange, const QString& rangeName);
 
     // The level meter, from the linear peak level.
     Q_INVOKABLE static double levelFill(double level);

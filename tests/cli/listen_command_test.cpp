@@ -59,6 +59,8 @@ struct Reading {
     std::optional<std::string> label;
     double levelDb = 0;
     std::string status;
+    JsonValue range;   // null, or [LO, HI]
+    JsonValue inRange; // null without a tempo
 };
 
 std::vector<Reading> readings(const std::string& out)
@@ -66,7 +68,7 @@ std::vector<Reading> readings(const std::string& out)
     std::vector<Reading> result;
     for (const std::string& line : splitLines(out)) {
         const auto object = parseJsonObject(line);
-        if (!object || object->size() != 5) {
+        if (!object || object->size() != 7) {
             ADD_FAILURE() << "not a reading: " << line;
             continue;
         }
@@ -81,6 +83,9 @@ std::vector<Reading> readings(const std::string& out)
         EXPECT_EQ(reading.label.has_value(), reading.bpm.has_value()) << line;
         reading.levelDb = std::get<double>(object->at("level_db"));
         reading.status = std::get<std::string>(object->at("status"));
+        reading.range = object->at("range");
+        reading.inRange = object->at("inRange");
+        EXPECT_EQ(std::holds_alternative<bool>(reading.inRange), reading.bpm.has_value()) << line;
         result.push_back(reading);
     }
     return result;
@@ -143,7 +148,32 @@ TEST_F(ListenCommandTest, PrintsTheTempoOfAClickTrackWithinTenSeconds)
         EXPECT_EQ(reading->label, "Steady beat");
         EXPECT_GE(reading->levelDb, -120.0);
         EXPECT_LE(reading->levelDb, 0.0);
+        EXPECT_EQ(reading->range, JsonValue(nullptr));
+        EXPECT_EQ(reading->inRange, JsonValue(true));
     }
+}
+
+TEST_F(ListenCommandTest, ARangeFoldsTheLiveTempoIntoIt)
+{
+    const auto clicks = makeStereoClicks(folder / "clicks.wav", 30, 1.0, 1.0);
+    NamedSource named;
+    ASSERT_TRUE(named.source().waitUntilLive());
+    Player player(named.source().sinkName(), clicks);
+
+    const auto outcome =
+        run({"listen", "--device", named.name(), "--seconds", "10", "--range", "40-80", "--json"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const auto all = readings(outcome.out);
+    ASSERT_EQ(all.size(), 10u) << outcome.out;
+    const auto firstTempo = std::find_if(all.begin(), all.end(), [](const Reading& r) { return r.bpm; });
+    ASSERT_NE(firstTempo, all.end()) << outcome.out;
+    for (auto reading = firstTempo; reading != all.end(); ++reading) {
+        ASSERT_TRUE(reading->bpm) << outcome.out;
+        EXPECT_NEAR(*reading->bpm, 60.0, 0.5); // the 120 BPM clicks, an octave down
+        EXPECT_EQ(reading->inRange, JsonValue(true));
+    }
+    for (const Reading& reading : all)
+        EXPECT_EQ(reading.range, JsonValue(std::vector<double>{40, 80}));
 }
 
 TEST_F(ListenCommandTest, ListensToTheChosenChannelOnly)

@@ -44,6 +44,10 @@ TEST(ListenOptionsTest, ReadsEveryOptionInBothForms)
     EXPECT_EQ(parse({"--channels", "stereo"}).channels, ChannelMode::stereo);
     EXPECT_EQ(parse({"--device", "--json"}).device, "--json");
     EXPECT_EQ(parse({"--device="}).device, "");
+
+    EXPECT_FALSE(none.range);
+    EXPECT_EQ(parse({"--range", "80-160"}).range, TempoRange(80, 160));
+    EXPECT_EQ(parse({"--range=70-140"}).range, TempoRange(70, 140));
 }
 
 TEST(ListenOptionsTest, RejectsMalformedCommandLines)
@@ -54,7 +58,8 @@ TEST(ListenOptionsTest, RejectsMalformedCommandLines)
         {"--seconds"},        {"--channels", "mono"},   {"--channels", "Left"},
         {"--channels", ""},   {"--device"},             {"--devices", "x"},
         {"--jsonl"},          {"-j"},                   {"extra"},
-        {"--json", "extra"},
+        {"--json", "extra"},      {"--range"},              {"--range", "160-80"},
+        {"--range", "80-500"},    {"--range=80"},
     };
     for (const auto& arguments : wrong) {
         std::string shown;
@@ -146,12 +151,14 @@ TEST(ListenLineTest, JsonHasUnroundedTempoAndNullsWithoutOne)
     ASSERT_TRUE(withTempo.ends_with("}\n"));
     const auto object = test::parseJsonObject(std::string_view(withTempo).substr(0, withTempo.size() - 1));
     ASSERT_TRUE(object) << withTempo;
-    EXPECT_EQ(object->size(), 5u);
+    EXPECT_EQ(object->size(), 7u);
     EXPECT_EQ(number(*object, "bpm"), 120.0137);
     EXPECT_EQ(number(*object, "confidence"), 0.82);
     EXPECT_EQ(object->at("label"), JsonValue(std::string("Steady beat")));
     EXPECT_EQ(number(*object, "level_db"), -6.0);
     EXPECT_EQ(object->at("status"), JsonValue(tempoStatus));
+    EXPECT_EQ(object->at("range"), JsonValue(nullptr));
+    EXPECT_EQ(object->at("inRange"), JsonValue(true));
 
     const std::string without = listenJsonLine({std::nullopt, 0.0f, listeningText});
     const auto empty = test::parseJsonObject(std::string_view(without).substr(0, without.size() - 1));
@@ -161,6 +168,20 @@ TEST(ListenLineTest, JsonHasUnroundedTempoAndNullsWithoutOne)
     EXPECT_EQ(empty->at("label"), JsonValue(nullptr));
     EXPECT_EQ(number(*empty, "level_db"), -120.0);
     EXPECT_EQ(empty->at("status"), JsonValue(listeningText));
+    EXPECT_EQ(empty->at("inRange"), JsonValue(nullptr));
+
+    // With a range: the range and whether the tempo lies in it.
+    for (const bool inRange : {true, false}) {
+        const std::string ranged = listenJsonLine(
+            {TempoEstimator::Result{87.02, 0.9}, 0.5f, tempoStatus, TempoRange(80, 160), inRange});
+        const auto withRange = test::parseJsonObject(std::string_view(ranged).substr(0, ranged.size() - 1));
+        ASSERT_TRUE(withRange) << ranged;
+        EXPECT_EQ(withRange->at("range"), JsonValue(std::vector<double>{80, 160}));
+        EXPECT_EQ(withRange->at("inRange"), JsonValue(inRange));
+    }
+    // The text line stays as it is.
+    EXPECT_EQ(listenTextLine({TempoEstimator::Result{87.02, 0.9}, 0.5f, tempoStatus, TempoRange(80, 160), false}),
+              "87.0\tSteady beat\t-6.0 dB\tTempo of the last 10 seconds\n");
 }
 
 TEST(DeviceLineTest, MarksTheDefaultAndKeepsTheNameAsItIs)
@@ -198,6 +219,10 @@ TEST(LiveCommandsTest, HelpAndWrongCommandLines)
          "quintrel-cli listen: the number of seconds must be a whole number from 1 up, not '0'\n"
          "Usage: quintrel-cli listen"},
         {{"listen", "--channels", "mono"}, 2, "", "quintrel-cli listen: --channels takes stereo, left or right"},
+        {{"listen", "--range", "80"}, 2, "",
+         "quintrel-cli listen: the tempo range must be two tempi as LO-HI, e.g. 80-160, not '80'\n"
+         "Usage: quintrel-cli listen"},
+        {{"listen", "--range", "5-10"}, 2, "", "quintrel-cli listen: the tempo range must lie within 20 to 400 BPM"},
         {{"devices", "--bogus"}, 2, "", "quintrel-cli devices: unknown option '--bogus'\nUsage: quintrel-cli devices"},
     };
     for (const Case& c : cases) {

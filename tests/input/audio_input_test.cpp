@@ -351,6 +351,41 @@ TEST_F(AudioInputTest, AClickTrackAt120BpmReadsAbout120AlsoOnceTheRingWraps)
     }
 }
 
+TEST_F(AudioInputTest, ATempoRangeFoldsEachEstimateBeforeItIsDelivered)
+{
+    input->start(device("live:stereo"), ChannelMode::stereo);
+    capture(clickTrack(174, 10, 2), 2);
+    const struct {
+        std::optional<TempoRange> range;
+        double bpm;
+    } cases[] = {{TempoRange(80, 160), 87.0}, {TempoRange(100, 200), 174.0}, {TempoRange(60, 120), 87.0}};
+    for (const auto& c : cases) {
+        estimates.clear();
+        input->tempoRange = c.range;
+        tick();
+        ASSERT_EQ(estimates.size(), 1u);
+        ASSERT_TRUE(estimates[0].has_value());
+        EXPECT_NEAR(estimates[0]->bpm, c.bpm, 0.5) << c.range->text();
+    }
+}
+
+TEST_F(AudioInputTest, AnEstimateMadeUnderAnotherRangeIsNotDelivered)
+{
+    input->start(device("live:stereo"), ChannelMode::stereo);
+    capture(clickTrack(174, 8, 2), 2);
+    mainThread->drain();
+    input->tempoRange = TempoRange(80, 160);
+    mainThread->tick(); // an analysis under 80-160, under way
+    input->tempoRange = TempoRange(100, 200);
+    settle();
+    EXPECT_TRUE(estimates.empty());
+
+    tick();
+    ASSERT_EQ(estimates.size(), 1u);
+    ASSERT_TRUE(estimates[0].has_value());
+    EXPECT_NEAR(estimates[0]->bpm, 174.0, 0.5);
+}
+
 TEST_F(AudioInputTest, AQuietInputGivesNoTempoOncePerSecond)
 {
     const float loud = rootMeanSquare(clickTrack(120, 2, 1));

@@ -84,6 +84,21 @@ TEST_F(FileTagsTest, WritesTheShownTempoAndSaysWhatHappened)
     EXPECT_TRUE(store.canWriteTags());
 }
 
+TEST_F(FileTagsTest, WritesTheTempoFoldedIntoTheRange)
+{
+    TempoStore& store = analysed("dnb.mp3", 174.0);
+    store.setTempoRange(TempoRange(80, 160));
+    ASSERT_TRUE(store.bpm());
+    ASSERT_NEAR(*store.bpm(), 87.0, 1e-9);
+    EXPECT_EQ(store.tagWriteText(), "87");
+    fakeTags->answerWrites({Kind::written, "87", std::nullopt, false});
+    fakeTags->openGate();
+    store.writeTempoToFile(false);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.writingTags(); }));
+    ASSERT_EQ(fakeTags->writes().size(), 1u);
+    EXPECT_DOUBLE_EQ(fakeTags->writes()[0].bpm, 87.0);
+}
+
 TEST_F(FileTagsTest, EachOutcomeIsShown)
 {
     struct Case {

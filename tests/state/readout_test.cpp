@@ -44,5 +44,13 @@ TEST(ConfidenceTooltip, WholePercentUnclamped)
     EXPECT_EQ(confidenceTooltip(-0.2), "Confidence -20%");
 }
 
+TEST(TempoRangeName, AnEnDashBetweenTheTempiOrAny)
+{
+    EXPECT_EQ(tempoRangeName(std::nullopt), "Any");
+    EXPECT_EQ(tempoRangeName(TempoRange(80, 160)), "80\u2013160");
+    EXPECT_EQ(tempoRangeName(TempoRange(72.5, 145)), "72.5\u2013145");
+    EXPECT_EQ(outOfRangeTooltip(0.734, "80\u2013160"), "Confidence 73%\nOutside the tempo range 80\u2013160");
+}
+
 } // namespace
 } // namespace quintrel

@@ -99,6 +99,9 @@ public:
     struct Outcome {
         std::optional<TempoEstimator::Result> result;
         std::string error; // thrown as the error's what() when not empty
+        // The search behind the result, when the test needs a real one;
+        // else a search of the result alone, with no autocorrelation.
+        std::optional<TempoEstimator::Search> search = std::nullopt;
     };
 
     void set(const std::string& name, Outcome outcome)
@@ -124,7 +127,7 @@ public:
         return files_;
     }
 
-    std::optional<TempoEstimator::Result> estimate(const std::filesystem::path& file)
+    std::optional<TempoEstimator::Search> estimate(const std::filesystem::path& file)
     {
         const std::string name = file.filename().string();
         std::unique_lock lock(mutex_);
@@ -133,7 +136,11 @@ public:
         const Outcome outcome = outcomes_[name];
         if (!outcome.error.empty())
             throw std::runtime_error(outcome.error);
-        return outcome.result;
+        if (outcome.search)
+            return outcome.search;
+        if (outcome.result)
+            return TempoEstimator::Search{*outcome.result, false, {}};
+        return std::nullopt;
     }
 
 private:
@@ -284,7 +291,7 @@ protected:
         };
         platform.now = [this] { return clock; };
         if (realAnalysis)
-            platform.estimateFile = [](const std::filesystem::path& file) { return TempoEstimator::estimate(file); };
+            platform.estimateFile = [](const std::filesystem::path& file) { return TempoEstimator::searchFile(file); };
         else
             platform.estimateFile = [analysis = analysis](const std::filesystem::path& file) {
                 return analysis->estimate(file);
@@ -328,7 +335,7 @@ protected:
     std::shared_ptr<FakeLiveInput> input = std::make_shared<FakeLiveInput>();
     FakePermission permission;
     std::shared_ptr<GatedAnalysis> analysis = std::make_shared<GatedAnalysis>();
-    bool realAnalysis = false; // TempoEstimator::estimate instead of `analysis`
+    bool realAnalysis = false; // TempoEstimator::searchFile instead of `analysis`
     std::shared_ptr<FakeTags> fakeTags = std::make_shared<FakeTags>();
     bool realTags = false; // the platform's own tag reading and writing instead of `fakeTags`
     TapTime clock{std::chrono::duration<double>(1'700'000'000.0)};

@@ -188,6 +188,29 @@ TEST_F(Readout, LiveResultShowsItsConfidence)
     expectConfidence("Fairly sure", ViewRules::orange(), "Confidence 35%");
 }
 
+TEST_F(Readout, ATempoOutsideTheRangeSaysSoInTheConfidenceTooltip)
+{
+    storeSetting("Audio In");
+    open();
+    ASSERT_NO_FATAL_FAILURE(clickListen());
+    input->onEstimate(Result{128, 0.35});
+    settle();
+    store->setTempoRange(TempoRange(80, 160));
+    settle();
+    expectConfidence("Fairly sure", ViewRules::orange(), "Confidence 35%");
+
+    // No octave of 128 lies in 60-62; the input delivers it as it is.
+    store->setTempoRange(TempoRange(60, 62));
+    input->onEstimate(Result{128, 0.35});
+    settle();
+    EXPECT_EQ(text("tempoNumber"), "128.0");
+    expectConfidence("Fairly sure", ViewRules::orange(), "Confidence 35%\nOutside the tempo range 60\u201362");
+
+    store->setTempoRange(std::nullopt);
+    settle();
+    expectConfidence("Fairly sure", ViewRules::orange(), "Confidence 35%");
+}
+
 TEST_F(Readout, TapsShowATempoWithoutConfidence)
 {
     open();

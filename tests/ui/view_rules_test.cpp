@@ -56,6 +56,9 @@ TEST(ViewRules, ConfidenceLevels)
         EXPECT_EQ(ViewRules::confidenceColour(c.confidence), c.colour);
         EXPECT_EQ(ViewRules::confidenceTooltip(c.confidence), c.tooltip);
     }
+    EXPECT_EQ(ViewRules::confidenceTooltip(0.734, true, "80\u2013160"), "Confidence 73%");
+    EXPECT_EQ(ViewRules::confidenceTooltip(0.734, false, "80\u2013160"),
+              "Confidence 73%\nOutside the tempo range 80\u2013160");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(ViewRules::confidenceText(nan), "Uncertain: no clear beat");
     EXPECT_EQ(ViewRules::confidenceColour(nan), ViewRules::red());

@@ -213,6 +213,43 @@ TEST_F(WindowFrame, DonateLinkOpensTheDonationPage)
     EXPECT_LE(right, 460);
 }
 
+TEST_F(WindowFrame, TheTempoRangePickerRefoldsTheFileTempoAndKeepsTheReadOutInView)
+{
+    open();
+    ASSERT_NO_FATAL_FAILURE(chooseSource(fileSource));
+    const auto search = TempoEstimator::search(TempoEstimator::onsetEnvelope(test::impulseTrain(174, 20)));
+    ASSERT_TRUE(search);
+    analysis->set("dnb.wav", {search->result, {}, search});
+    analysis->release("dnb.wav");
+    store->analyse(folder / "dnb.wav");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store->analysing(); }));
+    settle();
+    EXPECT_EQ(text("tempoNumber"), "174.0");
+
+    EXPECT_EQ(entries("tempoRangePicker"),
+              (QStringList{"Any", "60\u2013120", "70\u2013140", "80\u2013160", "90\u2013180", "100\u2013200"}));
+    EXPECT_EQ(property("tempoRangePicker", "currentText").toString(), "Any");
+    ASSERT_NO_FATAL_FAILURE(chooseEntry("tempoRangePicker", 3));
+    settle();
+    EXPECT_EQ(store->tempoRange(), TempoRange(80, 160));
+    EXPECT_EQ(property("tempoRangePicker", "currentText").toString(), "80\u2013160");
+    EXPECT_EQ(text("tempoNumber"), "87.0") << "refolded at once";
+    EXPECT_EQ(analysis->files().size(), 1u) << "without a new analysis";
+
+    // The picker sits in the footer, below the read-out and the panel.
+    QQuickItem* picker = need("tempoRangePicker");
+    QQuickItem* number = need("tempoNumber");
+    QQuickItem* panel = need("filePanel");
+    ASSERT_TRUE(picker && number && panel);
+    EXPECT_GE(picker->mapToScene(QPointF(0, 0)).y(), panel->mapToScene(QPointF(0, panel->height())).y());
+    EXPECT_LE(picker->mapToScene(QPointF(0, picker->height())).y(), window().height());
+
+    ASSERT_NO_FATAL_FAILURE(chooseEntry("tempoRangePicker", 0));
+    EXPECT_EQ(store->tempoRange(), std::nullopt);
+    settle();
+    EXPECT_EQ(text("tempoNumber"), "174.0");
+}
+
 TEST_F(WindowFrame, ControlsCarryTheirTooltips)
 {
     deviceList = {test::stereoMic};
@@ -226,6 +263,7 @@ TEST_F(WindowFrame, ControlsCarryTheirTooltips)
         {tapSource, "doubleButton", "Double the tempo"},
         {tapSource, "copyButton", "Copy the tempo"},
         {tapSource, "donateLink", "Quintrel is free. Support its development."},
+        {tapSource, "tempoRangePicker", "The octave file and live tempi are shown in"},
         {inputSource, "channelPicker", "Which inputs to analyse"},
         {inputSource, "refreshButton", "Look for audio inputs again"},
         {inputSource, "levelMeter", "Input level"},

@@ -238,6 +238,8 @@ Item {
                 anchors.centerIn: parent
                 visible: root.showsConfidence
                 confidence: root.showsConfidence ? root.store.confidence : 0
+                inRange: root.store.inRange
+                tempoRangeName: root.store.tempoRangeName
             }
             Label {
                 id: placeholder

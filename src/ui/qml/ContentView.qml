@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import Quintrel
 
 // The window's layout, top to bottom: source picker, read-out, the chosen
-// source's panel, footer with the donation link.
+// source's panel, footer with the tempo range and the donation link.
 Item {
     id: root
     required property TempoStore store
@@ -127,6 +127,31 @@ Item {
             Layout.rightMargin: 16
             Layout.topMargin: 8
             Layout.bottomMargin: 8
+            spacing: 6
+
+            // Which octave file and live tempi are folded into; taps stay as tapped.
+            Label {
+                text: qsTr("Tempo range")
+                font.pixelSize: 11
+                color: palette.placeholderText
+            }
+            ComboBox {
+                id: tempoRangePicker
+                objectName: "tempoRangePicker"
+                property string tooltipText: qsTr("The octave file and live tempi are shown in")
+
+                implicitHeight: 22
+                font.pixelSize: 11
+                hoverEnabled: true
+                model: root.store.tempoRangeNames
+                currentIndex: root.store.tempoRange
+                onActivated: index => root.store.tempoRange = index
+                Accessible.name: qsTr("Tempo range")
+
+                ToolTip.visible: tempoRangePicker.hovered && !tempoRangePicker.popup.visible
+                ToolTip.text: tempoRangePicker.tooltipText
+                ToolTip.delay: 600
+            }
 
             Item { Layout.fillWidth: true }
 

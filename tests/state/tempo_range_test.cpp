@@ -1,0 +1,154 @@
+// The tempo range through the store: the setting, the file result refolded
+// without a new analysis, live estimates, and taps that never change.
+
+#include "store_fixture.hpp"
+
+#include <QSignalSpy>
+
+namespace quintrel {
+namespace {
+
+using test::StoreTest;
+using Result = TempoEstimator::Result;
+
+// The search behind a click track's tempo, as the file analysis gives it.
+TempoEstimator::Search clickSearch(double bpm)
+{
+    const auto search =
+        TempoEstimator::search(TempoEstimator::onsetEnvelope(test::impulseTrain(bpm, 20.0)));
+    if (!search)
+        throw std::logic_error("no tempo in a click track");
+    return *search;
+}
+
+TEST_F(StoreTest, TheTempoRangeIsSavedAndSurvivesARestart)
+{
+    TempoStore& first = make();
+    EXPECT_EQ(first.tempoRange(), std::nullopt);
+    EXPECT_EQ(first.property("tempoRange").toInt(), 0);
+    EXPECT_EQ(first.property("tempoRangeNames").toStringList(),
+              (QStringList{"Any", "60\u2013120", "70\u2013140", "80\u2013160", "90\u2013180", "100\u2013200"}));
+
+    ASSERT_TRUE(first.setProperty("tempoRange", 3));
+    EXPECT_EQ(first.tempoRange(), TempoRange(80, 160));
+    EXPECT_EQ(input->tempoRange, TempoRange(80, 160));
+    EXPECT_EQ(QSettings(settingsFile(), QSettings::IniFormat).value("tempoRange").toString(), "80-160");
+
+    store.reset();
+    input->tempoRange.reset();
+    TempoStore& second = make();
+    EXPECT_EQ(second.tempoRange(), TempoRange(80, 160));
+    EXPECT_EQ(second.property("tempoRange").toInt(), 3);
+    EXPECT_EQ(input->tempoRange, TempoRange(80, 160)) << "the input folds from the first estimate on";
+
+    second.setTempoRange(std::nullopt); // "Any"
+    EXPECT_FALSE(QSettings(settingsFile(), QSettings::IniFormat).contains("tempoRange"));
+    store.reset();
+    EXPECT_EQ(make().tempoRange(), std::nullopt);
+}
+
+TEST_F(StoreTest, BadStoredTempoRangesFallBackToAny)
+{
+    for (const char* stored : {"", "Any", "fast", "160-80", "80-160 ", "80\u2013160", "10-500", "85-170"}) {
+        SCOPED_TRACE(stored);
+        QSettings(settingsFile(), QSettings::IniFormat).setValue("tempoRange", stored);
+        TempoStore& store = make();
+        EXPECT_EQ(store.tempoRange(), std::nullopt);
+        EXPECT_EQ(store.property("tempoRange").toInt(), 0);
+        EXPECT_EQ(input->tempoRange, std::nullopt);
+        EXPECT_EQ(QSettings(settingsFile(), QSettings::IniFormat).value("tempoRange").toString(), stored)
+            << "nothing is written back at launch";
+        this->store.reset();
+    }
+}
+
+TEST_F(StoreTest, ChoosingARangeRefoldsTheFileResultWithoutANewAnalysis)
+{
+    TempoStore& store = make();
+    store.setSource(Source::file);
+    const auto search = clickSearch(174);
+    ASSERT_NEAR(search.result.bpm, 174.0, 0.1);
+    analysis->set("dnb.wav", {search.result, {}, search});
+    store.analyse("/music/dnb.wav");
+    analysis->release("dnb.wav");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
+    EXPECT_EQ(store.fileResult(), search.result);
+
+    QSignalSpy results(&store, &TempoStore::fileResultChanged);
+    QSignalSpy readouts(&store, &TempoStore::readoutChanged);
+    store.setTempoRange(TempoRange(80, 160));
+    EXPECT_EQ(results.count(), 1);
+    EXPECT_GE(readouts.count(), 1);
+    ASSERT_TRUE(store.fileResult());
+    EXPECT_NEAR(*store.bpm(), 87.0, 0.1);
+    EXPECT_GT(*store.confidence(), 0.9);
+    EXPECT_TRUE(store.inRange());
+
+    // No octave of 174 lies within 125 to 150: it stays, marked.
+    store.setTempoRange(TempoRange(125, 150));
+    EXPECT_EQ(store.fileResult(), search.result);
+    EXPECT_FALSE(store.inRange());
+    EXPECT_FALSE(store.property("inRange").toBool());
+
+    store.setTempoRange(std::nullopt);
+    EXPECT_EQ(store.fileResult(), search.result) << "the search's own result, to the last bit";
+    EXPECT_TRUE(store.inRange());
+    EXPECT_EQ(analysis->files().size(), 1u) << "no file was analysed again";
+}
+
+TEST_F(StoreTest, ARangeChosenDuringAnAnalysisAppliesToItsResult)
+{
+    TempoStore& store = make();
+    const auto search = clickSearch(174);
+    analysis->set("dnb.wav", {search.result, {}, search});
+    store.analyse("/music/dnb.wav");
+    store.setTempoRange(TempoRange(60, 120));
+    EXPECT_EQ(store.fileResult(), std::nullopt) << "nothing to refold yet";
+    analysis->release("dnb.wav");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
+    ASSERT_TRUE(store.fileResult());
+    EXPECT_NEAR(store.fileResult()->bpm, 87.0, 0.1);
+}
+
+TEST_F(StoreTest, LiveEstimatesAfterARangeChangeAreSmoothedAfresh)
+{
+    TempoStore& store = make();
+    store.setSource(Source::input);
+    listen();
+    input->onEstimate(Result{87, 0.9});
+    input->onEstimate(Result{87, 0.9});
+    ASSERT_EQ(store.bpm(), 87.0);
+
+    store.setTempoRange(TempoRange(100, 200));
+    EXPECT_EQ(input->tempoRange, TempoRange(100, 200));
+    EXPECT_EQ(store.bpm(), 87.0) << "live results change from the next estimate on";
+    // The input now folds into 100-200. Against the estimates kept from
+    // before, the octave correction would halve 174 back to 87.
+    input->onEstimate(Result{174, 0.9});
+    EXPECT_EQ(store.bpm(), 174.0);
+    input->onEstimate(Result{174.5, 0.9});
+    EXPECT_EQ(store.bpm(), 174.5);
+    EXPECT_TRUE(store.inRange());
+
+    store.setTempoRange(TempoRange(125, 150));
+    input->onEstimate(Result{174, 0.9}); // what the input delivers when no octave fits
+    EXPECT_FALSE(store.inRange());
+}
+
+TEST_F(StoreTest, TapsNeverChangeWithTheRange)
+{
+    TempoStore& store = make();
+    store.registerTap();
+    advanceClock(0.3); // 200 BPM
+    store.registerTap();
+    const auto tapped = store.bpm();
+    ASSERT_TRUE(tapped);
+    for (const auto& range : {std::optional(TempoRange(80, 160)), std::optional(TempoRange(60, 120))}) {
+        store.setTempoRange(range);
+        EXPECT_EQ(store.bpm(), tapped);
+        EXPECT_TRUE(store.inRange()) << "taps are what the user hears";
+    }
+}
+
+} // namespace
+} // namespace quintrel
