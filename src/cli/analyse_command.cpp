@@ -3,15 +3,17 @@
 #include "analysis/confidence_level.hpp"
 #include "analysis/tempo_range.hpp"
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/thread_budget.hpp"
 #include "cli/command_line.hpp"
+#include "cli/file_analysis.hpp"
 #include "cli/json.hpp"
 #include "cli/ordered_batch.hpp"
 #include "cli/range_option.hpp"
 #include "cli/output.hpp"
+#include "tags/tempo_tags.hpp"
 
 #include <cerrno>
-#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -25,17 +27,10 @@ namespace quintrel::cli {
 
 namespace {
 
-constexpr std::string_view noBeatMessage = "No steady beat found in this file.";
 // Stands in for the tempo and keeps the column count when there is none.
 constexpr std::string_view noTempo = "-";
 
 constexpr std::string_view usageLine = "Usage: quintrel-cli analyse [OPTIONS] FILE...\n";
-
-// The hardware threads: the process's thread budget.
-unsigned hardwareThreads()
-{
-    return static_cast<unsigned>(ThreadBudget::process().capacity());
-}
 
 std::string helpText()
 {
@@ -56,7 +51,9 @@ Options:
                   to end on one thread)
 )";
     text += rangeOptionHelp(18);
-    text += R"(  -h, --help      show this help and exit
+    text += R"(  --show-tags     also print the tempo the file's tags hold, to see where the
+                  tags and the audio disagree
+  -h, --help      show this help and exit
   --              take every later argument as a file, even if it starts
                   with '-'
 
@@ -65,6 +62,8 @@ Output: three columns separated by tabs
   LABEL   how sure the estimate is: "Steady beat", "Fairly sure" or
           "Uncertain: no clear beat"; "No steady beat found in this file."
           when there is no tempo
+  TAGS    with --show-tags only: the tempo in the file's tags as they hold
+          it ("128", "127.5"), or "-" when they hold none
   FILE    the file name as given: the rest of the line, tabs included (use
           --json for names that hold line breaks)
 For example:
@@ -83,6 +82,8 @@ Output with --json: one object per line and file, e.g.
   inRange          whether the tempo lies in the range, 2 % either side
                    included (always true without one), or null when there
                    is no tempo
+  tagBpm           with --show-tags only: the tempo in the file's tags, or
+                   null when they hold none
   error            why the file can't be read, or null
 Every file gets a line, unreadable ones too; their "FILE: reason" also goes
 to standard error. Bytes of a file name that are not valid UTF-8 show as
@@ -101,22 +102,11 @@ struct AnalyseOptions {
     std::vector<std::string> files;
     bool json = false;
     bool help = false;
+    bool showTags = false;
     unsigned jobs = hardwareThreads();
     unsigned threads = 0; // 0: whatever the budget has free
     std::optional<TempoRange> range;
 };
-
-// A count from 1 up; `what` names it in the message.
-unsigned parseCount(std::string_view text, std::string_view what)
-{
-    unsigned count = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, count);
-    if (error != std::errc{} || stop != end || count == 0)
-        throw UsageError("the number of " + std::string(what) +
-                         " must be a whole number from 1 up, not '" + std::string(text) + "'");
-    return count;
-}
 
 AnalyseOptions parseOptions(Arguments arguments)
 {
@@ -124,6 +114,7 @@ AnalyseOptions parseOptions(Arguments arguments)
     CommandLine line;
     line.flag("--json", options.json);
     line.flag("-h,--help", options.help);
+    line.flag("--show-tags", options.showTags);
     line.option("-j,--jobs", "a number of jobs",
                 [&](const std::string& value) { options.jobs = parseCount(value, "jobs"); });
     line.option("--threads", "a number of threads",
@@ -136,59 +127,57 @@ AnalyseOptions parseOptions(Arguments arguments)
     return options;
 }
 
-struct FileAnalysis {
-    std::optional<TempoEstimator::Result> tempo; // none: no steady beat
-    bool inRange = true;                         // the tempo lies in the range, if any
-    std::optional<std::string> error;            // set: the file couldn't be read
-};
-
-// Each file under way holds one thread of the process's budget, and its
-// decode takes more only while they are free: files analysed at once and the
-// stretches decoded within each never run more threads than the budget has.
-FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range) noexcept
+// The tempo in a file's tags, none when they hold none or can't be read:
+// a file that can't be read at all is reported by its analysis.
+std::optional<double> tagTempo(std::string_view file)
 {
     try {
-        const ThreadBudget::Lease own = ThreadBudget::process().acquire();
-        const DecodeOptions options{.maxThreads = maxThreads, .budget = &ThreadBudget::process()};
-        const auto search = TempoEstimator::searchFile(std::filesystem::path(file), options);
-        if (!search)
-            return {std::nullopt, true, std::nullopt};
-        if (!range)
-            return {search->result, true, std::nullopt};
-        const RangedTempo ranged = applyTempoRange(*search, *range);
-        return {ranged.result, ranged.inRange, std::nullopt};
-    } catch (const std::exception& error) {
-        return {std::nullopt, true, std::string(error.what())};
+        return tags::readTempo(std::filesystem::path(file));
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
 }
 
-std::string textLine(std::string_view file, const std::optional<TempoEstimator::Result>& tempo)
+// A whole tempo as the tags hold it, 128 rather than 128.0.
+JsonObject tagBpmJson(double bpm)
 {
-    std::string line;
-    if (tempo) {
-        line = oneDecimal(tempo->bpm);
-        line += '\t';
-        line += confidenceText(confidenceLevel(tempo->confidence));
-    } else {
-        line = noTempo;
-        line += '\t';
-        line += noBeatMessage;
-    }
-    line += '\t';
-    line += file;
-    line += '\n';
-    return line;
+    if (bpm == std::floor(bpm) && bpm < 1e9)
+        return JsonObject(static_cast<std::int64_t>(bpm));
+    return JsonObject(bpm);
 }
 
-std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis,
-                           const std::optional<TempoRange>& range)
+std::string textLine(std::string_view file, const std::optional<TempoEstimator::Result>& tempo,
+                     const std::optional<std::optional<double>>& tagBpm)
+{
+    std::vector<std::string> columns;
+    if (tempo) {
+        columns.push_back(oneDecimal(tempo->bpm));
+        columns.emplace_back(confidenceText(confidenceLevel(tempo->confidence)));
+    } else {
+        columns.emplace_back(noTempo);
+        columns.emplace_back(noBeatMessage);
+    }
+    if (tagBpm)
+        columns.push_back(*tagBpm ? tags::displayTempo(**tagBpm) : std::string(noTempo));
+    columns.emplace_back(file);
+    std::string line;
+    for (const std::string& column : columns) {
+        line += line.empty() ? "" : "\t";
+        line += column;
+    }
+    return line + '\n';
+}
+
+std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, const AnalyseOptions& options)
 {
     const auto& tempo = analysis.tempo;
     JsonObject object;
     object["file"] = file;
     object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
     object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
-    addRangeFields(object, range, tempo ? std::optional<bool>(analysis.inRange) : std::nullopt);
+    addRangeFields(object, options.range, tempo ? std::optional<bool>(analysis.inRange) : std::nullopt);
+    if (options.showTags)
+        object["tagBpm"] = analysis.tagBpm ? tagBpmJson(*analysis.tagBpm) : nullptr;
     object["error"] = analysis.error ? JsonObject(*analysis.error) : nullptr;
     return jsonLine(object);
 }
@@ -201,7 +190,12 @@ int analyseFiles(const AnalyseOptions& options)
     std::optional<int> outputErrno; // set when standard output failed
     runInOrder(
         files.size(), options.jobs,
-        [&](std::size_t index) { return analyseFile(files[index], options.threads, options.range); },
+        [&](std::size_t index) {
+            FileAnalysis analysis = analyseFile(files[index], options.threads, options.range);
+            if (options.showTags && !analysis.error)
+                analysis.tagBpm = tagTempo(files[index]);
+            return analysis;
+        },
         [&](std::size_t index, const FileAnalysis& analysis) {
             const std::string_view file = files[index];
             if (analysis.error) {
@@ -210,9 +204,11 @@ int analyseFiles(const AnalyseOptions& options)
             }
             std::string line;
             if (options.json)
-                line = resultJsonLine(file, analysis, options.range);
+                line = resultJsonLine(file, analysis, options);
             else if (!analysis.error)
-                line = textLine(file, analysis.tempo);
+                line = textLine(file, analysis.tempo,
+                                options.showTags ? std::optional<std::optional<double>>(analysis.tagBpm)
+                                                 : std::nullopt);
             if (!line.empty() && !writeNow(stdout, line)) {
                 outputErrno = errno;
                 return false;

@@ -4,6 +4,7 @@
 #include "cli/analyse_command.hpp"
 #include "cli/command.hpp"
 #include "cli/live_launcher.hpp"
+#include "cli/tag_command.hpp"
 
 #include <array>
 #include <cstdio>
@@ -23,6 +24,7 @@ struct Subcommand {
 
 constexpr std::array subcommands{
     Subcommand{"analyse", "print the tempo of audio files", runAnalyse},
+    Subcommand{"tag", "write the tempo of audio files into their tags", runTag},
     Subcommand{"devices", "list the audio inputs to listen to",
                [](Arguments arguments) { return runLive("devices", arguments); }},
     Subcommand{"listen", "print the tempo of an audio input once a second",

@@ -4,6 +4,7 @@
 #include "input/audio_input.hpp"
 #include "input/audio_input_error.hpp"
 #include "input/qt/qt_main_thread.hpp"
+#include "state/file_tags.hpp"
 #include "state/live_smoothing.hpp"
 #include "state/readout.hpp"
 
@@ -152,12 +153,16 @@ struct TempoStore::AnalysisOutcome {
 };
 
 TempoStore::TempoStore(StorePlatform platform, QObject* parent)
-    : QObject(parent), state_(std::make_unique<State>())
+    : QObject(parent), state_(std::make_unique<State>()), tags_(std::make_unique<FileTags>())
 {
     if (!platform.settings || !platform.input || !platform.listDevices || !platform.defaultDevice ||
-        !platform.requestMicrophoneAccess || !platform.now || !platform.estimateFile)
+        !platform.requestMicrophoneAccess || !platform.now || !platform.estimateFile || !platform.readTagTempo ||
+        !platform.writeTagTempo)
         throw std::invalid_argument("TempoStore needs every member of StorePlatform");
     state_->platform = std::move(platform);
+    tags_->read = state_->platform.readTagTempo;
+    tags_->write = state_->platform.writeTagTempo;
+    connectFileTags();
 
     // Restored without the observer: nothing is written back, listening is not touched.
     const QString stored = state_->platform.settings->value(sourceKey).toString();
@@ -540,6 +545,7 @@ void TempoStore::analyse(const std::filesystem::path& file)
     setFileError(std::nullopt);
     setFactor(1.0);
     setAnalysing(true);
+    beginFileTags(file);
 
     // Local files need no sandbox grant here, so there is no access to ask
     // for before the analysis nor to end after it.

@@ -11,6 +11,7 @@
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"
 #include "state/source.hpp"
+#include "tags/tempo_tags.hpp"
 
 #include <QObject>
 #include <QString>
@@ -55,6 +56,16 @@ struct StorePlatform {
     // The real file analysis: TempoEstimator::searchFile, which stops when asked.
     static std::optional<TempoEstimator::Search> decodeAndEstimate(const std::filesystem::path& file,
                                                                    std::stop_token stop);
+    // The tempo in a file's tags, and writing one (which decodes the file
+    // twice). Both run off the main thread and throw an error whose what() is
+    // the text shown to the user. The real ones unless a test replaces them.
+    using TagReader = std::function<std::optional<double>(const std::filesystem::path&)>;
+    using TagWriter = std::function<tags::WriteOutcome(const std::filesystem::path&, double bpm,
+                                                       const tags::WriteOptions&)>;
+    TagReader readTagTempo = [](const std::filesystem::path& file) { return tags::readTempo(file); };
+    TagWriter writeTagTempo = [](const std::filesystem::path& file, double bpm, const tags::WriteOptions& options) {
+        return tags::writeTempo(file, bpm, options);
+    };
 
     // The real ones: QSettings("Quintrel", "Quintrel"), an AudioInput on the
     // installed backend driven by the Qt event loop, InputDevice::all() and
@@ -88,6 +99,17 @@ class TempoStore : public QObject {
     Q_PROPERTY(QVariant liveResult READ liveResultVariant NOTIFY liveResultChanged)
     Q_PROPERTY(QString liveStatus READ liveStatus NOTIFY liveStatusChanged)
     Q_PROPERTY(QVariant inputError READ inputErrorVariant NOTIFY inputErrorChanged)
+    // The analysed file's tags: the tempo they hold (read when the file is
+    // opened), "Tags say 64" under the file name, and writing the shown
+    // tempo into them. tagMessage says what a write did, tagError why it failed.
+    Q_PROPERTY(QVariant tagTempo READ tagTempoVariant NOTIFY tagsChanged)
+    Q_PROPERTY(QVariant tagNote READ tagNoteVariant NOTIFY tagsChanged)
+    Q_PROPERTY(bool canWriteTags READ canWriteTags NOTIFY tagsChanged)
+    Q_PROPERTY(QString tagWriteText READ tagWriteText NOTIFY tagsChanged)
+    Q_PROPERTY(bool tagWriteAsks READ tagWriteAsks NOTIFY tagsChanged)
+    Q_PROPERTY(bool writingTags READ writingTags NOTIFY tagsChanged)
+    Q_PROPERTY(QVariant tagMessage READ tagMessageVariant NOTIFY tagsChanged)
+    Q_PROPERTY(QVariant tagError READ tagErrorVariant NOTIFY tagsChanged)
     // The choice's index in tempoRangeNames: 0 for "Any", then offeredTempoRanges;
     // -1 for a range that is not offered there.
     Q_PROPERTY(int tempoRange READ tempoRangeIndex WRITE setTempoRangeIndex NOTIFY tempoRangeChanged)
@@ -145,11 +167,27 @@ public:
     const std::optional<TempoRange>& tempoRange() const;
     void setTempoRange(std::optional<TempoRange> range);
 
+    // The analysed file's tags.
+    const std::optional<double>& tagTempo() const;
+    bool writingTags() const;
+    const std::optional<QString>& tagMessage() const;
+    const std::optional<QString>& tagError() const;
+    // A file result is shown and no analysis or write is running.
+    bool canWriteTags() const;
+    // The text a write puts into the tags for the shown tempo: "128".
+    QString tagWriteText() const;
+    // The tags hold a tempo other than the one a write would put there.
+    bool tagWriteAsks() const;
+
     // Derived on every read.
     std::optional<double> bpm() const;
     std::optional<double> confidence() const;
     std::optional<InputDevice> selectedDevice() const;
     bool inRange() const;
+
+    // Writes the shown tempo, a whole number, into the analysed file's tags
+    // in the background; replaces a different tempo there only with overwrite.
+    Q_INVOKABLE void writeTempoToFile(bool overwrite);
 
     // Records a tap now; the first of a series also sets factor back to 1.
     Q_INVOKABLE void registerTap();
@@ -194,6 +232,8 @@ signals:
     // bpm, confidence or inRange may have changed (source, factor, a result,
     // the taps or the tempo range).
     void readoutChanged();
+    // Something about the analysed file's tags, or what a write would do, changed.
+    void tagsChanged();
 
 private:
     struct AnalysisOutcome;
@@ -206,6 +246,12 @@ private:
     static AnalysisOutcome analyseFile(const StorePlatform::FileEstimator& estimateFile,
                                        const std::filesystem::path& file, std::stop_token stop);
     void finishAnalysis(const AnalysisOutcome& outcome);
+    // The file's tags: forgotten and read anew for each analysed file.
+    void connectFileTags();
+    void beginFileTags(const std::filesystem::path& file);
+    void finishTagRead(std::uint64_t generation, std::optional<double> tempo);
+    void finishTagWrite(std::uint64_t generation, const std::optional<tags::WriteOutcome>& outcome,
+                        const QString& error);
     // The kept file search with the tempo range applied; none without a search.
     std::optional<Result> rangedFileResult() const;
 
@@ -237,12 +283,18 @@ private:
     void setTempoRangeIndex(int index);
     QVariant liveResultVariant() const;
     QVariant inputErrorVariant() const;
+    QVariant tagTempoVariant() const;
+    QVariant tagNoteVariant() const;
+    QVariant tagMessageVariant() const;
+    QVariant tagErrorVariant() const;
     static QStringList sourceNames();
     static QStringList channelModeNames();
     static QStringList tempoRangeNames();
 
     struct State;
     std::unique_ptr<State> state_;
+    struct FileTags;
+    std::unique_ptr<FileTags> tags_;
 };
 
 } // namespace quintrel

@@ -175,6 +175,73 @@ private:
     bool all_ = false;
 };
 
+// Tags on fakes: the tempo each file's tags hold (by file name), every write
+// asked for, and what writes answer: an outcome or an error text. Writes
+// wait until the test opens the gate.
+class FakeTags {
+public:
+    struct Write {
+        std::filesystem::path file;
+        double bpm;
+        tags::WriteOptions options;
+    };
+
+    void setTempo(const std::string& name, std::optional<double> tempo)
+    {
+        std::lock_guard lock(mutex_);
+        tempos_[name] = tempo;
+    }
+    void answerWrites(tags::WriteOutcome outcome, std::string error = {})
+    {
+        std::lock_guard lock(mutex_);
+        outcome_ = std::move(outcome);
+        error_ = std::move(error);
+    }
+    void openGate()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    std::vector<Write> writes() const
+    {
+        std::lock_guard lock(mutex_);
+        return writes_;
+    }
+    int reads() const
+    {
+        std::lock_guard lock(mutex_);
+        return reads_;
+    }
+
+    std::optional<double> read(const std::filesystem::path& file)
+    {
+        std::lock_guard lock(mutex_);
+        ++reads_;
+        const auto found = tempos_.find(file.filename().string());
+        return found == tempos_.end() ? std::nullopt : found->second;
+    }
+    tags::WriteOutcome write(const std::filesystem::path& file, double bpm, const tags::WriteOptions& options)
+    {
+        std::unique_lock lock(mutex_);
+        writes_.push_back({file, bpm, options});
+        changed_.wait(lock, [&] { return open_; });
+        if (!error_.empty())
+            throw std::runtime_error(error_);
+        return outcome_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::map<std::string, std::optional<double>> tempos_;
+    std::vector<Write> writes_;
+    tags::WriteOutcome outcome_;
+    std::string error_;
+    int reads_ = 0;
+    bool open_ = false;
+};
+
 const InputDevice stereoMic{11, "Stereo mic", 2};
 const InputDevice monoMic{12, "Mono mic", 1};
 const InputDevice interface4{13, "Four-channel interface", 4};
@@ -191,8 +258,9 @@ protected:
 
     ~StoreTest() override
     {
-        // No analysis may outlive the fixture's fakes.
+        // No analysis or tag write may outlive the fixture's fakes.
         analysis->releaseAll();
+        fakeTags->openGate();
         QThreadPool::globalInstance()->waitForDone();
         permission.joinAll();
         store.reset();
@@ -236,6 +304,13 @@ protected:
             platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
                 return analysis->estimate(file, std::move(stop));
             };
+        if (!realTags) {
+            platform.readTagTempo = [tags = fakeTags](const std::filesystem::path& file) { return tags->read(file); };
+            platform.writeTagTempo = [tags = fakeTags](const std::filesystem::path& file, double bpm,
+                                                       const tags::WriteOptions& options) {
+                return tags->write(file, bpm, options);
+            };
+        }
         store = std::make_unique<TempoStore>(std::move(platform));
         return *store;
     }
@@ -269,6 +344,8 @@ protected:
     FakePermission permission;
     std::shared_ptr<GatedAnalysis> analysis = std::make_shared<GatedAnalysis>();
     bool realAnalysis = false; // TempoEstimator::searchFile instead of `analysis`
+    std::shared_ptr<FakeTags> fakeTags = std::make_shared<FakeTags>();
+    bool realTags = false; // the platform's own tag reading and writing instead of `fakeTags`
     TapTime clock{std::chrono::duration<double>(1'700'000'000.0)};
     std::unique_ptr<TempoStore> store;
 };

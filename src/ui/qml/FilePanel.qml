@@ -18,6 +18,7 @@ Item {
 
     readonly property bool hasFileName: store.fileName !== null && store.fileName !== undefined
     readonly property bool hasError: store.fileError !== null && store.fileError !== undefined
+    readonly property bool hasTagNote: store.tagNote !== null && store.tagNote !== undefined
     readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                     palette.windowText.b, 0.6)
 
@@ -151,17 +152,47 @@ Item {
                     sourceSize.height: 30
                     color: root.secondaryColor
                 }
-                Label {
-                    objectName: "fileTitle"
+                RowLayout {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: zone.width - 32
                     visible: !root.store.analysing
-                    // The name, or the fallback, as it is.
-                    text: root.hasFileName ? root.store.fileName : "Drop an audio file here"
-                    font.pixelSize: 13
-                    font.weight: root.hasFileName ? Font.DemiBold : Font.Normal
-                    elide: Text.ElideMiddle
-                    maximumLineCount: 1
+                    spacing: 8
+
+                    Label {
+                        objectName: "fileTitle"
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
+                        // The name, or the fallback, as it is.
+                        text: root.hasFileName ? root.store.fileName : "Drop an audio file here"
+                        font.pixelSize: 13
+                        font.weight: root.hasFileName ? Font.DemiBold : Font.Normal
+                        elide: Text.ElideMiddle
+                        maximumLineCount: 1
+                    }
+                    // Puts the shown tempo into the file's tags; asks first
+                    // when they hold a different one.
+                    Button {
+                        objectName: "writeTagsButton"
+                        visible: root.store.fileResult !== null && root.store.fileResult !== undefined
+                        enabled: root.store.canWriteTags
+                        text: qsTr("Write to File")
+                        font.pixelSize: 11
+                        padding: 4
+                        onClicked: {
+                            if (root.store.tagWriteAsks)
+                                overwriteDialog.open();
+                            else
+                                root.store.writeTempoToFile(false);
+                        }
+                    }
+                }
+                Label {
+                    objectName: "tagNote"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: !root.store.analysing && root.hasTagNote
+                    text: root.hasTagNote ? root.store.tagNote : ""
+                    font.pixelSize: 11
+                    color: root.secondaryColor
                 }
                 Label {
                     objectName: "formatsLine"
@@ -170,6 +201,37 @@ Item {
                     text: qsTr("WAV, AIFF, MP3, M4A…")
                     font.pixelSize: 11
                     color: root.secondaryColor
+                }
+
+                BusyIndicator {
+                    objectName: "writingTagsBusy"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.preferredWidth: 20
+                    Layout.preferredHeight: 20
+                    visible: root.store.writingTags
+                    running: visible
+                }
+                Label {
+                    objectName: "tagMessage"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: zone.width - 32
+                    visible: root.store.tagMessage !== null && root.store.tagMessage !== undefined
+                    text: visible ? root.store.tagMessage : ""
+                    font.pixelSize: 11
+                    color: root.secondaryColor
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+                Label {
+                    objectName: "tagErrorText"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: zone.width - 32
+                    visible: root.store.tagError !== null && root.store.tagError !== undefined
+                    text: visible ? root.store.tagError : ""
+                    font.pixelSize: 11
+                    color: ViewRules.red
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
                 }
 
                 Label {
@@ -196,6 +258,38 @@ Item {
                 fileDialog.open();
             }
         }
+    }
+
+    Dialog {
+        id: overwriteDialog
+        objectName: "overwriteDialog"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        width: 360
+        title: qsTr("Replace the tempo in the file?")
+
+        Label {
+            objectName: "overwriteQuestion"
+            width: overwriteDialog.availableWidth
+            wrapMode: Text.Wrap
+            text: qsTr("The file's tags say %1. Replace it with %2?")
+                .arg(root.hasTagNote ? String(root.store.tagTempo) : "")
+                .arg(root.store.tagWriteText)
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "overwriteCancel"
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "overwriteReplace"
+                text: qsTr("Replace")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: root.store.writeTempoToFile(true)
     }
 
     FileDialog {

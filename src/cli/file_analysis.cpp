@@ -1,0 +1,53 @@
+#include "cli/file_analysis.hpp"
+
+#include "analysis/thread_budget.hpp"
+#include "cli/command.hpp"
+
+#include <charconv>
+#include <exception>
+#include <filesystem>
+
+namespace quintrel::cli {
+
+FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range,
+                         Samples* decoded) noexcept
+{
+    FileAnalysis analysis;
+    try {
+        const ThreadBudget::Lease own = ThreadBudget::process().acquire();
+        const DecodeOptions options{.maxThreads = maxThreads, .budget = &ThreadBudget::process()};
+        Samples samples = TempoEstimator::load(std::filesystem::path(file), TempoEstimator::maxFileSeconds, options);
+        const auto search = TempoEstimator::searchSamples(samples);
+        if (decoded)
+            *decoded = std::move(samples);
+        if (search && !range) {
+            analysis.tempo = search->result;
+        } else if (search) {
+            const RangedTempo ranged = applyTempoRange(*search, *range);
+            analysis.tempo = ranged.result;
+            analysis.inRange = ranged.inRange;
+        }
+    } catch (const std::exception& error) {
+        analysis = {};
+        analysis.error = error.what();
+    }
+    return analysis;
+}
+
+unsigned hardwareThreads()
+{
+    return static_cast<unsigned>(ThreadBudget::process().capacity());
+}
+
+unsigned parseCount(std::string_view text, std::string_view what)
+{
+    unsigned count = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, count);
+    if (error != std::errc{} || stop != end || count == 0)
+        throw UsageError("the number of " + std::string(what) +
+                         " must be a whole number from 1 up, not '" + std::string(text) + "'");
+    return count;
+}
+
+} // namespace quintrel::cli

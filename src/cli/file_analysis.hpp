@@ -1,0 +1,37 @@
+#pragma once
+// What the subcommands that analyse files share: one file's analysis, with
+// an optional tempo range, and the counts their -j and --threads take.
+
+#include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo_range.hpp"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quintrel::cli {
+
+constexpr std::string_view noBeatMessage = "No steady beat found in this file.";
+
+struct FileAnalysis {
+    std::optional<TempoEstimator::Result> tempo; // none: no steady beat
+    bool inRange = true;                         // the tempo lies in the range, if any
+    std::optional<std::string> error;            // set: the file couldn't be read
+    std::optional<double> tagBpm;                // the tempo in the file's tags, when asked for
+};
+
+// Each file under way holds one thread of the process's budget, and its
+// decode takes more only while they are free: files analysed at once and the
+// stretches decoded within each never run more threads than the budget has.
+// `decoded`, when given, receives the samples analysed: up to the first
+// TempoEstimator::maxFileSeconds of the file.
+FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range,
+                         Samples* decoded = nullptr) noexcept;
+
+// The hardware threads: the process's thread budget, and the default of -j.
+unsigned hardwareThreads();
+
+// A count from 1 up; `what` names it in the UsageError's message.
+unsigned parseCount(std::string_view text, std::string_view what);
+
+} // namespace quintrel::cli

@@ -1,0 +1,199 @@
+#include "cli/tag_command.hpp"
+
+#include "cli/command_line.hpp"
+#include "cli/file_analysis.hpp"
+#include "cli/ordered_batch.hpp"
+#include "cli/output.hpp"
+#include "cli/range_option.hpp"
+#include "tags/tag_error.hpp"
+#include "tags/tempo_tags.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quintrel::cli {
+
+namespace {
+
+constexpr std::string_view usageLine = "Usage: quintrel-cli tag [OPTIONS] FILE...\n";
+constexpr std::string_view noTempo = "-";
+
+std::string helpText()
+{
+    std::string text(usageLine);
+    text += R"(Measures the tempo of each audio file and writes it into the file's tags:
+ID3v2 TBPM (MP3, WAV, AIFF), MP4 tmpo (M4A), the BPM comment (FLAC, Ogg
+Vorbis, Opus), the APE BPM item (WavPack, APE) or WM/BeatsPerMinute (WMA).
+Prints one line per file, in the order the files are given, with what was
+done. A file is never written in place: a copy beside it gets the tag, is
+read back and decoded to the same audio as the original, and then replaces
+it with the original's permissions. A file with several hard links is left
+alone, since replacing it would split them; a symbolic link's target is
+written.
+
+Options:
+  --overwrite     replace a different tempo already in the tags (without it
+                  that tempo is kept)
+  --decimals N    write N = 1 or 2 decimals where the tag holds text (never
+                  in M4A, whose tag holds a whole number); default 0: a whole
+                  number, rounded half away from zero, which every player
+                  reads
+)";
+    text += rangeOptionHelp(18);
+    text += R"(  --dry-run       write nothing; say what would be written
+  -j, --jobs N    handle up to N files at a time (default: the number of
+                  hardware threads, here )";
+    text += std::to_string(hardwareThreads());
+    text += R"()
+  -h, --help      show this help and exit
+  --              take every later argument as a file, even if it starts
+                  with '-'
+
+Output: three columns separated by tabs
+  TEMPO   the tempo as written into the tags, or "-" when the file has no
+          steady beat
+  WHAT    what was done: "Tempo 128 written to the file's tags", "Kept the
+          tempo 64 already in the file's tags", "The file's tags already say
+          128", "No steady beat found in this file; left alone"; with
+          --dry-run "Would write the tempo 128" or "Would replace the tempo
+          64 with 128"
+  FILE    the file name as given: the rest of the line
+A file that can't be read or written, or whose format has no tag for a
+tempo, gets no line on standard output; "FILE: reason" goes to standard
+error instead, the file is left as it was and the next file is handled.
+
+Exit status:
+  0  every file was handled: written, kept, already right, or left alone
+     for want of a steady beat
+  1  at least one file could not be read or written, or the output could
+     not be written
+  2  the command line is wrong: an unknown option, no files, a bad -j,
+     --decimals or --range value
+)";
+    return text;
+}
+
+struct TagOptions {
+    std::vector<std::string> files;
+    bool help = false;
+    bool overwrite = false;
+    bool dryRun = false;
+    int decimals = 0;
+    unsigned jobs = hardwareThreads();
+    std::optional<TempoRange> range;
+};
+
+int parseDecimals(const std::string& text)
+{
+    if (text == "0" || text == "1" || text == "2")
+        return text[0] - '0';
+    throw UsageError("the number of decimals must be 0, 1 or 2, not '" + text + "'");
+}
+
+TagOptions parseOptions(Arguments arguments)
+{
+    TagOptions options;
+    CommandLine line;
+    line.flag("-h,--help", options.help);
+    line.flag("--overwrite", options.overwrite);
+    line.flag("--dry-run", options.dryRun);
+    line.option("--decimals", "a number of decimals", [&](const std::string& value) {
+        options.decimals = parseDecimals(value);
+    });
+    line.option("-j,--jobs", "a number of jobs",
+                [&](const std::string& value) { options.jobs = parseCount(value, "jobs"); });
+    addRangeOption(line, options.range);
+    line.operands(options.files);
+    line.parse(arguments);
+    if (options.files.empty() && !options.help)
+        throw UsageError("no files given");
+    return options;
+}
+
+// What became of one file: a line for standard output, or why it failed.
+struct Handled {
+    std::string line;
+    std::optional<std::string> error;
+};
+
+Handled tagFile(const std::string& file, const TagOptions& options) noexcept
+{
+    // The analysis spreads its decode over the free threads, and so does the
+    // write's decode of its copy. A file shorter than the analysis's cap was
+    // decoded whole, and the write checks its copy against those samples
+    // instead of decoding the original again.
+    Samples decoded;
+    const FileAnalysis analysis = analyseFile(file, 0, options.range, &decoded);
+    if (analysis.error)
+        return {{}, analysis.error};
+    if (!analysis.tempo)
+        return {std::string(noTempo) + "\t" + std::string(noBeatMessage.substr(0, noBeatMessage.size() - 1)) +
+                    "; left alone\t" + file + "\n",
+                std::nullopt};
+    try {
+        const tags::WriteOptions write{
+            .decimals = options.decimals, .overwrite = options.overwrite, .dryRun = options.dryRun};
+        const bool wholeFile =
+            decoded.size() < static_cast<std::size_t>(TempoEstimator::maxFileSeconds * TempoEstimator::sampleRate);
+        if (!wholeFile)
+            Samples().swap(decoded); // a long file's first minutes are of no use to the write
+        const tags::WriteOutcome outcome =
+            wholeFile ? tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write, decoded)
+                      : tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write);
+        if (outcome.kind == tags::WriteOutcome::Kind::notSupported)
+            return {{}, tags::describe(outcome) + "."};
+        return {outcome.text + "\t" + tags::describe(outcome) + "\t" + file + "\n", std::nullopt};
+    } catch (const std::exception& error) {
+        return {{}, std::string(error.what())};
+    }
+}
+
+int tagFiles(const TagOptions& options)
+{
+    const auto& files = options.files;
+    bool anyFailed = false;
+    std::optional<int> outputErrno;
+    runInOrder(
+        files.size(), options.jobs, [&](std::size_t index) { return tagFile(files[index], options); },
+        [&](std::size_t index, const Handled& handled) {
+            if (handled.error) {
+                anyFailed = true;
+                writeNow(stderr, files[index] + ": " + *handled.error + "\n");
+                return true;
+            }
+            if (!writeNow(stdout, handled.line)) {
+                outputErrno = errno;
+                return false;
+            }
+            return true;
+        });
+    if (outputErrno) {
+        writeNow(stderr, std::string("quintrel-cli tag: can't write the results: ") + std::strerror(*outputErrno) +
+                             "\n");
+        return someFilesUnreadable;
+    }
+    return anyFailed ? someFilesUnreadable : success;
+}
+
+} // namespace
+
+int runTag(Arguments arguments)
+{
+    TagOptions options;
+    return runCommand(
+        "tag", usageLine,
+        [&] {
+            options = parseOptions(arguments);
+            return options.help;
+        },
+        helpText, [&] { return tagFiles(options); });
+}
+
+} // namespace quintrel::cli

@@ -1,0 +1,77 @@
+#pragma once
+// The tempo in a file's tags: read it, and write it without ever putting the
+// file at risk. Qt-free, so that the command line links it too.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace quintrel::tags {
+
+struct WriteOptions {
+    // 0 writes a whole number, rounded half away from zero (what ID3v2 and
+    // MP4 define and what many players read); 1 or 2 write that many
+    // decimals where the field is text. MP4 `tmpo` always takes a whole number.
+    int decimals = 0;
+    // Replace a different tempo already in the tags.
+    bool overwrite = false;
+    // Decide and check everything, but write nothing.
+    bool dryRun = false;
+};
+
+struct WriteOutcome {
+    enum class Kind {
+        written,       // the tempo is in the file now (or would be, on a dry run)
+        keptExisting,  // the tags hold a different tempo, kept without overwrite
+        unchanged,     // the tags already hold this tempo
+        notSupported,  // the file's format has no tag that holds a tempo
+    };
+    Kind kind = Kind::notSupported;
+    // The text written or to be written: "128", "128.5".
+    std::string text;
+    // The tempo the tags held before, if any.
+    std::optional<double> existing;
+    bool dryRun = false;
+
+    bool operator==(const WriteOutcome&) const = default;
+};
+
+// The tempo stored in the file's tags, if any: ID3v2 TBPM (MP3, WAV, AIFF),
+// MP4 tmpo, the Xiph comment BPM (FLAC, Ogg Vorbis, Opus), APE BPM (WavPack,
+// APE, Musepack), ASF WM/BeatsPerMinute. Lenient: "128", "128.00", "128,5".
+// None for a format without such a tag. Throws TagError when the file can't
+// be opened.
+std::optional<double> readTempo(const std::filesystem::path& file);
+
+// Writes bpm into the file's own tag, creating the tag when there is none.
+// A symbolic link is followed and its target written. The file is never
+// written in place: a copy beside it gets the tag, is read back and decoded
+// sample for sample against the original, flushed and then renamed over it.
+// Throws TagError on any failure, with the original untouched and no copy
+// left behind. Blocking (two full decodes): call it off the UI thread.
+WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options = {});
+
+// The same for a caller that has decoded the whole file already:
+// originalAudio is what TempoEstimator::load(file, no cap) gave, and the
+// check then decodes only the written copy.
+WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options,
+                        std::span<const float> originalAudio);
+
+// The text the tags get for bpm: "128", "128.5", "127.25". Rounded half away
+// from zero; decimals beyond 2 are treated as 2.
+std::string tempoText(double bpm, int decimals);
+
+// A tempo for people: "128", "127.5", "127.25" (no trailing zeros).
+std::string displayTempo(double bpm);
+
+// One sentence on what was done: "Tempo 128 written to the file's tags".
+std::string describe(const WriteOutcome& outcome);
+
+// Lenient parsing of a tempo field: leading and trailing blanks, a full stop
+// or a comma as decimal separator, a trailing unit ("128 BPM"). None for
+// anything else, for zero and for negative values.
+std::optional<double> parseTempo(std::string_view text);
+
+} // namespace quintrel::tags

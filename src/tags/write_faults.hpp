@@ -1,0 +1,31 @@
+#pragma once
+// The steps of a safe tag write, and a way for tests to make any of them fail
+// as the system would (a full disk at the copy, say), where no such
+// condition can be arranged for real.
+
+#include "tags/tempo_tags.hpp"
+
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace quintrel::tags {
+
+enum class WriteStep {
+    copy,    // before every block written into the copy
+    tag,     // before TagLib saves the copy
+    check,   // before the copy is read back and decoded
+    flush,   // before the copy is flushed to disk
+    replace, // before the copy is renamed over the original
+};
+
+// Called before each step; a non-zero errno value makes the step fail as if
+// its system call had returned that error.
+using FaultHook = std::function<int(WriteStep)>;
+
+// originalAudio: the original decoded as TempoEstimator::load(file, no cap)
+// gives it, or none to decode it here.
+WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options,
+                        const FaultHook& fault, std::optional<std::span<const float>> originalAudio = std::nullopt);
+
+} // namespace quintrel::tags

@@ -1,0 +1,160 @@
+// quintrel-cli tag and analyse --show-tags, run as a user would, on files
+// made with ffmpeg; what the tags hold afterwards is read with src/tags.
+
+#include "support/cli_process.hpp"
+#include "support/test_audio.hpp"
+#include "tags/tempo_tags.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace quintrel::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+CliProcess::Outcome runCli(const std::vector<std::string>& arguments)
+{
+    return CliProcess(QUINTREL_CLI, arguments).finish();
+}
+
+std::string bytesOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TagCommandTest : public ::testing::Test {
+protected:
+    // A 120 BPM click track; extra ffmpeg arguments (tags) before the name.
+    std::string click(const std::string& name, const std::string& extra = {})
+    {
+        const auto file = folder / name;
+        makeClickTrack(file, 120, 20, 44100, 2, extra);
+        return file.string();
+    }
+
+    TempDir folder;
+};
+
+TEST_F(TagCommandTest, WritesEachFilesTempoAndSaysSo)
+{
+    const auto mp3 = click("a.mp3");
+    const auto flac = click("b.flac");
+    auto run = runCli({"tag", mp3, flac});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "120\tTempo 120 written to the file's tags\t" + mp3 + "\n" +
+                           "120\tTempo 120 written to the file's tags\t" + flac + "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(tags::readTempo(mp3), 120.0);
+    EXPECT_EQ(tags::readTempo(flac), 120.0);
+
+    run = runCli({"tag", mp3});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "120\tThe file's tags already say 120\t" + mp3 + "\n");
+}
+
+TEST_F(TagCommandTest, KeepsADifferentTempoUnlessToldToOverwrite)
+{
+    const auto file = click("tagged.mp3", "-metadata TBPM=64");
+    const auto before = bytesOf(file);
+
+    auto run = runCli({"tag", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "120\tKept the tempo 64 already in the file's tags\t" + file + "\n");
+
+    run = runCli({"tag", "--dry-run", "--overwrite", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "120\tWould replace the tempo 64 with 120\t" + file + "\n");
+    EXPECT_EQ(bytesOf(file), before) << "a dry run wrote";
+
+    run = runCli({"tag", "--overwrite", "--decimals", "1", "--range", "40-80", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string written = lines[0].substr(0, lines[0].find('\t'));
+    EXPECT_EQ(lines[0], written + "\tTempo " + written + " written to the file's tags\t" + file);
+    EXPECT_EQ(written.size() - written.find('.'), 2u) << "not one decimal: " << written;
+    EXPECT_NEAR(std::stod(written), 60.0, 0.5);
+    EXPECT_EQ(tags::readTempo(file), std::stod(written));
+}
+
+TEST_F(TagCommandTest, ReportsEveryFileInOrderAndFailsForTheOnesItCouldNotWrite)
+{
+    const auto good = click("good.mp3");
+    const auto silent = (folder / "silent.wav").string();
+    writeWav(silent, std::vector<float>(10 * 22050, 0.0f), 22050, 1);
+    const auto notes = (folder / "notes.mp3").string();
+    std::ofstream(notes) << "Not audio.\n";
+    const auto linked = click("linked.mp3");
+    fs::create_hard_link(linked, folder / "second name.mp3");
+    const auto linkedBefore = bytesOf(linked);
+
+    const auto run = runCli({"tag", "-j", "2", notes, silent, linked, good});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "-\tNo steady beat found in this file; left alone\t" + silent + "\n" +
+                           "120\tTempo 120 written to the file's tags\t" + good + "\n");
+    const auto errors = splitLines(run.err);
+    ASSERT_EQ(errors.size(), 2u) << run.err;
+    EXPECT_EQ(errors[0].rfind(notes + ": ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], linked + ": This file has 2 hard links; replacing it would split them, so it was left "
+                                  "as it was.");
+    EXPECT_EQ(bytesOf(linked), linkedBefore);
+    EXPECT_EQ(tags::readTempo(silent), std::nullopt);
+}
+
+TEST_F(TagCommandTest, RefusesAWrongCommandLine)
+{
+    const auto file = click("a.mp3");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"tag"}, {"tag", "--decimals", "3", file}, {"tag", "-j", "0", file},
+          {"tag", "--range", "80", file}, {"tag", "--json", file}}) {
+        const auto run = runCli(arguments);
+        EXPECT_EQ(run.status, 2) << arguments.back();
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("Usage: quintrel-cli tag"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(tags::readTempo(file), std::nullopt);
+    const auto help = runCli({"tag", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--overwrite"), std::string::npos);
+}
+
+TEST_F(TagCommandTest, AnalyseShowsWhatTheTagsSay)
+{
+    const auto tagged = click("tagged.mp3", "-metadata TBPM=128,5");
+    const auto plain = click("plain.flac");
+
+    auto run = runCli({"analyse", "--show-tags", tagged, plain});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), 2u);
+    // TEMPO, LABEL, TAGS, FILE.
+    EXPECT_EQ(lines[0].substr(lines[0].find('\t')), "\tSteady beat\t128.5\t" + tagged);
+    EXPECT_EQ(lines[1].substr(lines[1].find('\t')), "\tSteady beat\t-\t" + plain);
+
+    run = runCli({"analyse", "--json", "--show-tags", tagged, plain});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto objects = splitLines(run.out);
+    ASSERT_EQ(objects.size(), 2u);
+    const auto first = parseJsonObject(objects[0]);
+    const auto second = parseJsonObject(objects[1]);
+    ASSERT_TRUE(first && second) << run.out;
+    EXPECT_EQ(first->at("tagBpm"), JsonValue(128.5));
+    EXPECT_EQ(second->at("tagBpm"), JsonValue(nullptr));
+
+    // Whole tempi print as whole numbers, and without the option there is no such field.
+    tags::writeTempo(plain, 128, {});
+    run = runCli({"analyse", "--json", "--show-tags", plain});
+    EXPECT_NE(run.out.find("\"tagBpm\": 128,"), std::string::npos) << run.out;
+    run = runCli({"analyse", "--json", plain});
+    EXPECT_EQ(run.out.find("tagBpm"), std::string::npos) << run.out;
+}
+
+} // namespace
+} // namespace quintrel::test

@@ -1,0 +1,225 @@
+// A failing tag write never harms the file: the original's bytes stay as
+// they were and no copy is left beside it.
+
+#include "support/test_audio.hpp"
+#include "tags/tag_error.hpp"
+#include "tags/tag_fixtures.hpp"
+#include "tags/tempo_tags.hpp"
+#include "tags/write_faults.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace quintrel::tags {
+namespace {
+
+using test::TempDir;
+using Code = TagError::Code;
+namespace fs = std::filesystem;
+
+const test::TagFormat mp3{".mp3", "-c:a libmp3lame -b:a 96k", true};
+
+// Runs the write, which must fail with `code`, and checks that the file and
+// its folder are as they were.
+void expectRefused(const fs::path& file, Code code, FaultHook fault = {}, const std::string& message = {})
+{
+    if (!fault)
+        fault = [](WriteStep) { return 0; };
+    const auto folder = fs::is_directory(file) ? file : file.parent_path();
+    const auto entries = test::folderEntries(folder);
+    const auto bytes = fs::is_regular_file(file) ? test::fileBytes(file) : std::vector<char>{};
+    try {
+        writeTempo(file, 128, {.overwrite = true}, fault);
+        ADD_FAILURE() << "written: " << file;
+    } catch (const TagError& error) {
+        EXPECT_EQ(error.code(), code) << error.what();
+        EXPECT_NE(std::string(error.what()), "");
+        if (!message.empty()) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+    EXPECT_EQ(test::folderEntries(folder), entries) << "a copy was left behind";
+    if (fs::is_regular_file(file)) {
+        EXPECT_EQ(test::fileBytes(file), bytes) << "the file changed";
+    }
+}
+
+TEST(SafeWrite, RefusesWhatItMustNotReplace)
+{
+    TempDir folder;
+    const auto original = test::makeTaggedFile(folder.path(), "track", mp3);
+
+    expectRefused(folder.path(), Code::isFolder);
+    expectRefused(folder / "missing.mp3", Code::missing);
+
+    const auto text = folder / "notes.mp3";
+    std::ofstream(text) << "Not audio at all, whatever the name says.\n";
+    expectRefused(text, Code::notAudio, {}, "This file can't be read as audio.");
+
+    const auto second = folder / "second name.mp3";
+    fs::create_hard_link(original, second);
+    expectRefused(original, Code::hardLinked, {},
+                  "This file has 2 hard links; replacing it would split them, so it was left as it was.");
+    expectRefused(second, Code::hardLinked);
+    fs::remove(second);
+
+    // Marked read-only: refused even for the super-user, who could write it.
+    fs::permissions(original, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    expectRefused(original, Code::readOnlyFile);
+    fs::permissions(original, fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    expectRefused(original, Code::readOnlyFolder);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+}
+
+TEST(SafeWrite, FollowsASymbolicLinkToItsTarget)
+{
+    TempDir folder;
+    fs::create_directory(folder / "music");
+    const auto target = test::makeTaggedFile(folder / "music", "track", mp3);
+    const auto link = folder / "link.mp3";
+    fs::create_symlink(target, link);
+
+    EXPECT_EQ(writeTempo(link, 125, {}).kind, WriteOutcome::Kind::written);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fs::read_symlink(link), target);
+    EXPECT_EQ(readTempo(target), 125.0);
+    EXPECT_EQ(test::folderEntries(folder.path()), (std::vector<std::string>{"link.mp3", "music"}));
+    EXPECT_EQ(test::folderEntries(folder / "music"), std::vector<std::string>{"track.mp3"});
+
+    fs::remove(target);
+    expectRefused(link, Code::missing);
+}
+
+TEST(SafeWrite, KeepsPermissionsAndOwner)
+{
+    TempDir folder;
+    const auto file = test::makeTaggedFile(folder.path(), "track", mp3);
+    ::chmod(file.c_str(), 0640);
+    const bool canGiveAway = ::geteuid() == 0;
+    if (canGiveAway) {
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
+
+    EXPECT_EQ(writeTempo(file, 128, {}).kind, WriteOutcome::Kind::written);
+
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    if (canGiveAway) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+    } else {
+        EXPECT_EQ(info.st_uid, ::geteuid());
+    }
+}
+
+// Each step fails as the system would make it fail; the file stays whole.
+TEST(SafeWrite, AFailureAtAnyStepLeavesTheFileAlone)
+{
+    struct Case {
+        WriteStep step;
+        int error;
+        Code code;
+    };
+    const std::vector<Case> cases{
+        {WriteStep::copy, ENOSPC, Code::copyFailed},   {WriteStep::copy, EIO, Code::copyFailed},
+        {WriteStep::tag, ENOSPC, Code::tagWriteFailed}, {WriteStep::check, EIO, Code::checkFailed},
+        {WriteStep::flush, EIO, Code::replaceFailed},   {WriteStep::replace, EXDEV, Code::replaceFailed},
+    };
+    TempDir folder;
+    const auto file = test::makeTaggedFile(folder.path(), "track", mp3);
+    for (const Case& fault : cases) {
+        SCOPED_TRACE(static_cast<int>(fault.step));
+        expectRefused(file, fault.code, [&](WriteStep step) { return step == fault.step ? fault.error : 0; });
+    }
+    expectRefused(file, Code::copyFailed, [](WriteStep step) { return step == WriteStep::copy ? ENOSPC : 0; },
+                  "Couldn't make a copy to write the tags safely: No space left on device. "
+                  "The file was left as it was.");
+    EXPECT_EQ(readTempo(file), std::nullopt);
+}
+
+TEST(SafeWrite, AFileThatChangesMeanwhileIsLeftAlone)
+{
+    TempDir folder;
+    const auto file = test::makeTaggedFile(folder.path(), "track", mp3);
+    std::vector<char> changed;
+    const auto outcome = [&] {
+        try {
+            writeTempo(file, 128, {}, [&](WriteStep step) {
+                if (step == WriteStep::flush) {
+                    std::ofstream(file, std::ios::app) << "more";
+                    changed = test::fileBytes(file);
+                }
+                return 0;
+            });
+        } catch (const TagError& error) {
+            return error.code();
+        }
+        return Code::missing;
+    }();
+    EXPECT_EQ(outcome, Code::changedMeanwhile);
+    EXPECT_EQ(test::fileBytes(file), changed);
+    EXPECT_EQ(test::folderEntries(folder.path()), std::vector<std::string>{"track.mp3"});
+}
+
+// A caller's decode of the original stands in for the writer's own: the
+// copy is checked against exactly those samples.
+TEST(SafeWrite, ChecksTheCopyAgainstTheAudioTheCallerDecoded)
+{
+    TempDir folder;
+    const auto file = test::makeTaggedFile(folder.path(), "track", mp3);
+    const auto audio = test::decodedAudio(file);
+    ASSERT_FALSE(audio.empty());
+    auto altered = audio;
+    altered[altered.size() / 2] += 0.25f;
+    const auto noFault = [](WriteStep) { return 0; };
+
+    const auto bytes = test::fileBytes(file);
+    try {
+        writeTempo(file, 128, {}, noFault, std::span<const float>(altered));
+        ADD_FAILURE() << "written against audio that differs";
+    } catch (const TagError& error) {
+        EXPECT_EQ(error.code(), Code::audioChanged) << error.what();
+    }
+    EXPECT_EQ(test::folderEntries(folder.path()), std::vector<std::string>{"track.mp3"});
+    EXPECT_EQ(test::fileBytes(file), bytes);
+
+    EXPECT_EQ(writeTempo(file, 128, {}, std::span<const float>(audio)).kind, WriteOutcome::Kind::written);
+    EXPECT_EQ(readTempo(file), 128.0);
+}
+
+// A real full file system where one can be mounted (a small tmpfs needs the
+// right to mount); elsewhere the injected fault above stands in for it.
+TEST(SafeWrite, AFullFileSystemLeavesTheFileAlone)
+{
+    TempDir folder;
+    const auto source = test::makeTaggedFile(folder.path(), "track", mp3);
+    const auto mountPoint = folder / "small";
+    fs::create_directory(mountPoint);
+    const auto size = fs::file_size(source);
+    const std::string options = "size=" + std::to_string(size + size / 2);
+    if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, options.c_str()) != 0)
+        GTEST_SKIP() << "no tmpfs can be mounted here (" << std::generic_category().message(errno)
+                     << "); the copy step's injected ENOSPC covers a full disk";
+    struct Unmount {
+        fs::path point;
+        ~Unmount() { ::umount2(point.c_str(), MNT_DETACH); }
+    } unmount{mountPoint};
+
+    const auto file = mountPoint / "track.mp3";
+    fs::copy_file(source, file);
+    expectRefused(file, Code::copyFailed);
+}
+
+} // namespace
+} // namespace quintrel::tags
