@@ -31,7 +31,7 @@ protected:
 
     bool written(std::size_t count)
     {
-        return waitUntil([&] { return fakeTags->writes().size() >= count; });
+        return processEventsUntil([&] { return fakeTags->writes().size() >= count; });
     }
 };
 
@@ -67,7 +67,7 @@ TEST_F(WriteTags, WritesTheTempoAsShownWithoutAskingWhenTheTagsHoldNone)
     EXPECT_FALSE(enabled("writeTagsButton")) << "clickable while writing";
 
     fakeTags->openGate();
-    ASSERT_TRUE(waitUntil([&] { return isShown("tagMessage"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return isShown("tagMessage"); }));
     EXPECT_EQ(text("tagMessage"), "Tempo 60 written to the file's tags");
     EXPECT_EQ(text("tagNote"), "Tags say 60");
     EXPECT_FALSE(isShown("tagErrorText"));
@@ -78,25 +78,25 @@ TEST_F(WriteTags, AsksBeforeReplacingADifferentTempo)
     fakeTags->setTempo("song.wav", 64);
     openOnFiles();
     showFileResult(128, 0.9);
-    ASSERT_TRUE(waitUntil([&] { return isShown("tagNote"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return isShown("tagNote"); }));
     EXPECT_EQ(text("tagNote"), "Tags say 64");
 
     click("writeTagsButton");
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return dialogOpen(); }));
     EXPECT_EQ(text("overwriteQuestion"), "The file's tags say 64. Replace it with 128?");
     click("overwriteCancel");
-    ASSERT_TRUE(waitUntil([&] { return !dialogOpen(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !dialogOpen(); }));
     settle();
     EXPECT_TRUE(fakeTags->writes().empty()) << "written although cancelled";
 
     fakeTags->answerWrites({Kind::written, "128", 64.0, false});
     fakeTags->openGate();
     click("writeTagsButton");
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return dialogOpen(); }));
     click("overwriteReplace");
     ASSERT_TRUE(written(1));
     EXPECT_TRUE(fakeTags->writes()[0].options.overwrite);
-    ASSERT_TRUE(waitUntil([&] { return isShown("tagMessage"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return isShown("tagMessage"); }));
     EXPECT_EQ(text("tagMessage"), "Tempo 128 written to the file's tags");
     EXPECT_EQ(text("tagNote"), "Tags say 128");
 }
@@ -108,7 +108,7 @@ TEST_F(WriteTags, AFailureShowsInRed)
     fakeTags->answerWrites({}, "The file is read-only. The file was left as it was.");
     fakeTags->openGate();
     click("writeTagsButton");
-    ASSERT_TRUE(waitUntil([&] { return isShown("tagErrorText"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return isShown("tagErrorText"); }));
     EXPECT_EQ(text("tagErrorText"), "The file is read-only. The file was left as it was.");
     EXPECT_EQ(colour("tagErrorText", "color").rgba(), ViewRules::red().rgba());
     EXPECT_FALSE(isShown("tagMessage"));
@@ -129,9 +129,9 @@ TEST_F(WriteTags, WritesARealFile)
     EXPECT_EQ(text("tagNote"), "Tags say 60");
 
     click("writeTagsButton");
-    ASSERT_TRUE(waitUntil([&] { return dialogOpen(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return dialogOpen(); }));
     click("overwriteReplace");
-    ASSERT_TRUE(waitUntil([&] { return isShown("tagMessage") || isShown("tagErrorText"); }, 30000));
+    ASSERT_TRUE(processEventsUntil([&] { return isShown("tagMessage") || isShown("tagErrorText"); }));
     EXPECT_EQ(text("tagMessage"), "Tempo 120 written to the file's tags");
     EXPECT_EQ(tags::readTempo(file), 120.0);
     EXPECT_EQ(text("tagNote"), "Tags say 120");
