@@ -403,6 +403,14 @@ void FileListModel::sort(SortKey key)
     emit layoutChanged();
 }
 
+int FileListModel::sortBy(int key, int keep)
+{
+    const bool kept = keep >= 0 && keep < rowCount();
+    const std::uint64_t id = kept ? rows_[static_cast<std::size_t>(keep)].id : 0;
+    sort(static_cast<SortKey>(std::clamp(key, 0, 2)));
+    return kept ? rowOf(id) : -1;
+}
+
 void FileListModel::setTempoRange(std::optional<TempoRange> range)
 {
     range_ = range;
@@ -467,6 +475,11 @@ std::optional<TempoEstimator::Result> FileListModel::result(int row) const
     if (row < 0 || row >= rowCount())
         return std::nullopt;
     return rows_[static_cast<std::size_t>(row)].result;
+}
+
+const std::optional<TempoEstimator::Search>& FileListModel::search(int row) const
+{
+    return rows_.at(static_cast<std::size_t>(row)).search;
 }
 
 FileListModel::RowState FileListModel::state(int row) const

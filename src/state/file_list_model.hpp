@@ -85,7 +85,9 @@ public:
     // Empties the list; analyses under way are dropped.
     Q_INVOKABLE void clear();
     Q_INVOKABLE void sort(quintrel::FileListModel::SortKey key);
-    Q_INVOKABLE void sortBy(int key) { sort(static_cast<SortKey>(key)); }
+    // Sorts by the key's index in SortKey; returns where row `keep` went
+    // (-1 for none), so that a selection can follow its file.
+    Q_INVOKABLE int sortBy(int key, int keep);
 
     // Applies to every row from now on, refolding the finished ones.
     void setTempoRange(std::optional<TempoRange> range);
@@ -101,6 +103,8 @@ public:
 
     // The shown tempo of a row, none without one.
     std::optional<TempoEstimator::Result> result(int row) const;
+    // The search behind a row's tempo, none while under way or without one.
+    const std::optional<TempoEstimator::Search>& search(int row) const;
     RowState state(int row) const;
     std::filesystem::path path(int row) const;
 

@@ -21,22 +21,26 @@ namespace {
 int run(quintrel::SingleInstance& instance, const QList<QUrl>& files)
 {
     quintrel::TempoStore store;
+    quintrel::FileListModel list;
+    list.setTempoRange(store.tempoRange());
+    QObject::connect(&store, &quintrel::TempoStore::tempoRangeChanged, &list,
+                     [&] { list.setTempoRange(store.tempoRange()); });
     QQmlApplicationEngine engine;
-    engine.setInitialProperties({{"store", QVariant::fromValue(&store)}});
+    engine.setInitialProperties({{"store", QVariant::fromValue(&store)}, {"files", QVariant::fromValue(&list)}});
     engine.load(QUrl("qrc:/qt/qml/Quintrel/Main.qml"));
     if (engine.rootObjects().isEmpty())
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
 
     QObject::connect(&instance, &quintrel::SingleInstance::filesReceived, &store, [&](const QList<QUrl>& received) {
-        quintrel::openFiles(store, received);
+        quintrel::openFiles(store, list, received);
         if (window) {
             window->show();
             window->raise();
             window->requestActivate();
         }
     });
-    quintrel::openFiles(store, files);
+    quintrel::openFiles(store, list, files);
     return QGuiApplication::exec();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/quintrel_app.hpp"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 
 namespace quintrel {
@@ -28,12 +29,16 @@ QList<QUrl> filesFromArguments(const QStringList& arguments, const QString& work
     return files;
 }
 
-void openFiles(TempoStore& store, const QList<QUrl>& files)
+void openFiles(TempoStore& store, FileListModel& list, const QList<QUrl>& files)
 {
-    for (const QUrl& file : files) {
-        store.setSource(Source::file);
-        store.analyse(file);
-    }
+    if (files.isEmpty())
+        return;
+    store.setSource(Source::file);
+    const bool oneFile = files.size() == 1 && !QFileInfo(files.constFirst().toLocalFile()).isDir();
+    if (oneFile && list.rowCount() == 0)
+        store.analyse(files.constFirst());
+    else
+        list.addUrls(files);
 }
 
 void loadReadoutFont()

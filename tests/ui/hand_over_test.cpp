@@ -65,18 +65,26 @@ TEST_F(HandOver, ASecondLaunchHandsItsFilesToTheWindowWhichAnalysesThem)
     EXPECT_EQ(files, expected);
 
     // Listening on the live input when the files arrive: it stops, File is
-    // chosen and saved, and the files are analysed in order.
+    // chosen and saved, and the files make a list, in their order.
     storeSetting("Audio In");
     TempoStore& store = make();
     listen();
-    openFiles(store, files);
+    FileListPlatform platform;
+    platform.estimateFile = [analysis = analysis](const std::filesystem::path& file) {
+        return analysis->estimate(file);
+    };
+    platform.maxParallel = 3;
+    FileListModel list(platform);
+    openFiles(store, list, files);
     EXPECT_EQ(store.source(), Source::file);
     EXPECT_EQ(sourceLineOnDisk(), "source=File");
     EXPECT_FALSE(store.isListening());
-    EXPECT_TRUE(store.analysing());
-    EXPECT_EQ(store.fileName(), std::optional<QString>("-dash.flac"));
-    ASSERT_TRUE(processEventsUntil([&] { return analysis->files().size() == 3; }));
-    EXPECT_EQ(analysis->files().front(), std::filesystem::path(inFolder("first.wav").toStdString()));
+    EXPECT_FALSE(store.analysing());
+    ASSERT_EQ(list.rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(list.path(row), std::filesystem::path(files[row].toLocalFile().toStdString()));
+    analysis->releaseAll();
+    ASSERT_TRUE(processEventsUntil([&] { return list.analysedCount() == 3; }));
 }
 
 TEST_F(HandOver, ALaunchWithNoWindowRunningBecomesTheWindow)
