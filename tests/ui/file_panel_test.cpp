@@ -3,6 +3,7 @@
 
 #include "ui/window_fixture.hpp"
 
+#include "ui/quintrel_app.hpp"
 #include "ui/view_rules.hpp"
 
 #include <QFont>
@@ -324,6 +325,37 @@ TEST_F(FileListPanel, TheSelectedRowDrivesTheReadoutAndTheArrowKeysMoveTheSelect
     click(need("fileRow0"));
     settle();
     EXPECT_EQ(store->bpm(), 120.0);
+}
+
+// A folder through the real estimator: its audio files, subfolders
+// included, each with its own tempo; the text file beside them is left out.
+TEST_F(FileListPanel, AFolderIsListedAndAnalysedByTheRealEstimator)
+{
+    realAnalysis = true;
+    const std::filesystem::path music = folder / "music";
+    std::filesystem::create_directories(music / "more");
+    makeClickTrack(music / "a.wav", 100, 20);
+    makeClickTrack(music / "b.mp3", 128, 20, 44100, 2, "-b:a 192k");
+    makeClickTrack(music / "more" / "c.flac", 90, 20);
+    std::ofstream(music / "notes.txt") << "not audio\n";
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+
+    quintrel::openFiles(*store, *files, {QUrl::fromLocalFile(QString::fromStdString(music.string()))});
+    ASSERT_TRUE(progressReads("3 of 3 analysed"));
+    settle();
+
+    const struct {
+        const char* name;
+        double bpm;
+    } expected[] = {{"a.wav", 100}, {"b.mp3", 128}, {"c.flac", 90}};
+    ASSERT_EQ(files->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(rowText(row, "rowName"), expected[row].name);
+        const auto result = files->result(row);
+        ASSERT_TRUE(result) << expected[row].name;
+        EXPECT_NEAR(result->bpm, expected[row].bpm, 1.0) << expected[row].name;
+        EXPECT_EQ(rowText(row, "rowTempo"), QString::number(result->bpm, 'f', 1));
+    }
 }
 
 TEST_F(FileListPanel, OneDroppedFileStillShowsTheSingleFilePanel)
