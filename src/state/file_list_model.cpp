@@ -241,7 +241,8 @@ void FileListModel::addFile(const std::filesystem::path& file)
 struct FileListModel::Job {
     std::uint64_t id;
     std::filesystem::path file;
-    std::shared_ptr<std::atomic<bool>> cancelled;
+    std::shared_ptr<const std::atomic<std::uint64_t>> generation;
+    std::uint64_t queuedIn; // the generation when queued
     FileListPlatform::FileEstimator estimateFile;
     QPointer<FileListModel> model;
 };
@@ -265,11 +266,9 @@ void onMainThread(QPointer<FileListModel> model, Job job)
 
 void FileListModel::queue(Row& row)
 {
-    auto cancelled = std::make_shared<std::atomic<bool>>(false);
-    cancels_.push_back(cancelled);
-    Job job{row.id, row.path, std::move(cancelled), platform_.estimateFile, QPointer<FileListModel>(this)};
+    Job job{row.id, row.path, generation_, generation_->load(), platform_.estimateFile, QPointer<FileListModel>(this)};
     pool_->start([job = std::move(job)] {
-        if (job.cancelled->load())
+        if (job.generation->load() != job.queuedIn)
             return;
         onMainThread(job.model, [id = job.id](FileListModel& model) { model.started(id); });
         std::optional<TempoEstimator::Search> search;
@@ -343,9 +342,7 @@ void FileListModel::changed(int row)
 
 void FileListModel::cancelAll()
 {
-    for (const auto& cancelled : cancels_)
-        cancelled->store(true);
-    cancels_.clear();
+    generation_->fetch_add(1);
 }
 
 void FileListModel::stop()

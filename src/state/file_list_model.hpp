@@ -144,7 +144,8 @@ private:
     std::vector<Row> rows_;
     QHash<std::uint64_t, int> index_;      // row id -> position
     QHash<QString, std::uint64_t> known_;  // canonical path -> row id
-    std::vector<std::shared_ptr<std::atomic<bool>>> cancels_; // of the jobs queued since the last stop
+    // Counts stops and clears; a job queued before the latest one does not start.
+    std::shared_ptr<std::atomic<std::uint64_t>> generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
     std::uint64_t nextId_ = 1;
     int analysed_ = 0;
     std::optional<TempoRange> range_;
