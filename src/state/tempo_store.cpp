@@ -4,6 +4,7 @@
 #include "input/audio_input.hpp"
 #include "input/audio_input_error.hpp"
 #include "input/qt/qt_main_thread.hpp"
+#include "state/file_list_model.hpp"
 #include "state/file_tags.hpp"
 #include "state/live_smoothing.hpp"
 #include "state/readout.hpp"
@@ -558,6 +559,18 @@ void TempoStore::analyse(const std::filesystem::path& file)
                     store.finishAnalysis(outcome);
             });
         });
+}
+
+void TempoStore::showListedFile(FileListModel* list, int row)
+{
+    if (!list || row < 0 || row >= list->rowCount())
+        return;
+    setFileName(lastPathComponent(list->path(row)));
+    state_->fileSearch = list->search(row);
+    setFileResult(rangedFileResult());
+    const QString error = list->index(row).data(FileListModel::ErrorRole).toString();
+    setFileError(error.isEmpty() ? std::nullopt : std::optional<QString>(error));
+    setFactor(1.0);
 }
 
 TempoStore::AnalysisOutcome TempoStore::analyseFile(const StorePlatform::FileEstimator& estimateFile,

@@ -32,6 +32,8 @@ class QSettings;
 
 namespace quintrel {
 
+class FileListModel;
+
 // What the store reaches outside itself. Every member has a working default
 // (StorePlatform::system()); tests replace what they need. The store needs
 // all of them set.
@@ -197,6 +199,10 @@ public:
     // until this one ends.
     void analyse(const std::filesystem::path& file);
     Q_INVOKABLE void analyse(const QUrl& file);
+    // Shows a listed file's outcome as the file result, as if it had just
+    // been analysed alone: its name, its tempo (or what went wrong) and
+    // factor 1. A row still under way shows its name only.
+    Q_INVOKABLE void showListedFile(quintrel::FileListModel* list, int row);
     Q_INVOKABLE void toggleListening();
     Q_INVOKABLE void refreshDevices();
     Q_INVOKABLE void stopListening();

@@ -27,12 +27,12 @@ int run(quintrel::SingleInstance& instance, const QList<QUrl>& files)
     QQuickWindow* window = app.window();
 
     QObject::connect(&instance, &quintrel::SingleInstance::filesReceived, &store, [&](const QList<QUrl>& received) {
-        quintrel::openFiles(store, received);
+        quintrel::openFiles(store, app.files(), received);
         window->show();
         window->raise();
         window->requestActivate();
     });
-    quintrel::openFiles(store, files);
+    quintrel::openFiles(store, app.files(), files);
     return QGuiApplication::exec();
 }
 

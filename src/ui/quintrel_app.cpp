@@ -1,17 +1,23 @@
 #include "ui/quintrel_app.hpp"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 
 namespace quintrel {
 
-AppWindow::AppWindow() = default;
+AppWindow::AppWindow()
+{
+    files_.setTempoRange(store_.tempoRange());
+    QObject::connect(&store_, &TempoStore::tempoRangeChanged, &files_,
+                     [this] { files_.setTempoRange(store_.tempoRange()); });
+}
 
 AppWindow::~AppWindow() = default;
 
 bool AppWindow::load()
 {
-    engine_.setInitialProperties({{"store", QVariant::fromValue(&store_)}});
+    engine_.setInitialProperties({{"store", QVariant::fromValue(&store_)}, {"files", QVariant::fromValue(&files_)}});
     engine_.load(QUrl("qrc:/qt/qml/Quintrel/Main.qml"));
     if (engine_.rootObjects().isEmpty())
         return false;
@@ -42,12 +48,16 @@ QList<QUrl> filesFromArguments(const QStringList& arguments, const QString& work
     return files;
 }
 
-void openFiles(TempoStore& store, const QList<QUrl>& files)
+void openFiles(TempoStore& store, FileListModel& list, const QList<QUrl>& files)
 {
-    for (const QUrl& file : files) {
-        store.setSource(Source::file);
-        store.analyse(file);
-    }
+    if (files.isEmpty())
+        return;
+    store.setSource(Source::file);
+    const bool oneFile = files.size() == 1 && !QFileInfo(files.constFirst().toLocalFile()).isDir();
+    if (oneFile && list.rowCount() == 0)
+        store.analyse(files.constFirst());
+    else
+        list.addUrls(files);
 }
 
 void loadReadoutFont()

@@ -3,6 +3,7 @@
 // desktop or by a later launch.
 
 #include "input/qt/qt_audio_backend.hpp"
+#include "state/file_list_model.hpp"
 #include "state/tempo_store.hpp"
 
 #include <QList>
@@ -30,6 +31,8 @@ public:
     bool load();
 
     TempoStore& store() { return store_; }
+    // The window's list of files, several at once.
+    FileListModel& files() { return files_; }
     QQmlApplicationEngine& engine() { return engine_; }
     // Null until loaded.
     QQuickWindow* window() const { return window_; }
@@ -37,6 +40,7 @@ public:
 private:
     InstalledQtAudioBackend soundSystem_;
     TempoStore store_;
+    FileListModel files_;
     QQmlApplicationEngine engine_;
     QPointer<QQuickWindow> window_;
 };
@@ -45,9 +49,11 @@ private:
 // against `workingDirectory`; file: URLs kept). Options are left out.
 QList<QUrl> filesFromArguments(const QStringList& arguments, const QString& workingDirectory);
 
-// What the desktop's "open with" does, file by file: the File source is
-// chosen (saved, listening stops) and the file is analysed.
-void openFiles(TempoStore& store, const QList<QUrl>& files);
+// Files in, from the desktop's "open with", a later launch, a drop or the
+// open dialog: the File source is chosen (saved, listening stops); one file
+// is analysed alone as before, while several, a folder, or more files for a
+// list already showing go to the list.
+void openFiles(TempoStore& store, FileListModel& list, const QList<QUrl>& files);
 
 // Makes the rounded face of the read-out available when it is installed.
 void loadReadoutFont();

@@ -4,11 +4,13 @@
 #include "state/level_meter.hpp"
 #include "state/readout.hpp"
 #include "ui/links.hpp"
+#include "ui/quintrel_app.hpp"
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QVariantMap>
 
 #include <cmath>
@@ -138,6 +140,25 @@ QUrl ViewRules::droppedFile(const QList<QUrl>& urls)
     if (urls.isEmpty() || !urls.constFirst().isLocalFile())
         return {};
     return urls.constFirst();
+}
+
+void ViewRules::openFiles(TempoStore* store, FileListModel* list, const QList<QUrl>& files)
+{
+    if (store && list)
+        quintrel::openFiles(*store, *list, files);
+}
+
+void ViewRules::copyText(const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}
+
+QString ViewRules::saveText(const QUrl& file, const QString& text)
+{
+    QSaveFile out(file.toLocalFile());
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
+        return out.errorString();
+    return {};
 }
 
 void ViewRules::copyTempo(const QVariant& bpm)

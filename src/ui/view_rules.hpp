@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QtQml/qqml.h>
 
+#include "state/file_list_model.hpp"
 #include "state/tempo_store.hpp"
 
 namespace quintrel {
@@ -22,6 +23,14 @@ struct TempoStoreForeign {
     QML_FOREIGN(quintrel::TempoStore)
     QML_NAMED_ELEMENT(TempoStore)
     QML_UNCREATABLE("The application makes the one store.")
+};
+
+// The window's list of files, made by the application beside the store.
+struct FileListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(quintrel::FileListModel)
+    QML_NAMED_ELEMENT(FileListModel)
+    QML_UNCREATABLE("The application makes the one list.")
 };
 
 class ViewRules : public QObject {
@@ -59,6 +68,15 @@ public:
     // The level meter, from the linear peak level.
     Q_INVOKABLE static double levelFill(double level);
     Q_INVOKABLE static QColor levelColour(double level);
+
+    // Files dropped on the file panel or chosen in its dialog: as openFiles().
+    Q_INVOKABLE static void openFiles(quintrel::TempoStore* store, quintrel::FileListModel* list,
+                                      const QList<QUrl>& files);
+    // Puts the text on the clipboard.
+    Q_INVOKABLE static void copyText(const QString& text);
+    // Writes the text to a local file as UTF-8; the reason when that fails,
+    // else "".
+    Q_INVOKABLE static QString saveText(const QUrl& file, const QString& text);
 
     // Two taps or more show the count; fewer show the hint.
     Q_INVOKABLE static bool showsTapCount(int taps);

@@ -3,6 +3,7 @@
 
 #include "ui/window_fixture.hpp"
 
+#include "ui/quintrel_app.hpp"
 #include "ui/view_rules.hpp"
 
 #include <QFont>
@@ -225,28 +226,185 @@ TEST_F(FilePanel, OnlyAFileDragHighlightsTheZone)
     EXPECT_FALSE(store->analysing());
 }
 
-TEST_F(FilePanel, DroppingTwoFilesAnalysesTheFirst)
+// Several files dropped together make a list instead of the zone's texts.
+class FileListPanel : public FilePanel {
+protected:
+    // Drops the files on the zone; expects the drop to be taken.
+    void dropFiles(const std::vector<std::string>& names)
+    {
+        QQuickItem* zone = need("dropZone");
+        ASSERT_TRUE(zone);
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const auto& name : names)
+            urls.append(fileUrl(name));
+        data.setUrls(urls);
+        ASSERT_TRUE(dragEnter(zone, data));
+        dragMove(zone, data);
+        EXPECT_TRUE(drop(zone, data));
+    }
+
+    // The text of a part of a row as shown ("rowName", "rowTempo", "rowState").
+    QString rowText(int row, const char* part)
+    {
+        QObject* item = lookup(QStringLiteral("fileRow%1").arg(row));
+        QObject* child = item ? item->findChild<QObject*>(part) : nullptr;
+        if (!child)
+            return QStringLiteral("<no %1 in row %2>").arg(part).arg(row);
+        return child->property("visible").toBool() ? child->property("text").toString() : QString();
+    }
+
+    bool progressReads(const QString& expected)
+    {
+        return waitUntil([&] { return text("listProgress") == expected; }, 30000);
+    }
+};
+
+TEST_F(FileListPanel, ADropOfThreeFilesShowsThreeRowsThatFillInAsTheirAnalysesEnd)
 {
-    openOnFiles();
-    QQuickItem* zone = need("dropZone");
-    ASSERT_TRUE(zone);
-    QMimeData files;
-    files.setUrls({fileUrl("first.wav"), fileUrl("second.wav")});
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    analysis->set("a.wav", {Result{120.0, 0.8}, {}, std::nullopt});
+    analysis->set("b.wav", {std::nullopt, "This file can't be read as audio.", std::nullopt});
+    analysis->set("c.wav", {Result{95.04, 0.6}, {}, std::nullopt});
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav", "c.wav"}));
 
-    ASSERT_TRUE(dragEnter(zone, files));
-    dragMove(zone, files);
-    EXPECT_TRUE(drop(zone, files));
-    EXPECT_FALSE(property("dropZone", "dropping").toBool()) << "the highlight ends with the drop";
+    ASSERT_TRUE(waitUntil([&] { return isShown("fileRow2"); }));
+    EXPECT_FALSE(isShown("fileTitle"));
+    EXPECT_FALSE(isShown("formatsLine"));
+    EXPECT_FALSE(store->analysing()) << "the single-file analysis is not used";
+    EXPECT_EQ(text("listProgress"), "0 of 3 analysed");
+    EXPECT_TRUE(isShown("listProgressBar"));
+    EXPECT_TRUE(isShown("stopButton"));
+    EXPECT_EQ(rowText(0, "rowName"), "a.wav");
 
+    analysis->release("c.wav");
+    ASSERT_TRUE(progressReads("1 of 3 analysed"));
+    EXPECT_EQ(rowText(2, "rowTempo"), "95.0");
+    EXPECT_EQ(rowText(0, "rowTempo"), "");
+    EXPECT_EQ(property("listProgressBar", "value").toDouble(), 1.0);
+
+    analysis->releaseAll();
+    ASSERT_TRUE(progressReads("3 of 3 analysed"));
+    EXPECT_EQ(rowText(0, "rowTempo"), "120.0");
+    EXPECT_EQ(rowText(1, "rowTempo"), "");
+    EXPECT_EQ(rowText(1, "rowState"), "This file can't be read as audio.");
+    EXPECT_FALSE(isShown("stopButton"));
+    EXPECT_FALSE(isShown("listProgressBar"));
+}
+
+TEST_F(FileListPanel, TheSelectedRowDrivesTheReadoutAndTheArrowKeysMoveTheSelection)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    analysis->set("a.wav", {Result{120.0, 0.8}, {}, std::nullopt});
+    analysis->set("b.wav", {Result{90.0, 0.6}, {}, std::nullopt});
+    analysis->set("c.wav", {std::nullopt, {}, std::nullopt});
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav", "c.wav"}));
+    ASSERT_TRUE(progressReads("3 of 3 analysed"));
+
+    click(need("fileRow1"));
+    settle();
+    EXPECT_EQ(store->bpm(), 90.0);
+    EXPECT_EQ(text("tempoNumber"), ViewRules::tempoText(90.0));
+    key(Qt::Key_Up);
+    settle();
+    EXPECT_EQ(store->fileName(), "a.wav");
+    EXPECT_EQ(store->bpm(), 120.0);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    settle();
+    EXPECT_EQ(store->fileName(), "c.wav");
+    EXPECT_FALSE(store->bpm());
+    EXPECT_EQ(store->fileError(), "No steady beat found in this file.");
+
+    // The read-out's buttons act on the selected row's tempo, and a newly
+    // selected row starts at its own.
+    click(need("fileRow1"));
+    click("doubleButton");
+    EXPECT_EQ(store->bpm(), 180.0);
+    click(need("fileRow0"));
+    settle();
+    EXPECT_EQ(store->bpm(), 120.0);
+}
+
+// A folder through the real estimator: its audio files, subfolders
+// included, each with its own tempo; the text file beside them is left out.
+TEST_F(FileListPanel, AFolderIsListedAndAnalysedByTheRealEstimator)
+{
+    realAnalysis = true;
+    const std::filesystem::path music = folder / "music";
+    std::filesystem::create_directories(music / "more");
+    makeClickTrack(music / "a.wav", 100, 20);
+    makeClickTrack(music / "b.mp3", 128, 20, 44100, 2, "-b:a 192k");
+    makeClickTrack(music / "more" / "c.flac", 90, 20);
+    std::ofstream(music / "notes.txt") << "not audio\n";
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+
+    quintrel::openFiles(*store, *files, {QUrl::fromLocalFile(QString::fromStdString(music.string()))});
+    ASSERT_TRUE(progressReads("3 of 3 analysed"));
+    settle();
+
+    const struct {
+        const char* name;
+        double bpm;
+    } expected[] = {{"a.wav", 100}, {"b.mp3", 128}, {"c.flac", 90}};
+    ASSERT_EQ(files->rowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(rowText(row, "rowName"), expected[row].name);
+        const auto result = files->result(row);
+        ASSERT_TRUE(result) << expected[row].name;
+        EXPECT_NEAR(result->bpm, expected[row].bpm, 1.0) << expected[row].name;
+        EXPECT_EQ(rowText(row, "rowTempo"), QString::number(result->bpm, 'f', 1));
+    }
+}
+
+TEST_F(FileListPanel, OneDroppedFileStillShowsTheSingleFilePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"one.wav"}));
     ASSERT_TRUE(analysed(1));
     settle();
-    EXPECT_EQ(store->fileName(), "first.wav");
-    expectAnalysing("first.wav");
+    expectAnalysing("one.wav");
+    EXPECT_FALSE(isShown("fileList"));
+    EXPECT_EQ(files->rowCount(), 0);
+}
+
+TEST_F(FileListPanel, StopCancelsTheFilesNotStarted)
+{
+    FileListPlatform one;
+    one.estimateFile = [analysis = analysis](const std::filesystem::path& file) { return analysis->estimate(file); };
+    one.maxParallel = 1;
+    files = std::make_unique<FileListModel>(one);
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav", "c.wav"}));
+    ASSERT_TRUE(waitUntil([&] { return rowText(0, "rowState") == QString::fromUtf8("Analysing…"); }));
+
+    click("stopButton");
     analysis->releaseAll();
-    ASSERT_TRUE(processEventsUntil([&] { return !store->analysing(); }));
+    ASSERT_TRUE(progressReads("1 of 3 analysed"));
     settle();
-    ASSERT_EQ(analysis->files().size(), 1u);
-    EXPECT_EQ(analysis->files().front().filename(), "first.wav");
+    EXPECT_EQ(rowText(1, "rowState"), "Stopped");
+    EXPECT_EQ(rowText(2, "rowState"), "Stopped");
+    EXPECT_FALSE(isShown("stopButton"));
+    EXPECT_EQ(analysis->files().size(), 1u);
+}
+
+TEST_F(FileListPanel, MoreDropsAddToTheListAndClearReturnsToTheDropZone)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav"}));
+    ASSERT_TRUE(progressReads("2 of 2 analysed"));
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"b.wav"}));
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"c.wav", "a.wav"}));
+    ASSERT_TRUE(progressReads("3 of 3 analysed"));
+    EXPECT_EQ(rowText(2, "rowName"), "c.wav");
+
+    click("clearButton");
+    settle();
+    EXPECT_FALSE(isShown("fileList"));
+    EXPECT_TRUE(isShown("formatsLine"));
+    EXPECT_EQ(files->rowCount(), 0);
 }
 
 TEST_F(FilePanel, DropsAreTakenWhileAnAnalysisRuns)
@@ -325,14 +483,14 @@ protected:
     }
 };
 
-TEST_F(OpenDialog, OffersSingleAudioFiles)
+TEST_F(OpenDialog, OffersAudioFilesSeveralAtOnce)
 {
     std::ofstream(folder / "notes.txt") << "not audio\n";
     writeWav(folder / "beat.wav", std::vector<float>(100, 0.0f), 44100, 1);
     openOnFiles();
     QObject* dialog = openDialog();
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->property("fileMode").toInt(), 0) << "FileDialog.OpenFile: one existing file";
+    EXPECT_EQ(dialog->property("fileMode").toInt(), 1) << "FileDialog.OpenFiles: one existing file or more";
     const QString filters = dialog->property("nameFilters").toStringList().join(' ');
     for (const char* pattern : {"*.wav", "*.aif", "*.aiff", "*.mp3", "*.m4a"})
         EXPECT_TRUE(filters.contains(pattern)) << pattern << " not in " << filters.toStdString();

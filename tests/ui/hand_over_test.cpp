@@ -68,25 +68,26 @@ TEST_F(HandOver, ASecondLaunchHandsItsFilesToTheWindowWhichAnalysesThem)
     EXPECT_EQ(files, expected);
 
     // Listening on the live input when the files arrive: it stops, File is
-    // chosen and saved, and each file is analysed, the last one named last.
+    // chosen and saved, and the files make a list, in their order.
     storeSetting("Audio In");
     TempoStore& store = make();
     listen();
-    openFiles(store, files);
+    FileListPlatform platform;
+    platform.estimateFile = [analysis = analysis](const std::filesystem::path& file) {
+        return analysis->estimate(file);
+    };
+    platform.maxParallel = 3;
+    FileListModel list(platform);
+    openFiles(store, list, files);
     EXPECT_EQ(store.source(), Source::file);
     EXPECT_EQ(sourceLineOnDisk(), "source=File");
     EXPECT_FALSE(store.isListening());
-    EXPECT_TRUE(store.analysing());
-    EXPECT_EQ(store.fileName(), std::optional<QString>("-dash.flac"));
-    // The pool may start the three analyses in any order.
-    ASSERT_TRUE(processEventsUntil([&] { return analysis->files().size() == 3; }));
-    std::vector<std::filesystem::path> analysed = analysis->files();
-    std::vector<std::filesystem::path> named;
-    for (const QUrl& file : expected)
-        named.emplace_back(file.toLocalFile().toStdString());
-    std::sort(analysed.begin(), analysed.end());
-    std::sort(named.begin(), named.end());
-    EXPECT_EQ(analysed, named);
+    EXPECT_FALSE(store.analysing());
+    ASSERT_EQ(list.rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(list.path(row), std::filesystem::path(files[row].toLocalFile().toStdString()));
+    analysis->releaseAll();
+    ASSERT_TRUE(processEventsUntil([&] { return list.analysedCount() == 3; }));
 }
 
 TEST_F(HandOver, ALaunchWithNoWindowRunningBecomesTheWindow)

@@ -61,9 +61,13 @@ int runWindowTests(int argc, char** argv, const char* defaultPlatform)
 
 WindowTest::~WindowTest()
 {
-    // The window goes before the store it shows.
+    // The window goes before the store and list it shows; the list waits
+    // for its analyses, which the gate must let through.
     engine_.reset();
     app_.reset();
+    settle();
+    analysis->releaseAll();
+    files.reset();
     settle();
 }
 
@@ -79,7 +83,17 @@ void WindowTest::open()
         make();
     engine_ = std::make_unique<QQmlApplicationEngine>();
     watch(*engine_);
-    engine_->setInitialProperties({{"store", QVariant::fromValue(store.get())}});
+    if (!files) {
+        FileListPlatform platform = FileListPlatform::system();
+        if (!realAnalysis)
+            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file) {
+                return analysis->estimate(file);
+            };
+        platform.maxParallel = std::max(platform.maxParallel, 3u);
+        files = std::make_unique<FileListModel>(platform);
+    }
+    engine_->setInitialProperties(
+        {{"store", QVariant::fromValue(store.get())}, {"files", QVariant::fromValue(files.get())}});
     engine_->load(QUrl("qrc:/qt/qml/Quintrel/Main.qml"));
     ASSERT_FALSE(engine_->rootObjects().isEmpty()) << qmlWarnings.join('\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(show(engine_->rootObjects().constFirst()));

@@ -3,6 +3,7 @@
 // finds the views by objectName and drives them with mouse, keys and drags
 // sent to the window. Shared by the window's tests and the screenshot tool.
 
+#include "state/file_list_model.hpp"
 #include "state/store_fixture.hpp"
 #include "ui/quintrel_app.hpp"
 
@@ -32,6 +33,10 @@ enum SourceIndex { tapSource = 0, fileSource = 1, inputSource = 2 };
 class WindowTest : public StoreTest {
 protected:
     ~WindowTest() override;
+    // The window's list of files, on the fixture's analysis; open() makes
+    // it unless the test did.
+    std::unique_ptr<FileListModel> files;
+
     // A QML warning (a failed binding, a missing property) fails the test.
     void TearDown() override;
 

@@ -148,7 +148,7 @@ TEST_F(WindowFrame, FileOpenedByTheDesktopStopsListeningAndShowsTheFilePanel)
     open();
     ASSERT_NO_FATAL_FAILURE(clickListen());
 
-    openFiles(*store, {QUrl::fromLocalFile(QString::fromStdString((folder / "Song.wav").string()))});
+    openFiles(*store, *files, {QUrl::fromLocalFile(QString::fromStdString((folder / "Song.wav").string()))});
 
     ASSERT_TRUE(need("filePanel"));
     EXPECT_EQ(shownPanel(), "filePanel");

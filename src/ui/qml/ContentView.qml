@@ -9,6 +9,7 @@ import Quintrel
 Item {
     id: root
     required property TempoStore store
+    required property FileListModel files
 
     implicitWidth: 460
     implicitHeight: 560
@@ -198,7 +199,7 @@ Item {
     }
     Component {
         id: filePanel
-        FilePanel { store: root.store }
+        FilePanel { store: root.store; files: root.files }
     }
     Component {
         id: inputPanel

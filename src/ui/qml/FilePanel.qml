@@ -12,6 +12,9 @@ Item {
     id: root
     objectName: "filePanel"
     required property TempoStore store
+    required property FileListModel files
+    // Several files or a folder came in: the zone shows their list.
+    readonly property bool listing: files.count > 0
 
     // The open dialog is showing.
     property bool choosing: false
@@ -115,12 +118,23 @@ Item {
                     }
                     drop.accept(Qt.CopyAction);
                     // Accept the drop now; the analysis starts once the drag is over.
-                    Qt.callLater(() => root.store.analyse(file));
+                    const urls = drop.urls;
+                    Qt.callLater(() => ViewRules.openFiles(root.store, root.files, urls));
                 }
+            }
+
+            FileList {
+                id: fileList
+                anchors.fill: parent
+                anchors.margins: 8
+                visible: root.listing
+                store: root.store
+                files: root.files
             }
 
             ColumnLayout {
                 id: content
+                visible: !root.listing
                 anchors.centerIn: parent
                 width: Math.min(implicitWidth, zone.width - 32)
                 spacing: 8
@@ -252,7 +266,7 @@ Item {
             objectName: "chooseButton"
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Choose File…")
-            enabled: !root.store.analysing
+            enabled: !root.store.analysing || root.listing
             onClicked: {
                 root.choosing = true;
                 fileDialog.open();
@@ -296,14 +310,14 @@ Item {
         id: fileDialog
         objectName: "fileDialog"
         title: qsTr("Choose File…")
-        fileMode: FileDialog.OpenFile
+        fileMode: FileDialog.OpenFiles
         nameFilters: [
             qsTr("Audio files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.m4a *.aac *.flac *.ogg *.oga *.opus *.wv *.ape *.wma *.mka *.mp4 *.caf *.au *.snd *.ac3 *.mp2 *.amr *.3gp *.webm)"),
             qsTr("All files (*)")
         ]
         onAccepted: {
             root.choosing = false;
-            root.store.analyse(selectedFile);
+            ViewRules.openFiles(root.store, root.files, selectedFiles);
         }
         onRejected: root.choosing = false
     }

@@ -8,6 +8,7 @@ ApplicationWindow {
     id: window
     objectName: "main"
     required property TempoStore store
+    required property FileListModel files
 
     title: "Quintrel"
     visible: true
@@ -21,5 +22,6 @@ ApplicationWindow {
         id: content
         anchors.fill: parent
         store: window.store
+        files: window.files
     }
 }

@@ -1,0 +1,154 @@
+#pragma once
+// The window's list of files: one row per file dropped, chosen or handed
+// over, each analysed in the background through the process's thread budget.
+// Lives on the main thread beside the TempoStore; keeps each file's search
+// (to refold it when the tempo range changes), never its samples.
+
+#include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo_range.hpp"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QThreadPool;
+
+namespace quintrel {
+
+struct FileListPlatform {
+    // One file's analysis, run on a worker thread; none: no steady beat.
+    // Throws an error whose what() is the text shown to the user.
+    using FileEstimator = std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&)>;
+    FileEstimator estimateFile;
+    // Files analysed at once.
+    unsigned maxParallel = 1;
+
+    // TempoEstimator::searchFile holding one thread of the process's budget
+    // per file, as many files at once as the budget has threads.
+    static FileListPlatform system();
+};
+
+class FileListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY progressChanged)
+    Q_PROPERTY(int analysed READ analysedCount NOTIFY progressChanged)
+    // Files still waiting or being analysed.
+    Q_PROPERTY(bool working READ working NOTIFY progressChanged)
+    // "12 of 240 analysed"
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
+
+public:
+    enum class RowState { waiting, analysing, done, noBeat, error, stopped };
+    Q_ENUM(RowState)
+    enum class SortKey { name, tempo, confidence };
+    Q_ENUM(SortKey)
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        PathRole,
+        BpmRole,             // double, or a null QVariant without a tempo
+        ConfidenceRole,      // double, or null
+        ConfidenceLabelRole, // "Steady beat"..., or "" without a tempo
+        StateRole,           // RowState as an int
+        StateTextRole,       // "Waiting", "Analysing…", "No steady beat", the error...
+        ErrorRole,           // the error's text, or ""
+        TagOutcomeRole,      // what writing tags did to the file, or ""
+    };
+
+    // The extensions, lower case without the dot, of the files a folder
+    // gives to the list.
+    static const QStringList& audioExtensions();
+
+    explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);
+    ~FileListModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Adds files, and the audio files in folders (recursively, hidden ones
+    // and symbolic-link loops left out), in the order given; a file already
+    // listed is not added again. Each added file is queued for analysis.
+    void addPaths(const std::vector<std::filesystem::path>& paths);
+    Q_INVOKABLE void addUrls(const QList<QUrl>& urls);
+    // Cancels the files not yet started; the running ones finish.
+    Q_INVOKABLE void stop();
+    // Empties the list; analyses under way are dropped.
+    Q_INVOKABLE void clear();
+    Q_INVOKABLE void sort(quintrel::FileListModel::SortKey key);
+    // Sorts by the key's index in SortKey; returns where row `keep` went
+    // (-1 for none), so that a selection can follow its file.
+    Q_INVOKABLE int sortBy(int key, int keep);
+
+    // Applies to every row from now on, refolding the finished ones.
+    void setTempoRange(std::optional<TempoRange> range);
+
+    int analysedCount() const { return analysed_; }
+    bool working() const;
+    QString progressText() const;
+
+    // Row by row: the file's name, its tempo with one decimal, the
+    // confidence label (or what went wrong) and its path, after a header.
+    Q_INVOKABLE QString tsvText() const;
+    Q_INVOKABLE QString csvText() const;
+
+    // The shown tempo of a row, none without one.
+    std::optional<TempoEstimator::Result> result(int row) const;
+    // The search behind a row's tempo, none while under way or without one.
+    const std::optional<TempoEstimator::Search>& search(int row) const;
+    RowState state(int row) const;
+    std::filesystem::path path(int row) const;
+
+    // Records what writing tags did to a row's file.
+    void setTagOutcome(int row, const QString& outcome);
+
+signals:
+    void progressChanged();
+
+private:
+    struct Row {
+        std::uint64_t id = 0;
+        std::filesystem::path path;
+        QString name;
+        RowState state = RowState::waiting;
+        std::optional<TempoEstimator::Search> search;
+        std::optional<TempoEstimator::Result> result; // search with the range applied
+        QString error;
+        QString tagOutcome;
+    };
+    struct Job;
+
+    void addFile(const std::filesystem::path& file);
+    void addFolder(const std::filesystem::path& folder);
+    void queue(Row& row);
+    void started(std::uint64_t id);
+    void finished(std::uint64_t id, std::optional<TempoEstimator::Search> search, std::optional<QString> error);
+    int rowOf(std::uint64_t id) const;
+    void reindex();
+    void changed(int row);
+    std::optional<TempoEstimator::Result> ranged(const std::optional<TempoEstimator::Search>& search) const;
+    QString table(QChar separator) const;
+    void cancelAll();
+
+    FileListPlatform platform_;
+    std::unique_ptr<QThreadPool> pool_;
+    std::vector<Row> rows_;
+    QHash<std::uint64_t, int> index_;      // row id -> position
+    QHash<QString, std::uint64_t> known_;  // canonical path -> row id
+    // Counts stops and clears; a job queued before the latest one does not start.
+    std::shared_ptr<std::atomic<std::uint64_t>> generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::uint64_t nextId_ = 1;
+    int analysed_ = 0;
+    std::optional<TempoRange> range_;
+};
+
+} // namespace quintrel

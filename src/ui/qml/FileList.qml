@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Quintrel
+
+// The files dropped or chosen together: one row each with its tempo, how
+// sure it is and where its analysis stands. The selected row's tempo is the
+// read-out's.
+ColumnLayout {
+    id: root
+    objectName: "fileList"
+    required property TempoStore store
+    required property FileListModel files
+
+    readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
+                                                    palette.windowText.b, 0.6)
+    // Why the last export failed, "" when it did not.
+    property string exportError: ""
+
+    spacing: 6
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        Label {
+            objectName: "listProgress"
+            Layout.fillWidth: true
+            text: root.files.progressText
+            font.pixelSize: 11
+            color: root.secondaryColor
+        }
+        Button {
+            objectName: "stopButton"
+            visible: root.files.working
+            text: qsTr("Stop")
+            font.pixelSize: 11
+            padding: 4
+            onClicked: root.files.stop()
+        }
+    }
+    ProgressBar {
+        objectName: "listProgressBar"
+        Layout.fillWidth: true
+        visible: root.files.working
+        from: 0
+        to: Math.max(1, root.files.count)
+        value: root.files.analysed
+    }
+
+    ListView {
+        id: rows
+        objectName: "fileRows"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        clip: true
+        focus: true
+        keyNavigationEnabled: true
+        currentIndex: -1
+        model: root.files
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        onCurrentIndexChanged: root.store.showListedFile(root.files, currentIndex)
+
+        delegate: ItemDelegate {
+            id: row
+            required property int index
+            required property string name
+            required property var bpm
+            required property var confidence
+            required property int state
+            required property string stateText
+
+            objectName: "fileRow" + index
+            width: ListView.view.width
+            height: 26
+            padding: 2
+            leftPadding: 6
+            rightPadding: 6
+            highlighted: ListView.isCurrentItem
+            onClicked: {
+                rows.currentIndex = index;
+                rows.forceActiveFocus();
+            }
+
+            contentItem: RowLayout {
+                spacing: 8
+                Label {
+                    objectName: "rowName"
+                    Layout.fillWidth: true
+                    text: row.name
+                    elide: Text.ElideMiddle
+                    maximumLineCount: 1
+                    font.pixelSize: 12
+                }
+                Label {
+                    objectName: "rowTempo"
+                    visible: row.bpm !== null && row.bpm !== undefined
+                    text: visible ? Number(row.bpm).toFixed(1) : ""
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                }
+                Rectangle {
+                    objectName: "rowDot"
+                    visible: row.confidence !== null && row.confidence !== undefined
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: visible ? ViewRules.confidenceColour(row.confidence) : "transparent"
+                }
+                Label {
+                    objectName: "rowState"
+                    visible: text !== ""
+                    Layout.maximumWidth: row.width * 0.45
+                    text: row.stateText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 11
+                    // 4: the file could not be analysed.
+                    color: row.state === 4 ? ViewRules.red : root.secondaryColor
+                }
+            }
+        }
+    }
+
+    // A result that lands in the selected row reaches the read-out at once.
+    Connections {
+        target: root.files
+        function onDataChanged(topLeft, bottomRight) {
+            if (rows.currentIndex >= topLeft.row && rows.currentIndex <= bottomRight.row)
+                root.store.showListedFile(root.files, rows.currentIndex);
+        }
+        function onModelReset() {
+            rows.currentIndex = -1;
+        }
+    }
+
+    Label {
+        objectName: "exportError"
+        Layout.fillWidth: true
+        visible: root.exportError !== ""
+        text: root.exportError
+        font.pixelSize: 11
+        color: ViewRules.red
+        wrapMode: Text.Wrap
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 6
+
+        ComboBox {
+            objectName: "sortPicker"
+            Layout.preferredWidth: 120
+            font.pixelSize: 11
+            model: [qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
+            displayText: qsTr("Sort: %1").arg(currentText)
+            onActivated: index => {
+                rows.currentIndex = root.files.sortBy(index, rows.currentIndex);
+            }
+        }
+        Item { Layout.fillWidth: true }
+        Button {
+            objectName: "copyAllButton"
+            text: qsTr("Copy All")
+            font.pixelSize: 11
+            padding: 4
+            onClicked: ViewRules.copyText(root.files.tsvText())
+        }
+        Button {
+            objectName: "exportButton"
+            text: qsTr("Export…")
+            font.pixelSize: 11
+            padding: 4
+            onClicked: exportDialog.open()
+        }
+        Button {
+            objectName: "clearButton"
+            text: qsTr("Clear")
+            font.pixelSize: 11
+            padding: 4
+            onClicked: root.files.clear()
+        }
+    }
+
+    FileDialog {
+        id: exportDialog
+        objectName: "exportDialog"
+        title: qsTr("Export…")
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "csv"
+        nameFilters: [qsTr("CSV files (*.csv)")]
+        onAccepted: root.exportError = ViewRules.saveText(selectedFile, root.files.csvText())
+    }
+}
