@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     quintrel::FileListPlatform platform;
     platform.maxParallel = 4;
     // The size of a real search's autocorrelation: lags 0 .. 1380.
-    platform.estimateFile = [lags](const std::filesystem::path&) {
+    platform.estimateFile = [lags](const std::filesystem::path&, std::stop_token) {
         return std::optional<quintrel::TempoEstimator::Search>(
             quintrel::TempoEstimator::Search{{120.0, 0.7}, false, std::vector<float>(lags, 0.5f)});
     };

@@ -59,11 +59,11 @@ QString field(const QString& text, QChar separator)
 FileListPlatform FileListPlatform::system()
 {
     FileListPlatform platform;
-    platform.estimateFile = [](const std::filesystem::path& file) {
+    platform.estimateFile = [](const std::filesystem::path& file, std::stop_token stop) {
         // Each file holds one thread of the budget; its decode takes more
         // only while they are free, as the command line's -j does.
         const ThreadBudget::Lease own = ThreadBudget::process().acquire();
-        const DecodeOptions options{.maxThreads = 0, .budget = &ThreadBudget::process()};
+        const DecodeOptions options{.maxThreads = 0, .budget = &ThreadBudget::process(), .stop = std::move(stop)};
         return TempoEstimator::searchFile(file, options);
     };
     platform.maxParallel = static_cast<unsigned>(ThreadBudget::process().capacity());
@@ -244,6 +244,7 @@ struct FileListModel::Job {
     std::shared_ptr<const std::atomic<std::uint64_t>> generation;
     std::uint64_t queuedIn; // the generation when queued
     FileListPlatform::FileEstimator estimateFile;
+    std::stop_token stop;
     QPointer<FileListModel> model;
 };
 
@@ -266,23 +267,36 @@ void onMainThread(QPointer<FileListModel> model, Job job)
 
 void FileListModel::queue(Row& row)
 {
-    Job job{row.id, row.path, generation_, generation_->load(), platform_.estimateFile, QPointer<FileListModel>(this)};
+    Job job{row.id,
+            row.path,
+            generation_,
+            generation_->load(),
+            platform_.estimateFile,
+            running_.get_token(),
+            QPointer<FileListModel>(this)};
     pool_->start([job = std::move(job)] {
         if (job.generation->load() != job.queuedIn)
             return;
         onMainThread(job.model, [id = job.id](FileListModel& model) { model.started(id); });
         std::optional<TempoEstimator::Search> search;
         std::optional<QString> error;
+        bool stopped = false;
         try {
-            search = job.estimateFile(job.file);
+            search = job.estimateFile(job.file, job.stop);
             // Kept for refolding into a range: no spare capacity, as a
             // list may hold thousands.
             if (search)
                 search->autocorrelation.shrink_to_fit();
+        } catch (const AnalysisCancelled&) {
+            stopped = true;
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         } catch (...) {
             error = notAudioText;
+        }
+        if (stopped) {
+            onMainThread(job.model, [id = job.id](FileListModel& model) { model.stoppedWhileRunning(id); });
+            return;
         }
         onMainThread(job.model, [id = job.id, search = std::move(search), error = std::move(error)](
                                     FileListModel& model) mutable {
@@ -343,6 +357,18 @@ void FileListModel::changed(int row)
 void FileListModel::cancelAll()
 {
     generation_->fetch_add(1);
+    running_.request_stop();
+    running_ = std::stop_source();
+}
+
+void FileListModel::stoppedWhileRunning(std::uint64_t id)
+{
+    const int position = rowOf(id);
+    if (position < 0)
+        return; // cleared meanwhile
+    rows_[static_cast<std::size_t>(position)].state = RowState::stopped;
+    changed(position);
+    emit progressChanged();
 }
 
 void FileListModel::stop()

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 class QThreadPool;
@@ -28,7 +29,10 @@ namespace quintrel {
 struct FileListPlatform {
     // One file's analysis, run on a worker thread; none: no steady beat.
     // Throws an error whose what() is the text shown to the user.
-    using FileEstimator = std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&)>;
+    // Ends soon, by throwing AnalysisCancelled, once the token's stop is
+    // requested (the list was stopped or cleared).
+    using FileEstimator =
+        std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&, std::stop_token)>;
     FileEstimator estimateFile;
     // Files analysed at once.
     unsigned maxParallel = 1;
@@ -132,6 +136,7 @@ private:
     void queue(Row& row);
     void started(std::uint64_t id);
     void finished(std::uint64_t id, std::optional<TempoEstimator::Search> search, std::optional<QString> error);
+    void stoppedWhileRunning(std::uint64_t id);
     int rowOf(std::uint64_t id) const;
     void reindex();
     void changed(int row);
@@ -146,6 +151,8 @@ private:
     QHash<QString, std::uint64_t> known_;  // canonical path -> row id
     // Counts stops and clears; a job queued before the latest one does not start.
     std::shared_ptr<std::atomic<std::uint64_t>> generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    // Stopped with every stop and clear: the analyses under way end between stretches.
+    std::stop_source running_;
     std::uint64_t nextId_ = 1;
     int analysed_ = 0;
     std::optional<TempoRange> range_;

@@ -24,22 +24,24 @@ void touch(const fs::path& file)
 
 GatedAnalysis::Outcome tempo(TempoEstimator::Result result)
 {
-    return {result, {}, std::nullopt};
+    return {result, {}};
 }
 GatedAnalysis::Outcome noBeat()
 {
-    return {std::nullopt, {}, std::nullopt};
+    return {std::nullopt, {}};
 }
 GatedAnalysis::Outcome failure(std::string error)
 {
-    return {std::nullopt, std::move(error), std::nullopt};
+    return {std::nullopt, std::move(error)};
 }
 
 class FileListTest : public testing::Test {
 protected:
     FileListTest()
     {
-        platform.estimateFile = [this](const fs::path& file) { return analysis.estimate(file); };
+        platform.estimateFile = [this](const fs::path& file, std::stop_token stop) {
+            return analysis.estimate(file, std::move(stop));
+        };
         platform.maxParallel = 3;
         model = std::make_unique<FileListModel>(platform);
     }
@@ -167,6 +169,23 @@ TEST_F(FileListTest, StopCancelsTheFilesNotStartedAndClearEmptiesTheList)
     EXPECT_EQ(model->rowCount(), 1);
 }
 
+TEST_F(FileListTest, StopAlsoEndsTheAnalysesUnderWay)
+{
+    GatedAnalysis::Outcome stops = tempo(TempoEstimator::Result{120.0, 0.8});
+    stops.stopsWhenAsked = true;
+    analysis.set("a.wav", stops);
+    analysis.set("b.wav", stops);
+    model->addPaths({dir / "a.wav", dir / "b.wav"});
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return stateOf("a.wav") == State::analysing && stateOf("b.wav") == State::analysing; }));
+
+    model->stop();
+    ASSERT_TRUE(processEventsUntil(
+        [&] { return stateOf("a.wav") == State::stopped && stateOf("b.wav") == State::stopped; }));
+    EXPECT_FALSE(model->working());
+    EXPECT_EQ(model->progressText(), "0 of 2 analysed");
+}
+
 TEST_F(FileListTest, AnAnalysisThatEndsAfterClearLeavesTheNewListAlone)
 {
     // One file at a time: a.wav's outcome is delivered before b.wav starts.
@@ -226,8 +245,8 @@ TEST_F(FileListTest, TheTempoRangeAppliesToEveryRowAndRefoldsFinishedOnes)
     const auto search = TempoEstimator::searchSamples(impulseTrain(80.0, 30.0));
     ASSERT_TRUE(search);
     ASSERT_NEAR(search->result.bpm, 80.0, 1.0);
-    analysis.set("a.wav", {search->result, {}, search});
-    analysis.set("b.wav", {search->result, {}, search});
+    analysis.set("a.wav", {search->result, {}, false, search});
+    analysis.set("b.wav", {search->result, {}, false, search});
     analysis.release("a.wav");
     model->addPaths({dir / "a.wav", dir / "b.wav"});
     ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::done; }));

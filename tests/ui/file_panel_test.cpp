@@ -256,19 +256,19 @@ protected:
 
     bool progressReads(const QString& expected)
     {
-        return waitUntil([&] { return text("listProgress") == expected; }, 30000);
+        return processEventsUntil([&] { return text("listProgress") == expected; });
     }
 };
 
 TEST_F(FileListPanel, ADropOfThreeFilesShowsThreeRowsThatFillInAsTheirAnalysesEnd)
 {
     ASSERT_NO_FATAL_FAILURE(openOnFiles());
-    analysis->set("a.wav", {Result{120.0, 0.8}, {}, std::nullopt});
-    analysis->set("b.wav", {std::nullopt, "This file can't be read as audio.", std::nullopt});
-    analysis->set("c.wav", {Result{95.04, 0.6}, {}, std::nullopt});
+    analysis->set("a.wav", {Result{120.0, 0.8}, {}});
+    analysis->set("b.wav", {std::nullopt, "This file can't be read as audio."});
+    analysis->set("c.wav", {Result{95.04, 0.6}, {}});
     ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav", "c.wav"}));
 
-    ASSERT_TRUE(waitUntil([&] { return isShown("fileRow2"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return isShown("fileRow2"); }));
     EXPECT_FALSE(isShown("fileTitle"));
     EXPECT_FALSE(isShown("formatsLine"));
     EXPECT_FALSE(store->analysing()) << "the single-file analysis is not used";
@@ -295,9 +295,9 @@ TEST_F(FileListPanel, ADropOfThreeFilesShowsThreeRowsThatFillInAsTheirAnalysesEn
 TEST_F(FileListPanel, TheSelectedRowDrivesTheReadoutAndTheArrowKeysMoveTheSelection)
 {
     ASSERT_NO_FATAL_FAILURE(openOnFiles());
-    analysis->set("a.wav", {Result{120.0, 0.8}, {}, std::nullopt});
-    analysis->set("b.wav", {Result{90.0, 0.6}, {}, std::nullopt});
-    analysis->set("c.wav", {std::nullopt, {}, std::nullopt});
+    analysis->set("a.wav", {Result{120.0, 0.8}, {}});
+    analysis->set("b.wav", {Result{90.0, 0.6}, {}});
+    analysis->set("c.wav", {std::nullopt, {}});
     analysis->releaseAll();
     ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav", "c.wav"}));
     ASSERT_TRUE(progressReads("3 of 3 analysed"));
@@ -372,12 +372,14 @@ TEST_F(FileListPanel, OneDroppedFileStillShowsTheSingleFilePanel)
 TEST_F(FileListPanel, StopCancelsTheFilesNotStarted)
 {
     FileListPlatform one;
-    one.estimateFile = [analysis = analysis](const std::filesystem::path& file) { return analysis->estimate(file); };
+    one.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
+        return analysis->estimate(file, std::move(stop));
+    };
     one.maxParallel = 1;
     files = std::make_unique<FileListModel>(one);
     ASSERT_NO_FATAL_FAILURE(openOnFiles());
     ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav", "c.wav"}));
-    ASSERT_TRUE(waitUntil([&] { return rowText(0, "rowState") == QString::fromUtf8("Analysing…"); }));
+    ASSERT_TRUE(processEventsUntil([&] { return rowText(0, "rowState") == QString::fromUtf8("Analysing…"); }));
 
     click("stopButton");
     analysis->releaseAll();

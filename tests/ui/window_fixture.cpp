@@ -86,8 +86,8 @@ void WindowTest::open()
     if (!files) {
         FileListPlatform platform = FileListPlatform::system();
         if (!realAnalysis)
-            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file) {
-                return analysis->estimate(file);
+            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
+                return analysis->estimate(file, std::move(stop));
             };
         platform.maxParallel = std::max(platform.maxParallel, 3u);
         files = std::make_unique<FileListModel>(platform);

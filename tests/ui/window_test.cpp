@@ -176,7 +176,9 @@ TEST_F(WindowFrame, TwoFilesOpenedTogetherShowTheTempoOfTheFileNamed)
     };
     open();
 
-    openFiles(*store, {url(longFile), url(shortFile)});
+    // The short file dropped while the long one is analysed.
+    openFiles(*store, *files, {url(longFile)});
+    openFiles(*store, *files, {url(shortFile)});
     ASSERT_TRUE(need("analysingText"));
     EXPECT_EQ(text("analysingText"), QString::fromUtf8("Analysing short.wav\u2026"));
     ASSERT_TRUE(test::processEventsUntil([&] { return !store->analysing(); }));
