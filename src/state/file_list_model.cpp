@@ -3,6 +3,7 @@
 #include "analysis/confidence_level.hpp"
 #include "analysis/errors.hpp"
 #include "analysis/thread_budget.hpp"
+#include "state/main_thread.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -247,23 +248,6 @@ struct FileListModel::Job {
     std::stop_token stop;
     QPointer<FileListModel> model;
 };
-
-namespace {
-
-// Runs `job` on the main thread, later, unless the model has gone by then.
-template <typename Job>
-void onMainThread(QPointer<FileListModel> model, Job job)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [model = std::move(model), job = std::move(job)]() mutable {
-            if (model)
-                job(*model);
-        },
-        Qt::QueuedConnection);
-}
-
-} // namespace
 
 void FileListModel::queue(Row& row)
 {

@@ -4,6 +4,8 @@
 
 #include "state/file_tags.hpp"
 
+#include "state/main_thread.hpp"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -26,18 +28,6 @@ QString toQString(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// Runs `job` on the main thread later, unless the store has gone by then.
-template <typename Job>
-void onMainThread(QPointer<TempoStore> store, Job job)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [store = std::move(store), job = std::move(job)]() mutable {
-            if (store)
-                job(*store);
-        },
-        Qt::QueuedConnection);
-}
 
 QVariant toVariant(const std::optional<QString>& text)
 {

@@ -8,6 +8,7 @@
 #include "state/file_tags.hpp"
 #include "state/live_smoothing.hpp"
 #include "state/readout.hpp"
+#include "state/main_thread.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -78,19 +79,6 @@ QString lastPathComponent(const std::filesystem::path& file)
     return QFile::decodeName(QByteArray::fromStdString(name.native()));
 }
 
-// Runs `job` with the store on the main thread, later, unless the store has
-// gone by then. Callable from any thread.
-template <typename Job>
-void onMainThread(QPointer<TempoStore> store, Job job)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [store = std::move(store), job = std::move(job)]() mutable {
-            if (store)
-                job(*store);
-        },
-        Qt::QueuedConnection);
-}
 
 } // namespace
 
