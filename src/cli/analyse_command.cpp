@@ -11,11 +11,9 @@
 #include "cli/output.hpp"
 #include "tags/tempo_tags.hpp"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -185,43 +183,20 @@ std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, 
 // Every line is written as soon as its file and all before it are done.
 int analyseFiles(const AnalyseOptions& options)
 {
-    const auto& files = options.files;
-    bool anyUnreadable = false;
-    std::optional<int> outputErrno; // set when standard output failed
-    runInOrder(
-        files.size(), options.jobs,
-        [&](std::size_t index) {
-            FileAnalysis analysis = analyseFile(files[index], options.threads, options.range);
-            if (options.showTags && !analysis.error)
-                analysis.tagBpm = tagTempo(files[index]);
-            return analysis;
-        },
-        [&](std::size_t index, const FileAnalysis& analysis) {
-            const std::string_view file = files[index];
-            if (analysis.error) {
-                anyUnreadable = true;
-                writeNow(stderr, std::string(file) + ": " + *analysis.error + "\n");
-            }
-            std::string line;
-            if (options.json)
-                line = resultJsonLine(file, analysis, options);
-            else if (!analysis.error)
-                line = textLine(file, analysis.tempo,
-                                options.showTags ? std::optional<std::optional<double>>(analysis.tagBpm)
-                                                 : std::nullopt);
-            if (!line.empty() && !writeNow(stdout, line)) {
-                outputErrno = errno;
-                return false;
-            }
-            return true;
-        });
-
-    if (outputErrno) {
-        writeNow(stderr, std::string("quintrel-cli analyse: can't write the results: ") +
-                             std::strerror(*outputErrno) + "\n");
-        return someFilesUnreadable;
-    }
-    return anyUnreadable ? someFilesUnreadable : success;
+    return reportFiles("analyse", options.files, options.jobs, [&](std::size_t index) {
+        const std::string& file = options.files[index];
+        FileAnalysis analysis = analyseFile(file, options.threads, options.range);
+        if (options.showTags && !analysis.error)
+            analysis.tagBpm = tagTempo(file);
+        FileReport report{analysis.error, {}};
+        if (options.json)
+            report.line = resultJsonLine(file, analysis, options);
+        else if (!analysis.error)
+            report.line = textLine(file, analysis.tempo,
+                                   options.showTags ? std::optional<std::optional<double>>(analysis.tagBpm)
+                                                    : std::nullopt);
+        return report;
+    });
 }
 
 } // namespace

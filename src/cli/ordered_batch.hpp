@@ -3,12 +3,19 @@
 // back in order, each as soon as it and all before it are done, so a long
 // batch streams instead of waiting for its slowest member.
 
+#include "cli/command.hpp"
+#include "cli/output.hpp"
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstddef>
+#include <cstring>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -61,6 +68,41 @@ void runInOrder(std::size_t count, unsigned threads, Compute compute, Deliver de
             break;
     }
     // The workers' destructors ask them to stop and join them.
+}
+
+// What a batch command made of one file: why it failed (shown on standard
+// error after the file's name), and a line for standard output, if any.
+struct FileReport {
+    std::optional<std::string> error;
+    std::string line;
+};
+
+// Runs report(i) for every file as runInOrder does and prints each report as
+// it comes. Returns the command's exit status: success unless a file failed
+// or standard output could not take a line (said on standard error once).
+template <class Report>
+ExitStatus reportFiles(std::string_view command, const std::vector<std::string>& files, unsigned threads,
+                       Report report)
+{
+    bool anyFailed = false;
+    std::optional<int> outputErrno;
+    runInOrder(files.size(), threads, report, [&](std::size_t index, const FileReport& done) {
+        if (done.error) {
+            anyFailed = true;
+            writeNow(stderr, files[index] + ": " + *done.error + "\n");
+        }
+        if (!done.line.empty() && !writeNow(stdout, done.line)) {
+            outputErrno = errno;
+            return false;
+        }
+        return true;
+    });
+    if (outputErrno) {
+        writeNow(stderr, "quintrel-cli " + std::string(command) + ": can't write the results: " +
+                             std::strerror(*outputErrno) + "\n");
+        return someFilesUnreadable;
+    }
+    return anyFailed ? someFilesUnreadable : success;
 }
 
 } // namespace quintrel::cli

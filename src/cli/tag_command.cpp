@@ -8,9 +8,7 @@
 #include "tags/tag_error.hpp"
 #include "tags/tempo_tags.hpp"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -117,13 +115,7 @@ TagOptions parseOptions(Arguments arguments)
     return options;
 }
 
-// What became of one file: a line for standard output, or why it failed.
-struct Handled {
-    std::string line;
-    std::optional<std::string> error;
-};
-
-Handled tagFile(const std::string& file, const TagOptions& options) noexcept
+FileReport tagFile(const std::string& file, const TagOptions& options) noexcept
 {
     // The analysis spreads its decode over the free threads, and so does the
     // write's decode of its copy. A file shorter than the analysis's cap was
@@ -132,11 +124,11 @@ Handled tagFile(const std::string& file, const TagOptions& options) noexcept
     Samples decoded;
     const FileAnalysis analysis = analyseFile(file, 0, options.range, &decoded);
     if (analysis.error)
-        return {{}, analysis.error};
+        return {analysis.error, {}};
     if (!analysis.tempo)
-        return {std::string(noTempo) + "\t" + std::string(noBeatMessage.substr(0, noBeatMessage.size() - 1)) +
-                    "; left alone\t" + file + "\n",
-                std::nullopt};
+        return {std::nullopt, std::string(noTempo) + "\t" +
+                                  std::string(noBeatMessage.substr(0, noBeatMessage.size() - 1)) + "; left alone\t" +
+                                  file + "\n"};
     try {
         const tags::WriteOptions write{
             .decimals = options.decimals, .overwrite = options.overwrite, .dryRun = options.dryRun};
@@ -148,38 +140,17 @@ Handled tagFile(const std::string& file, const TagOptions& options) noexcept
             wholeFile ? tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write, decoded)
                       : tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write);
         if (outcome.kind == tags::WriteOutcome::Kind::notSupported)
-            return {{}, tags::describe(outcome) + "."};
-        return {outcome.text + "\t" + tags::describe(outcome) + "\t" + file + "\n", std::nullopt};
+            return {tags::describe(outcome) + ".", {}};
+        return {std::nullopt, outcome.text + "\t" + tags::describe(outcome) + "\t" + file + "\n"};
     } catch (const std::exception& error) {
-        return {{}, std::string(error.what())};
+        return {std::string(error.what()), {}};
     }
 }
 
 int tagFiles(const TagOptions& options)
 {
-    const auto& files = options.files;
-    bool anyFailed = false;
-    std::optional<int> outputErrno;
-    runInOrder(
-        files.size(), options.jobs, [&](std::size_t index) { return tagFile(files[index], options); },
-        [&](std::size_t index, const Handled& handled) {
-            if (handled.error) {
-                anyFailed = true;
-                writeNow(stderr, files[index] + ": " + *handled.error + "\n");
-                return true;
-            }
-            if (!writeNow(stdout, handled.line)) {
-                outputErrno = errno;
-                return false;
-            }
-            return true;
-        });
-    if (outputErrno) {
-        writeNow(stderr, std::string("quintrel-cli tag: can't write the results: ") + std::strerror(*outputErrno) +
-                             "\n");
-        return someFilesUnreadable;
-    }
-    return anyFailed ? someFilesUnreadable : success;
+    return reportFiles("tag", options.files, options.jobs,
+                       [&](std::size_t index) { return tagFile(options.files[index], options); });
 }
 
 } // namespace
