@@ -27,9 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CliProcess::Outcome runCli(const std::vector<std::string>& arguments, const fs::path& directory = {})
+CliProcess::Outcome runCli(const std::vector<std::string>& arguments, const fs::path& directory = {},
+                           const fs::path& program = QUINTREL_CLI)
 {
-    return CliProcess(QUINTREL_CLI, arguments, directory).finish();
+    return CliProcess(program, arguments, directory).finish();
 }
 
 // Splits at the first two tabs: the file name, last, may hold tabs itself.
@@ -119,6 +120,21 @@ TEST_F(AnalyseCommandTest, UnreadableFilesAreReportedAndTheOthersStillAnalysed)
     EXPECT_TRUE(errors[0].starts_with(notesPrefix) && errors[0].size() > notesPrefix.size()) << errors[0];
     EXPECT_EQ(errors[1], file("missing.wav") + ": No such file or directory");
     EXPECT_EQ(errors[2], file("cover.png") + ": This file can't be read as audio.");
+}
+
+// A full disk under standard output: the results are lost, and both batch
+// commands say so and fail instead of reporting success.
+TEST_F(AnalyseCommandTest, AFullStandardOutputFailsAndSaysSo)
+{
+    for (const std::string command : {"analyse", "tag"}) {
+        SCOPED_TRACE(command);
+        const std::string extra = command == "tag" ? " --dry-run" : "";
+        const auto run = runCli({"-c", "exec \"$0\" " + command + extra + " \"$1\" >/dev/full", QUINTREL_CLI,
+                                 file("click.wav")},
+                                {}, "/bin/sh");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "quintrel-cli " + command + ": can't write the results: No space left on device\n");
+    }
 }
 
 TEST_F(AnalyseCommandTest, ParallelRunsKeepArgumentOrder)
