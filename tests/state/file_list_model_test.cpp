@@ -411,7 +411,8 @@ TEST_F(WriteTagsTest, TheQuestionSaysHowManyFilesChange)
     } cases[] = {
         {{{120, std::nullopt}}, "Write the tempo to 1 file?"},
         {{{120, 64.0}}, "Write the tempo to 1 file? It already holds a different tempo."},
-        {{{120, 64.0}, {90, 45.0}, {100, std::nullopt}}, "Write the tempo to 3 files? 2 of them already hold a different tempo."},
+        {{{120, 64.0}, {90, 45.0}, {100, std::nullopt}},
+         "Write the tempo to 3 files? 2 of them already hold a different tempo."},
         {{{120, 120.0}, {90, 90.0}}, "Every file's tags already hold its tempo."},
     };
     int listed = 0;

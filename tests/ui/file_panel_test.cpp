@@ -471,7 +471,8 @@ TEST_F(FileListPanel, WriteTagsAsksOnceThenEachRowTellsWhatHappened)
     ASSERT_TRUE(ask());
     EXPECT_EQ(text("writeTagsQuestion"), "Write the tempo to 2 files? 1 of them already holds a different tempo.");
     click("writeTagsWrite");
-    ASSERT_TRUE(processEventsUntil([&] { return rowText(1, "rowTagOutcome") == "Tempo 128 written to the file's tags"; }));
+    ASSERT_TRUE(
+        processEventsUntil([&] { return rowText(1, "rowTagOutcome") == "Tempo 128 written to the file's tags"; }));
     EXPECT_TRUE(fakeTags->writes().back().options.overwrite);
     EXPECT_EQ(fakeTags->tempo("b.wav"), 128.0);
 }
