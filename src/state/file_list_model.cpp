@@ -68,6 +68,10 @@ FileListPlatform FileListPlatform::system()
         return TempoEstimator::searchFile(file, options);
     };
     platform.maxParallel = static_cast<unsigned>(ThreadBudget::process().capacity());
+    platform.readTagTempo = [](const std::filesystem::path& file) { return tags::readTempo(file); };
+    platform.writeTagTempo = [](const std::filesystem::path& file, double bpm, const tags::WriteOptions& options) {
+        return tags::writeTempo(file, bpm, options);
+    };
     return platform;
 }
 
@@ -85,13 +89,20 @@ const QStringList& FileListModel::audioExtensions()
 }
 
 FileListModel::FileListModel(FileListPlatform platform, QObject* parent)
-    : QAbstractListModel(parent), platform_(std::move(platform)), pool_(std::make_unique<QThreadPool>())
+    : QAbstractListModel(parent), platform_(std::move(platform)), pool_(std::make_unique<QThreadPool>()),
+      tagPool_(std::make_unique<QThreadPool>())
 {
     pool_->setMaxThreadCount(static_cast<int>(std::max(1u, platform_.maxParallel)));
+    tagPool_->setMaxThreadCount(static_cast<int>(std::max(1u, platform_.maxParallel)));
+    // Whether tags can be written follows the analyses.
+    connect(this, &FileListModel::progressChanged, this, &FileListModel::tagsChanged);
 }
 
 FileListModel::~FileListModel()
 {
+    tagGeneration_->fetch_add(1);
+    tagPool_->clear();
+    tagPool_->waitForDone();
     cancelAll();
     // Running analyses finish here; what they post back finds no model.
     pool_->waitForDone();
@@ -142,6 +153,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return row.error;
     case TagOutcomeRole:
         return row.tagOutcome;
+    case TagFailedRole:
+        return row.tagFailed;
     default:
         return {};
     }
@@ -157,7 +170,8 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {StateRole, "state"},
             {StateTextRole, "stateText"},
             {ErrorRole, "error"},
-            {TagOutcomeRole, "tagOutcome"}};
+            {TagOutcomeRole, "tagOutcome"},
+            {TagFailedRole, "tagFailed"}};
 }
 
 void FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
@@ -247,6 +261,7 @@ struct FileListModel::Job {
     FileListPlatform::FileEstimator estimateFile;
     std::stop_token stop;
     QPointer<FileListModel> model;
+    TagTempoReader readTagTempo = {};
 };
 
 void FileListModel::queue(Row& row)
@@ -258,6 +273,7 @@ void FileListModel::queue(Row& row)
             platform_.estimateFile,
             running_.get_token(),
             QPointer<FileListModel>(this)};
+    job.readTagTempo = platform_.readTagTempo;
     pool_->start([job = std::move(job)] {
         if (job.generation->load() != job.queuedIn)
             return;
@@ -282,6 +298,11 @@ void FileListModel::queue(Row& row)
             onMainThread(job.model, [id = job.id](FileListModel& model) { model.stoppedWhileRunning(id); });
             return;
         }
+        // Beside the analysis, so that a write of the tempo can say which
+        // files hold a different one; arrives before the result.
+        if (search && job.readTagTempo)
+            onMainThread(job.model, [id = job.id, tempo = readTagTempoQuietly(job.readTagTempo, job.file)](
+                                        FileListModel& model) { model.tagRead(id, tempo); });
         onMainThread(job.model, [id = job.id, search = std::move(search), error = std::move(error)](
                                     FileListModel& model) mutable {
             model.finished(id, std::move(search), std::move(error));
@@ -372,6 +393,9 @@ void FileListModel::clear()
 {
     cancelAll();
     pool_->clear();
+    tagGeneration_->fetch_add(1);
+    tagPool_->clear();
+    tagWrites_ = 0;
     beginResetModel();
     rows_.clear();
     index_.clear();
@@ -499,12 +523,91 @@ std::filesystem::path FileListModel::path(int row) const
     return rows_.at(static_cast<std::size_t>(row)).path;
 }
 
-void FileListModel::setTagOutcome(int row, const QString& outcome)
+void FileListModel::tagRead(std::uint64_t id, std::optional<double> tempo)
 {
-    if (row < 0 || row >= rowCount())
+    const int position = rowOf(id);
+    if (position >= 0)
+        rows_[static_cast<std::size_t>(position)].tagTempo = tempo;
+}
+
+bool FileListModel::canWriteTags() const
+{
+    return !working() && !writingTags() &&
+           std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.result.has_value(); });
+}
+
+int FileListModel::tagChangeCount() const
+{
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
+        return row.result && !tagHolds(row.tagTempo, row.result->bpm);
+    }));
+}
+
+int FileListModel::tagConflictCount() const
+{
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
+        return row.result && tagHoldsOther(row.tagTempo, row.result->bpm);
+    }));
+}
+
+QString FileListModel::tagWriteQuestion() const
+{
+    const int changes = tagChangeCount();
+    const int conflicts = tagConflictCount();
+    if (changes == 0)
+        return tr("Every file's tags already hold its tempo.");
+    QStringList question{changes == 1 ? tr("Write the tempo to 1 file?")
+                                      : tr("Write the tempo to %1 files?").arg(changes)};
+    if (conflicts == 1 && changes == 1)
+        question << tr("It already holds a different tempo.");
+    else if (conflicts == 1)
+        question << tr("1 of them already holds a different tempo.");
+    else if (conflicts > 1)
+        question << tr("%1 of them already hold a different tempo.").arg(conflicts);
+    return question.join(QLatin1Char(' '));
+}
+
+void FileListModel::writeTags(bool overwrite)
+{
+    if (!canWriteTags())
         return;
-    rows_[static_cast<std::size_t>(row)].tagOutcome = outcome;
-    changed(row);
+    const std::uint64_t generation = tagGeneration_->load();
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        Row& row = rows_[i];
+        if (!row.result)
+            continue;
+        row.tagOutcome = tr("Writing tags…");
+        row.tagFailed = false;
+        ++tagWrites_;
+        changed(static_cast<int>(i));
+        tagPool_->start([write = platform_.writeTagTempo, file = row.path, bpm = row.result->bpm, overwrite,
+                         id = row.id, current = tagGeneration_, generation, model = QPointer<FileListModel>(this)] {
+            if (current->load() != generation)
+                return;
+            TagWriteReport report = writeTagTempo(write, file, bpm, overwrite);
+            onMainThread(model, [id, generation, report = std::move(report)](FileListModel& list) {
+                list.tagWritten(id, generation, report);
+            });
+        });
+    }
+    emit tagsChanged();
+}
+
+void FileListModel::tagWritten(std::uint64_t id, std::uint64_t generation, const TagWriteReport& report)
+{
+    if (generation != tagGeneration_->load())
+        return; // cleared meanwhile
+    const int position = rowOf(id);
+    if (position >= 0) {
+        Row& row = rows_[static_cast<std::size_t>(position)];
+        row.tagOutcome = report.text;
+        row.tagFailed = report.failed;
+        if (!report.failed)
+            row.tagTempo = report.tagTempo;
+        changed(position);
+    }
+    if (--tagWrites_ == 0)
+        emit tagsChanged();
 }
 
 } // namespace quintrel

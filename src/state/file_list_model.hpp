@@ -6,6 +6,7 @@
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo_range.hpp"
+#include "state/window_tags.hpp"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -34,11 +35,16 @@ struct FileListPlatform {
     using FileEstimator =
         std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&, std::stop_token)>;
     FileEstimator estimateFile;
-    // Files analysed at once.
+    // Files analysed at once, and files whose tags are written at once.
     unsigned maxParallel = 1;
+    // The tempo in a file's tags, read beside its analysis when it has a
+    // tempo (none set: not read), and writing one.
+    TagTempoReader readTagTempo;
+    TagTempoWriter writeTagTempo;
 
     // TempoEstimator::searchFile holding one thread of the process's budget
-    // per file, as many files at once as the budget has threads.
+    // per file, as many files at once as the budget has threads; the real
+    // tags::readTempo and tags::writeTempo.
     static FileListPlatform system();
 };
 
@@ -50,6 +56,9 @@ class FileListModel : public QAbstractListModel {
     Q_PROPERTY(bool working READ working NOTIFY progressChanged)
     // "12 of 240 analysed"
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
+    // Some row has a tempo, and no file is being analysed or written.
+    Q_PROPERTY(bool canWriteTags READ canWriteTags NOTIFY tagsChanged)
+    Q_PROPERTY(bool writingTags READ writingTags NOTIFY tagsChanged)
 
 public:
     enum class RowState { waiting, analysing, done, noBeat, error, stopped };
@@ -66,6 +75,7 @@ public:
         StateTextRole,       // "Waiting", "Analysing…", "No steady beat", the error...
         ErrorRole,           // the error's text, or ""
         TagOutcomeRole,      // what writing tags did to the file, or ""
+        TagFailedRole,       // bool: that outcome is an error
     };
 
     // The extensions, lower case without the dot, of the files a folder
@@ -112,11 +122,26 @@ public:
     RowState state(int row) const;
     std::filesystem::path path(int row) const;
 
-    // Records what writing tags did to a row's file.
-    void setTagOutcome(int row, const QString& outcome);
+    // Writing the rows' tempos into their files' tags, as whole numbers:
+    // the files a write would change (their tags hold another tempo or
+    // none), and of those the ones holding another tempo, which a write
+    // keeps unless told to overwrite. Counted from the tags as read beside
+    // each analysis, or as the last write left them.
+    bool canWriteTags() const;
+    bool writingTags() const { return tagWrites_ > 0; }
+    Q_INVOKABLE int tagChangeCount() const;
+    Q_INVOKABLE int tagConflictCount() const;
+    // "Write the tempo to 12 files? 3 of them already hold a different tempo."
+    Q_INVOKABLE QString tagWriteQuestion() const;
+    // Writes the tempo of every row that has one, in the background; each
+    // of those rows then tells what happened in TagOutcomeRole. Does
+    // nothing unless canWriteTags. Clear drops the writes not yet started.
+    Q_INVOKABLE void writeTags(bool overwrite);
 
 signals:
     void progressChanged();
+    // canWriteTags or writingTags may have changed.
+    void tagsChanged();
 
 private:
     struct Row {
@@ -127,7 +152,11 @@ private:
         std::optional<TempoEstimator::Search> search;
         std::optional<TempoEstimator::Result> result; // search with the range applied
         QString error;
+        // What the file's tags hold, as read or as written; what the last
+        // write did to them.
+        std::optional<double> tagTempo;
         QString tagOutcome;
+        bool tagFailed = false;
     };
     struct Job;
 
@@ -143,6 +172,8 @@ private:
     std::optional<TempoEstimator::Result> ranged(const std::optional<TempoEstimator::Search>& search) const;
     QString table(QChar separator) const;
     void cancelAll();
+    void tagRead(std::uint64_t id, std::optional<double> tempo);
+    void tagWritten(std::uint64_t id, std::uint64_t generation, const TagWriteReport& report);
 
     FileListPlatform platform_;
     std::unique_ptr<QThreadPool> pool_;
@@ -156,6 +187,11 @@ private:
     std::uint64_t nextId_ = 1;
     int analysed_ = 0;
     std::optional<TempoRange> range_;
+    // Tag writes: their own pool, the writes under way, and a count of
+    // clears, so that a write queued before a clear does not start.
+    std::unique_ptr<QThreadPool> tagPool_;
+    int tagWrites_ = 0;
+    std::shared_ptr<std::atomic<std::uint64_t>> tagGeneration_ = std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 } // namespace quintrel

@@ -5,29 +5,18 @@
 #include "state/file_tags.hpp"
 
 #include "state/main_thread.hpp"
+#include "state/window_tags.hpp"
 
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
 
-#include <cmath>
-#include <exception>
-#include <string>
 #include <utility>
 
 namespace quintrel {
 
 namespace {
-
-// The window writes whole numbers, which every player reads.
-constexpr int windowDecimals = 0;
-
-QString toQString(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 
 QVariant toVariant(const std::optional<QString>& text)
 {
@@ -72,16 +61,13 @@ bool TempoStore::canWriteTags() const
 QString TempoStore::tagWriteText() const
 {
     const auto shown = bpm();
-    return shown ? toQString(tags::tempoText(*shown, windowDecimals)) : QString();
+    return shown ? tagTextFor(*shown) : QString();
 }
 
 bool TempoStore::tagWriteAsks() const
 {
     const auto shown = bpm();
-    if (!shown || !tags_->tempo)
-        return false;
-    const auto written = tags::parseTempo(tags::tempoText(*shown, windowDecimals));
-    return !written || std::abs(*written - *tags_->tempo) > 1e-9;
+    return shown && tagHoldsOther(tags_->tempo, *shown);
 }
 
 void TempoStore::beginFileTags(const std::filesystem::path& file)
@@ -97,13 +83,7 @@ void TempoStore::beginFileTags(const std::filesystem::path& file)
     emit tagsChanged();
 
     QThreadPool::globalInstance()->start([read = tags.read, file, generation, self = QPointer<TempoStore>(this)] {
-        std::optional<double> tempo;
-        try {
-            tempo = read(file);
-        } catch (...) {
-            // A file whose tags can't be read shows no tag tempo; the
-            // analysis reports what is wrong with it.
-        }
+        const std::optional<double> tempo = readTagTempoQuietly(read, file);
         onMainThread(self, [generation, tempo](TempoStore& store) { store.finishTagRead(generation, tempo); });
     });
 }
@@ -128,41 +108,26 @@ void TempoStore::writeTempoToFile(bool overwrite)
     tags.error.reset();
     emit tagsChanged();
 
-    tags::WriteOptions options;
-    options.decimals = windowDecimals;
-    options.overwrite = overwrite;
-    QThreadPool::globalInstance()->start([write = tags.write, file = tags.file, bpm = *bpm(), options,
+    QThreadPool::globalInstance()->start([write = tags.write, file = tags.file, bpm = *bpm(), overwrite,
                                           generation = tags.generation, self = QPointer<TempoStore>(this)] {
-        std::optional<tags::WriteOutcome> outcome;
-        QString error;
-        try {
-            outcome = write(file, bpm, options);
-        } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
-        } catch (...) {
-            error = QStringLiteral("The tags couldn't be written.");
-        }
-        onMainThread(self, [generation, outcome, error](TempoStore& store) {
-            store.finishTagWrite(generation, outcome, error);
+        TagWriteReport report = writeTagTempo(write, file, bpm, overwrite);
+        onMainThread(self, [generation, report = std::move(report)](TempoStore& store) {
+            store.finishTagWrite(generation, report);
         });
     });
 }
 
-void TempoStore::finishTagWrite(std::uint64_t generation, const std::optional<tags::WriteOutcome>& outcome,
-                                const QString& error)
+void TempoStore::finishTagWrite(std::uint64_t generation, const TagWriteReport& report)
 {
     FileTags& tags = *tags_;
     if (generation != tags.generation)
         return;
     tags.writing = false;
-    using Kind = tags::WriteOutcome::Kind;
-    if (!outcome) {
-        tags.error = error;
-    } else if (outcome->kind == Kind::notSupported) {
-        tags.error = toQString(tags::describe(*outcome));
+    if (report.failed) {
+        tags.error = report.text;
     } else {
-        tags.message = toQString(tags::describe(*outcome));
-        tags.tempo = outcome->kind == Kind::keptExisting ? outcome->existing : tags::parseTempo(outcome->text);
+        tags.message = report.text;
+        tags.tempo = report.tagTempo;
     }
     emit tagsChanged();
 }
@@ -176,7 +141,7 @@ QVariant TempoStore::tagNoteVariant() const
 {
     if (!tags_->tempo)
         return {};
-    return QStringLiteral("Tags say %1").arg(toQString(tags::displayTempo(*tags_->tempo)));
+    return QStringLiteral("Tags say %1").arg(QString::fromStdString(tags::displayTempo(*tags_->tempo)));
 }
 
 QVariant TempoStore::tagMessageVariant() const

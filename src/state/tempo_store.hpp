@@ -11,6 +11,7 @@
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"
 #include "state/source.hpp"
+#include "state/window_tags.hpp"
 #include "tags/tempo_tags.hpp"
 
 #include <QObject>
@@ -61,9 +62,8 @@ struct StorePlatform {
     // The tempo in a file's tags, and writing one (which decodes the file
     // twice). Both run off the main thread and throw an error whose what() is
     // the text shown to the user. The real ones unless a test replaces them.
-    using TagReader = std::function<std::optional<double>(const std::filesystem::path&)>;
-    using TagWriter = std::function<tags::WriteOutcome(const std::filesystem::path&, double bpm,
-                                                       const tags::WriteOptions&)>;
+    using TagReader = TagTempoReader;
+    using TagWriter = TagTempoWriter;
     TagReader readTagTempo = [](const std::filesystem::path& file) { return tags::readTempo(file); };
     TagWriter writeTagTempo = [](const std::filesystem::path& file, double bpm, const tags::WriteOptions& options) {
         return tags::writeTempo(file, bpm, options);
@@ -256,8 +256,7 @@ private:
     void connectFileTags();
     void beginFileTags(const std::filesystem::path& file);
     void finishTagRead(std::uint64_t generation, std::optional<double> tempo);
-    void finishTagWrite(std::uint64_t generation, const std::optional<tags::WriteOutcome>& outcome,
-                        const QString& error);
+    void finishTagWrite(std::uint64_t generation, const TagWriteReport& report);
     // The kept file search with the tempo range applied; none without a search.
     std::optional<Result> rangedFileResult() const;
 

@@ -1,5 +1,6 @@
 // The list of files: adding files and folders, analyses finishing in any
-// order, stop and clear, sorting, the tempo range and the exported tables.
+// order, stop and clear, sorting, the tempo range, the exported tables and
+// writing the tempos into the files' tags.
 
 #include "state/file_list_model.hpp"
 
@@ -43,11 +44,16 @@ protected:
             return analysis.estimate(file, std::move(stop));
         };
         platform.maxParallel = 3;
+        platform.readTagTempo = [this](const fs::path& file) { return tags.read(file); };
+        platform.writeTagTempo = [this](const fs::path& file, double bpm, const tags::WriteOptions& options) {
+            return tags.write(file, bpm, options);
+        };
         model = std::make_unique<FileListModel>(platform);
     }
     ~FileListTest() override
     {
         analysis.releaseAll();
+        tags.openGate();
         model.reset(); // waits for the analyses under way
         QCoreApplication::processEvents();
     }
@@ -68,8 +74,26 @@ protected:
     State stateOf(const QString& name) const { return model->state(rowNamed(name)); }
     bool analysedAll() const { return model->analysedCount() == model->rowCount(); }
 
+    QString tagOutcome(const QString& name) const
+    {
+        return model->index(rowNamed(name)).data(FileListModel::TagOutcomeRole).toString();
+    }
+    bool tagFailed(const QString& name) const
+    {
+        return model->index(rowNamed(name)).data(FileListModel::TagFailedRole).toBool();
+    }
+    std::vector<std::string> filesWritten() const
+    {
+        std::vector<std::string> names;
+        for (const auto& write : tags.writes())
+            names.push_back(write.file.filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     TempDir dir;
     GatedAnalysis analysis;
+    FakeTags tags;
     FileListPlatform platform;
     std::unique_ptr<FileListModel> model;
 };
@@ -283,6 +307,209 @@ TEST_F(FileListTest, TablesQuoteFieldsHoldingTheSeparatorQuotesOrLineBreaks)
               "tab\there.wav,128.0,Steady beat,\"" + root + "/tab\there.wav\"\n"
               "\"say \"\"hi\"\", ok.wav\",100.0,Fairly sure,\"" + root + "/say \"\"hi\"\", ok.wav\"\n"
               "bad.wav,,This file can't be read as audio.,\"" + root + "/bad.wav\"\n");
+}
+
+// Rows as the window would write them: a tempo and no tag, a different tempo
+// in the tags, the same whole number there already, no tempo at all, and a
+// file whose write fails.
+class WriteTagsTest : public FileListTest {
+protected:
+    void analyseRows()
+    {
+        analysis.set("new.wav", tempo(TempoEstimator::Result{120.4, 0.8}));
+        analysis.set("other.wav", tempo(TempoEstimator::Result{128.0, 0.8}));
+        tags.setTempo("other.wav", 64.0);
+        analysis.set("same.wav", tempo(TempoEstimator::Result{99.6, 0.8}));
+        tags.setTempo("same.wav", 100.0);
+        analysis.set("quiet.wav", noBeat());
+        tags.setTempo("quiet.wav", 80.0);
+        analysis.set("bad.txt", failure("This file can't be read as audio."));
+        analysis.set("locked.wav", tempo(TempoEstimator::Result{90.0, 0.8}));
+        tags.failWrites("locked.wav", "The file is read-only. The file was left as it was.");
+        tags.decideByTempo();
+        analysis.releaseAll();
+        model->addPaths({dir / "new.wav", dir / "other.wav", dir / "same.wav", dir / "quiet.wav", dir / "bad.txt",
+                         dir / "locked.wav"});
+        ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    }
+
+    bool writesDone()
+    {
+        return processEventsUntil([&] { return !model->writingTags(); });
+    }
+};
+
+TEST_F(WriteTagsTest, CountsTheFilesAWriteChangesThenEachRowTellsWhatHappened)
+{
+    const struct {
+        bool overwrite;
+        const char* otherOutcome;
+        std::optional<double> otherAfter;
+        int changesAfter;
+        int conflictsAfter;
+    } cases[] = {
+        {false, "Kept the tempo 64 already in the file's tags", 64.0, 2, 1},
+        {true, "Tempo 128 written to the file's tags", 128.0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.overwrite ? "overwrite" : "keep");
+        tags.openGate();
+        model->clear();
+        tags.setTempo("new.wav", std::nullopt);
+        tags.setTempo("other.wav", 64.0);
+        ASSERT_NO_FATAL_FAILURE(analyseRows());
+
+        // same.wav's 99.6 is written as 100, which its tags say already.
+        EXPECT_EQ(model->tagChangeCount(), 3);
+        EXPECT_EQ(model->tagConflictCount(), 1);
+        EXPECT_EQ(model->tagWriteQuestion(), "Write the tempo to 3 files? 1 of them already holds a different tempo.");
+        ASSERT_TRUE(model->canWriteTags());
+
+        const auto writesBefore = tags.writes().size();
+        model->writeTags(c.overwrite);
+        EXPECT_TRUE(model->writingTags());
+        EXPECT_FALSE(model->canWriteTags());
+        ASSERT_TRUE(writesDone());
+
+        EXPECT_EQ(tagOutcome("new.wav"), "Tempo 120 written to the file's tags");
+        EXPECT_EQ(tagOutcome("other.wav"), c.otherOutcome);
+        EXPECT_EQ(tagOutcome("same.wav"), "The file's tags already say 100");
+        EXPECT_EQ(tagOutcome("locked.wav"), "The file is read-only. The file was left as it was.");
+        EXPECT_TRUE(tagFailed("locked.wav"));
+        for (const char* fine : {"new.wav", "other.wav", "same.wav"})
+            EXPECT_FALSE(tagFailed(fine)) << fine;
+        for (const char* untouched : {"quiet.wav", "bad.txt"})
+            EXPECT_EQ(tagOutcome(untouched), "") << untouched;
+
+        // Only the rows with a tempo were written, each with its shown tempo
+        // to be written as a whole number.
+        const auto writes = tags.writes();
+        std::vector<std::string> written;
+        for (auto write = writes.begin() + static_cast<std::ptrdiff_t>(writesBefore); write != writes.end(); ++write) {
+            written.push_back(write->file.filename().string());
+            EXPECT_EQ(write->options.overwrite, c.overwrite);
+            EXPECT_EQ(write->options.decimals, 0);
+            EXPECT_EQ(write->bpm, model->result(rowNamed(QString::fromStdString(written.back())))->bpm);
+        }
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, (std::vector<std::string>{"locked.wav", "new.wav", "other.wav", "same.wav"}));
+        EXPECT_EQ(tags.tempo("other.wav"), c.otherAfter);
+        EXPECT_EQ(tags.tempo("quiet.wav"), 80.0);
+
+        // The counts follow what the write left in the tags.
+        EXPECT_EQ(model->tagChangeCount(), c.changesAfter);
+        EXPECT_EQ(model->tagConflictCount(), c.conflictsAfter);
+        EXPECT_TRUE(model->canWriteTags());
+    }
+}
+
+TEST_F(WriteTagsTest, TheQuestionSaysHowManyFilesChange)
+{
+    const struct {
+        std::vector<std::pair<double, std::optional<double>>> rows; // shown tempo, tag tempo
+        const char* question;
+    } cases[] = {
+        {{{120, std::nullopt}}, "Write the tempo to 1 file?"},
+        {{{120, 64.0}}, "Write the tempo to 1 file? It already holds a different tempo."},
+        {{{120, 64.0}, {90, 45.0}, {100, std::nullopt}},
+         "Write the tempo to 3 files? 2 of them already hold a different tempo."},
+        {{{120, 120.0}, {90, 90.0}}, "Every file's tags already hold its tempo."},
+    };
+    int listed = 0;
+    for (const auto& c : cases) {
+        model->clear();
+        std::vector<fs::path> files;
+        for (const auto& row : c.rows) {
+            const std::string name = "song" + std::to_string(++listed) + ".wav";
+            analysis.set(name, tempo(TempoEstimator::Result{row.first, 0.8}));
+            tags.setTempo(name, row.second);
+            files.push_back(dir / name);
+        }
+        analysis.releaseAll();
+        model->addPaths(files);
+        ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+        EXPECT_EQ(model->tagWriteQuestion(), c.question);
+    }
+}
+
+TEST_F(WriteTagsTest, NothingIsWrittenWhileFilesAreAnalysedOrBeingWritten)
+{
+    analysis.set("a.wav", tempo(TempoEstimator::Result{120.0, 0.8}));
+    tags.decideByTempo();
+    EXPECT_FALSE(model->canWriteTags()) << "with no rows";
+    model->addPaths({dir / "a.wav", dir / "b.wav"});
+    analysis.release("a.wav");
+    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::done; }));
+    EXPECT_FALSE(model->canWriteTags()) << "while b.wav is analysed";
+    model->writeTags(true);
+    EXPECT_FALSE(model->writingTags());
+
+    analysis.set("b.wav", noBeat());
+    analysis.release("b.wav");
+    ASSERT_TRUE(processEventsUntil([&] { return model->canWriteTags(); }));
+    model->writeTags(false);
+    ASSERT_TRUE(processEventsUntil([&] { return tags.writes().size() == 1; }));
+    model->writeTags(false); // a second write while the first runs
+    tags.openGate();
+    ASSERT_TRUE(writesDone());
+    EXPECT_EQ(filesWritten(), (std::vector<std::string>{"a.wav"}));
+    EXPECT_EQ(tagOutcome("a.wav"), "Tempo 120 written to the file's tags");
+}
+
+// The tempo written is the one the row shows: with the range applied.
+TEST_F(WriteTagsTest, TheRowsTempoIsWrittenWithTheRangeApplied)
+{
+    const auto search = TempoEstimator::searchSamples(impulseTrain(80.0, 30.0));
+    ASSERT_TRUE(search);
+    analysis.set("a.wav", {search->result, {}, false, search});
+    tags.setTempo("a.wav", tags::parseTempo(tags::tempoText(search->result.bpm, 0)));
+    tags.decideByTempo();
+    tags.openGate();
+    analysis.releaseAll();
+    model->addPaths({dir / "a.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    EXPECT_EQ(model->tagChangeCount(), 0);
+
+    model->setTempoRange(TempoRange(140.0, 280.0));
+    EXPECT_EQ(model->tagChangeCount(), 1);
+    EXPECT_EQ(model->tagConflictCount(), 1);
+    model->writeTags(true);
+    ASSERT_TRUE(writesDone());
+    ASSERT_EQ(tags.writes().size(), 1u);
+    EXPECT_EQ(tags.writes()[0].bpm, model->result(0)->bpm);
+    EXPECT_NEAR(*tags.tempo("a.wav"), 160.0, 2.0);
+}
+
+TEST_F(WriteTagsTest, AClearDuringAWriteDropsItsOutcomeAndTheWritesNotStarted)
+{
+    // One write at a time: the first file's outcome is delivered before
+    // d.wav's write starts.
+    FileListPlatform one = platform;
+    one.maxParallel = 1;
+    model = std::make_unique<FileListModel>(one);
+    tags.decideByTempo();
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
+        analysis.set(name, tempo(TempoEstimator::Result{120.0, 0.8}));
+    analysis.releaseAll();
+    model->addPaths({dir / "a.wav", dir / "b.wav", dir / "c.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    model->writeTags(false);
+    ASSERT_TRUE(processEventsUntil([&] { return tags.writes().size() == 1; }));
+
+    model->stop(); // for analyses only
+    EXPECT_TRUE(model->writingTags());
+    model->clear();
+    EXPECT_FALSE(model->writingTags());
+    model->addPaths({dir / "d.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    model->writeTags(false);
+    tags.openGate();
+    ASSERT_TRUE(processEventsUntil([&] { return !tagOutcome("d.wav").isEmpty() && !model->writingTags(); }));
+    EXPECT_EQ(tagOutcome("d.wav"), "Tempo 120 written to the file's tags");
+    const auto writes = tags.writes();
+    ASSERT_EQ(writes.size(), 2u) << "a write queued before the clear started";
+    EXPECT_EQ(writes[1].file.filename(), "d.wav");
+    EXPECT_EQ(names(), (std::vector<QString>{"d.wav"}));
 }
 
 } // namespace

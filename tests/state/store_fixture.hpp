@@ -176,8 +176,9 @@ private:
 };
 
 // Tags on fakes: the tempo each file's tags hold (by file name), every write
-// asked for, and what writes answer: an outcome or an error text. Writes
-// wait until the test opens the gate.
+// asked for, and what writes answer: an outcome or an error text, or else
+// what a real write would decide from the tempo held. Writes wait until the
+// test opens the gate.
 class FakeTags {
 public:
     struct Write {
@@ -196,6 +197,25 @@ public:
         std::lock_guard lock(mutex_);
         outcome_ = std::move(outcome);
         error_ = std::move(error);
+    }
+    // From now on a write answers as a real one would from the tempo its
+    // file's tags hold, which it changes when it writes; a file given an
+    // error fails with it.
+    void decideByTempo()
+    {
+        std::lock_guard lock(mutex_);
+        deciding_ = true;
+    }
+    void failWrites(const std::string& name, std::string error)
+    {
+        std::lock_guard lock(mutex_);
+        failures_[name] = std::move(error);
+    }
+    std::optional<double> tempo(const std::string& name) const
+    {
+        std::lock_guard lock(mutex_);
+        const auto found = tempos_.find(name);
+        return found == tempos_.end() ? std::nullopt : found->second;
     }
     void openGate()
     {
@@ -226,15 +246,40 @@ public:
         std::unique_lock lock(mutex_);
         writes_.push_back({file, bpm, options});
         changed_.wait(lock, [&] { return open_; });
+        if (deciding_)
+            return decide(file.filename().string(), bpm, options);
         if (!error_.empty())
             throw std::runtime_error(error_);
         return outcome_;
     }
 
 private:
+    tags::WriteOutcome decide(const std::string& name, double bpm, const tags::WriteOptions& options)
+    {
+        if (const auto failure = failures_.find(name); failure != failures_.end())
+            throw std::runtime_error(failure->second);
+        using Kind = tags::WriteOutcome::Kind;
+        tags::WriteOutcome outcome;
+        outcome.text = tags::tempoText(bpm, options.decimals);
+        const double value = *tags::parseTempo(outcome.text);
+        const auto held = tempos_.find(name);
+        outcome.existing = held == tempos_.end() ? std::nullopt : held->second;
+        if (outcome.existing && *outcome.existing == value) {
+            outcome.kind = Kind::unchanged;
+        } else if (outcome.existing && !options.overwrite) {
+            outcome.kind = Kind::keptExisting;
+        } else {
+            outcome.kind = Kind::written;
+            tempos_[name] = value;
+        }
+        return outcome;
+    }
+
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::map<std::string, std::optional<double>> tempos_;
+    std::map<std::string, std::string> failures_;
+    bool deciding_ = false;
     std::vector<Write> writes_;
     tags::WriteOutcome outcome_;
     std::string error_;

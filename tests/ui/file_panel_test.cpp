@@ -3,6 +3,7 @@
 
 #include "ui/window_fixture.hpp"
 
+#include "tags/tempo_tags.hpp"
 #include "ui/quintrel_app.hpp"
 #include "ui/view_rules.hpp"
 
@@ -407,6 +408,102 @@ TEST_F(FileListPanel, MoreDropsAddToTheListAndClearReturnsToTheDropZone)
     EXPECT_FALSE(isShown("fileList"));
     EXPECT_TRUE(isShown("formatsLine"));
     EXPECT_EQ(files->rowCount(), 0);
+}
+
+TEST_F(FileListPanel, WriteTagsAsksOnceThenEachRowTellsWhatHappened)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    analysis->set("a.wav", {Result{120.0, 0.8}, {}});
+    analysis->set("b.wav", {Result{128.0, 0.8}, {}});
+    fakeTags->setTempo("b.wav", 64.0);
+    analysis->set("c.wav", {std::nullopt, {}});
+    analysis->set("d.wav", {Result{90.0, 0.8}, {}});
+    fakeTags->failWrites("d.wav", "The file is read-only. The file was left as it was.");
+    fakeTags->decideByTempo();
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav", "c.wav", "d.wav"}));
+    ASSERT_TRUE(progressReads("4 of 4 analysed"));
+    ASSERT_TRUE(need("writeListTagsButton"));
+    EXPECT_EQ(text("writeListTagsButton"), "Write Tags");
+    EXPECT_TRUE(enabled("writeListTagsButton"));
+
+    const auto dialogOpen = [&] {
+        QObject* dialog = lookup("writeTagsDialog");
+        return dialog && dialog->property("opened").toBool();
+    };
+    const auto ask = [&] {
+        click("writeListTagsButton");
+        return processEventsUntil(dialogOpen);
+    };
+
+    // Cancel writes nothing.
+    ASSERT_TRUE(ask());
+
+    EXPECT_EQ(text("writeTagsQuestion"), "Write the tempo to 3 files? 1 of them already holds a different tempo.");
+    click("writeTagsCancel");
+    ASSERT_TRUE(processEventsUntil([&] { return !dialogOpen(); }));
+    settle();
+    EXPECT_TRUE(fakeTags->writes().empty());
+
+    // Keeping the tempos already there.
+    ASSERT_TRUE(ask());
+    EXPECT_EQ(text("writeTagsWrite"), "Overwrite");
+    click("writeTagsKeep");
+    ASSERT_TRUE(processEventsUntil([&] { return fakeTags->writes().size() == 3; }));
+    settle();
+    EXPECT_FALSE(enabled("writeListTagsButton")) << "clickable while writing";
+    EXPECT_EQ(rowText(0, "rowTagOutcome"), QString::fromUtf8("Writing tags\u2026"));
+    fakeTags->openGate();
+    ASSERT_TRUE(processEventsUntil([&] { return enabled("writeListTagsButton"); }));
+    settle();
+    EXPECT_EQ(rowText(0, "rowTagOutcome"), "Tempo 120 written to the file's tags");
+    EXPECT_EQ(rowText(1, "rowTagOutcome"), "Kept the tempo 64 already in the file's tags");
+    EXPECT_EQ(rowText(2, "rowTagOutcome"), "");
+    EXPECT_EQ(rowText(3, "rowTagOutcome"), "The file is read-only. The file was left as it was.");
+    QObject* failed = lookup("fileRow3")->findChild<QObject*>("rowTagOutcome");
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->property("color").value<QColor>().rgba(), ViewRules::red().rgba());
+    QObject* fine = lookup("fileRow0")->findChild<QObject*>("rowTagOutcome");
+    ASSERT_TRUE(fine);
+    EXPECT_NE(fine->property("color").value<QColor>().rgba(), ViewRules::red().rgba());
+
+    // Then replacing the one still different.
+    ASSERT_TRUE(ask());
+    EXPECT_EQ(text("writeTagsQuestion"), "Write the tempo to 2 files? 1 of them already holds a different tempo.");
+    click("writeTagsWrite");
+    ASSERT_TRUE(
+        processEventsUntil([&] { return rowText(1, "rowTagOutcome") == "Tempo 128 written to the file's tags"; }));
+    EXPECT_TRUE(fakeTags->writes().back().options.overwrite);
+    EXPECT_EQ(fakeTags->tempo("b.wav"), 128.0);
+}
+
+// The real estimator, tag reader and writer on two MP3s, one of them
+// tagged with another tempo already.
+TEST_F(FileListPanel, WriteTagsWritesRealFiles)
+{
+    realAnalysis = true;
+    realTags = true;
+    const auto tagged = folder / "tagged.mp3";
+    const auto plain = folder / "plain.mp3";
+    makeClickTrack(tagged, 120, 12, 44100, 2, "-c:a libmp3lame -b:a 128k -metadata TBPM=60");
+    makeClickTrack(plain, 100, 12, 44100, 2, "-c:a libmp3lame -b:a 128k");
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    quintrel::openFiles(*store, *files,
+                        {QUrl::fromLocalFile(QString::fromStdString(tagged.string())),
+                         QUrl::fromLocalFile(QString::fromStdString(plain.string()))});
+    ASSERT_TRUE(progressReads("2 of 2 analysed"));
+    ASSERT_TRUE(processEventsUntil([&] { return enabled("writeListTagsButton"); }));
+
+    click("writeListTagsButton");
+    ASSERT_TRUE(processEventsUntil([&] { return isShown("writeTagsQuestion"); }));
+    EXPECT_EQ(text("writeTagsQuestion"), "Write the tempo to 2 files? 1 of them already holds a different tempo.");
+    click("writeTagsWrite");
+    ASSERT_TRUE(processEventsUntil([&] { return !files->writingTags(); }));
+    settle();
+    EXPECT_EQ(rowText(0, "rowTagOutcome"), "Tempo 120 written to the file's tags");
+    EXPECT_EQ(rowText(1, "rowTagOutcome"), "Tempo 100 written to the file's tags");
+    EXPECT_EQ(tags::readTempo(tagged), 120.0);
+    EXPECT_EQ(tags::readTempo(plain), 100.0);
 }
 
 TEST_F(FilePanel, DropsAreTakenWhileAnAnalysisRuns)

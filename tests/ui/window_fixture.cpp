@@ -90,6 +90,13 @@ void WindowTest::open()
                 return analysis->estimate(file, std::move(stop));
             };
         platform.maxParallel = std::max(platform.maxParallel, 3u);
+        if (!realTags) {
+            platform.readTagTempo = [tags = fakeTags](const std::filesystem::path& file) { return tags->read(file); };
+            platform.writeTagTempo = [tags = fakeTags](const std::filesystem::path& file, double bpm,
+                                                       const tags::WriteOptions& options) {
+                return tags->write(file, bpm, options);
+            };
+        }
         files = std::make_unique<FileListModel>(platform);
     }
     engine_->setInitialProperties(

@@ -39,6 +39,16 @@ ColumnLayout {
             padding: 4
             onClicked: root.files.stop()
         }
+        // In Stop's place: tags are written once no file is analysed.
+        Button {
+            objectName: "writeListTagsButton"
+            visible: !root.files.working
+            enabled: root.files.canWriteTags
+            text: qsTr("Write Tags")
+            font.pixelSize: 11
+            padding: 4
+            onClicked: writeTagsDialog.ask()
+        }
     }
     ProgressBar {
         objectName: "listProgressBar"
@@ -72,6 +82,8 @@ ColumnLayout {
             required property var confidence
             required property int state
             required property string stateText
+            required property string tagOutcome
+            required property bool tagFailed
 
             objectName: "fileRow" + index
             width: ListView.view.width
@@ -80,6 +92,10 @@ ColumnLayout {
             leftPadding: 6
             rightPadding: 6
             highlighted: ListView.isCurrentItem
+            // The whole of what writing tags did, which the row may shorten.
+            ToolTip.visible: hovered && row.tagOutcome !== ""
+            ToolTip.text: row.tagOutcome
+            ToolTip.delay: 500
             onClicked: {
                 rows.currentIndex = index;
                 rows.forceActiveFocus();
@@ -120,6 +136,17 @@ ColumnLayout {
                     font.pixelSize: 11
                     // 4: the file could not be analysed.
                     color: row.state === 4 ? ViewRules.red : root.secondaryColor
+                }
+                // What writing tags did to the file.
+                Label {
+                    objectName: "rowTagOutcome"
+                    visible: text !== ""
+                    Layout.maximumWidth: row.width * 0.5
+                    text: row.tagOutcome
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 11
+                    color: row.tagFailed ? ViewRules.red : root.secondaryColor
                 }
             }
         }
@@ -183,6 +210,60 @@ ColumnLayout {
             padding: 4
             onClicked: root.files.clear()
         }
+    }
+
+    // One question for the whole list: how many files change, and whether
+    // the tempos some already hold are kept or replaced.
+    Dialog {
+        id: writeTagsDialog
+        objectName: "writeTagsDialog"
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        width: 380
+        title: qsTr("Write Tags")
+
+        property int changes: 0
+        property int conflicts: 0
+        property string question: ""
+
+        function ask() {
+            changes = root.files.tagChangeCount();
+            conflicts = root.files.tagConflictCount();
+            question = root.files.tagWriteQuestion();
+            open();
+        }
+
+        Label {
+            objectName: "writeTagsQuestion"
+            width: writeTagsDialog.availableWidth
+            wrapMode: Text.Wrap
+            text: writeTagsDialog.question
+        }
+
+        footer: DialogButtonBox {
+            Button {
+                objectName: "writeTagsCancel"
+                text: writeTagsDialog.changes > 0 ? qsTr("Cancel") : qsTr("OK")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "writeTagsKeep"
+                visible: writeTagsDialog.conflicts > 0
+                text: qsTr("Keep Existing")
+                DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                onClicked: {
+                    writeTagsDialog.close();
+                    root.files.writeTags(false);
+                }
+            }
+            Button {
+                objectName: "writeTagsWrite"
+                visible: writeTagsDialog.changes > 0
+                text: writeTagsDialog.conflicts > 0 ? qsTr("Overwrite") : qsTr("Write")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+        onAccepted: root.files.writeTags(conflicts > 0)
     }
 
     FileDialog {
