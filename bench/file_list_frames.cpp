@@ -1,13 +1,15 @@
 // How long the window's main thread goes without running its events while the
 // file list analyses a folder on the real platform, in the window as the
 // application composes it (offscreen, visible, redrawing all the time as if
-// something animated):
-//   - the gaps between the ticks of a 5 ms timer on the main thread, with
-//     the CPU time the main thread itself ran in each ("running": the rest of
-//     a gap it waited for a processor), and
-//   - the intervals between frames.
-// A gap or interval above 50 ms is a frame the user would see dropped. Also
-// how long adding the folder to the list takes, which the first gap holds.
+// something animated). Two phases:
+//   - the drop: adding the folder until the first frame that shows the list
+//     (the walk, the rows, the view's first delegates), with the main
+//     thread's CPU time in it;
+//   - the batch after it: the gaps between the ticks of a 5 ms timer on the
+//     main thread, with the CPU time the main thread itself ran in each
+//     ("running": the rest of a gap it waited for a processor), and the
+//     intervals between frames.
+// A gap or interval above 50 ms is a frame the user would see dropped.
 //   file_list_frames FOLDER      (bench/list_frames makes a folder of 1000 files)
 
 #include "input/qt/process_exit.hpp"
@@ -55,7 +57,7 @@ Spread spreadOf(std::vector<double> values)
 
 void print(const char* what, const Spread& spread)
 {
-    std::printf("%-14s %6zu   median %6.1f ms   p99 %6.1f ms   max %6.1f ms   over 50 ms: %zu\n", what, spread.count,
+    std::printf("%-15s %6zu   median %6.1f ms   p99 %6.1f ms   max %6.1f ms   over 50 ms: %zu\n", what, spread.count,
                 spread.median, spread.p99, spread.max, spread.over50);
 }
 
@@ -98,29 +100,24 @@ int measure(QGuiApplication& application, const QUrl& folder)
     while (idle.elapsed() < 1000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 
-    std::vector<double> gaps;
-    // Of each gap, the time the main thread itself ran: the rest it waited
-    // for a processor (or for nothing to do).
-    std::vector<double> busy;
-    QStringList longGaps; // "length at time since the batch started"
-    qint64 lastTick = clock.nsecsElapsed();
-    double lastCpu = threadCpuMs();
-    qint64 start = 0;
+    // Each gap between ticks: when it ended (ms on `clock`), how long it was,
+    // and how much of it the main thread itself ran (the rest it waited for a
+    // processor, or had nothing to do).
+    struct Gap {
+        double end, length, running;
+    };
+    std::vector<Gap> gaps;
+    double lastTick = 0;
+    double lastCpu = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
+        const double now = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         const double cpu = threadCpuMs();
-        gaps.push_back(static_cast<double>(now - lastTick) / 1e6);
-        busy.push_back(cpu - lastCpu);
-        lastCpu = cpu;
-        if (gaps.back() > 50)
-            longGaps.append(QStringLiteral("%1 ms (%2 ms running) ending at %3 s")
-                                .arg(gaps.back(), 0, 'f', 1)
-                                .arg(busy.back(), 0, 'f', 1)
-                                .arg(static_cast<double>(now / 1000000 - start) / 1000.0, 0, 'f', 2));
+        gaps.push_back({now, now - lastTick, cpu - lastCpu});
         lastTick = now;
+        lastCpu = cpu;
     });
 
     std::size_t firstFrame = 0;
@@ -128,38 +125,65 @@ int measure(QGuiApplication& application, const QUrl& folder)
         const std::lock_guard lock(framesMutex);
         firstFrame = frameTimes.size();
     }
-    start = clock.elapsed();
     ticker.start();
-    lastTick = clock.nsecsElapsed();
-    QElapsedTimer adding;
-    adding.start();
+    const double start = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    lastTick = start;
+    lastCpu = threadCpuMs();
     quintrel::openFiles(app.store(), app.files(), {folder});
-    const qint64 addingTook = adding.nsecsElapsed();
+    const double added = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     QObject::connect(&app.files(), &quintrel::FileListModel::progressChanged, &application, [&] {
         if (!app.files().working())
             QCoreApplication::quit();
     });
     if (app.files().working())
         QGuiApplication::exec();
-    const qint64 elapsed = clock.elapsed() - start;
+    const double end = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     ticker.stop();
 
+    // The drop: from adding the folder to the first frame that shows the list.
+    // The batch: everything after.
     std::vector<double> intervals;
+    double shown = end;
     {
         const std::lock_guard lock(framesMutex);
-        for (std::size_t i = firstFrame + 1; i < frameTimes.size(); ++i)
-            intervals.push_back(frameTimes[i] - frameTimes[i - 1]);
+        for (std::size_t i = firstFrame + 1; i < frameTimes.size(); ++i) {
+            if (frameTimes[i] > added && shown == end)
+                shown = frameTimes[i];
+            else if (frameTimes[i - 1] >= shown)
+                intervals.push_back(frameTimes[i] - frameTimes[i - 1]);
+        }
     }
+    double dropStall = 0, dropRunning = 0;
+    std::vector<double> lengths, running;
+    QStringList longGaps;
+    for (const Gap& gap : gaps) {
+        if (gap.end - gap.length < shown) {
+            dropStall = std::max(dropStall, gap.length);
+            dropRunning += gap.running;
+            continue;
+        }
+        lengths.push_back(gap.length);
+        running.push_back(gap.running);
+        if (gap.length > 50)
+            longGaps.append(QStringLiteral("%1 ms (%2 ms running) at %3 s")
+                                .arg(gap.length, 0, 'f', 1)
+                                .arg(gap.running, 0, 'f', 1)
+                                .arg((gap.end - start) / 1000.0, 0, 'f', 2));
+    }
+
     const char* api = window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software ? "software"
                                                                                                       : "hardware";
-    std::printf("%d files analysed in %.2f s (%s rendering, %s)\n", app.files().rowCount(),
-                static_cast<double>(elapsed) / 1000.0, api, app.files().progressText().toUtf8().constData());
-    std::printf("adding the folder to the list: %.1f ms\n", static_cast<double>(addingTook) / 1e6);
-    print("timer gaps", spreadOf(std::move(gaps)));
-    print("  running", spreadOf(std::move(busy)));
-    print("frame times", spreadOf(std::move(intervals)));
+    std::printf("%d files analysed in %.2f s (%s rendering, %s)\n", app.files().rowCount(), (end - start) / 1000.0,
+                api, app.files().progressText().toUtf8().constData());
+    std::printf("the drop: adding the folder %.1f ms, the list shown after %.1f ms (%.1f ms running); longest gap "
+                "%.1f ms\n",
+                added - start, shown - start, dropRunning, dropStall);
+    std::printf("the batch after it:\n");
+    print("  timer gaps", spreadOf(std::move(lengths)));
+    print("    running", spreadOf(std::move(running)));
+    print("  frame times", spreadOf(std::move(intervals)));
     if (!longGaps.isEmpty())
-        std::printf("timer gaps over 50 ms: %s\n", qPrintable(longGaps.join(QStringLiteral(", "))));
+        std::printf("  gaps over 50 ms: %s\n", qPrintable(longGaps.join(QStringLiteral(", "))));
     return 0;
 }
 
