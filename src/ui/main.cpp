@@ -18,6 +18,15 @@
 
 Q_IMPORT_QML_PLUGIN(QuintrelPlugin)
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check on the way out (exitSkippingStaticTeardown) runs without the
+// static teardown in which Qt has fontconfig free its caches.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace {
 
 // QUINTREL_REPORT_LIST=<file>, for the tests and benchmarks that start the
