@@ -76,6 +76,9 @@ int measure(QGuiApplication& application, const QUrl& folder)
         return 1;
     QQuickWindow* window = app.window();
     window->show();
+    // On the File panel already, as for a folder dropped there: the drop
+    // then costs what the list costs.
+    app.store().setSource(quintrel::Source::file);
 
     // Every frame asks for the next one, as a running animation does.
     std::mutex framesMutex;
