@@ -42,6 +42,14 @@ bool hasAudioExtension(const std::filesystem::path& file)
     return FileListModel::audioExtensions().contains(extension.toLower());
 }
 
+// What tells a file apart from the other names it may have.
+QString realLocation(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
+    return fromPath(error ? file : real);
+}
+
 // Quotes a field that holds the separator, a quote or a line break, with
 // its quotes doubled, so that spreadsheets read it back as it was.
 QString field(const QString& text, QChar separator)
@@ -176,13 +184,15 @@ QHash<int, QByteArray> FileListModel::roleNames() const
 
 void FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
 {
+    std::vector<Found> found;
     for (const auto& path : paths) {
         std::error_code error;
         if (std::filesystem::is_directory(path, error))
-            addFolder(path);
+            findAudioFiles(path, found);
         else
-            addFile(path);
+            found.push_back({path, realLocation(path)});
     }
+    addFound(std::move(found));
     emit progressChanged();
 }
 
@@ -195,14 +205,13 @@ void FileListModel::addUrls(const QList<QUrl>& urls)
     addPaths(paths);
 }
 
-void FileListModel::addFolder(const std::filesystem::path& folder)
+void FileListModel::findAudioFiles(const std::filesystem::path& folder, std::vector<Found>& found)
 {
     namespace fs = std::filesystem;
     // Folders already walked, by their real location: a link back up the
     // tree would otherwise be walked for ever.
     std::set<fs::path> walked;
     std::vector<fs::path> pending{folder};
-    std::vector<fs::path> files;
     while (!pending.empty()) {
         const fs::path current = pending.back();
         pending.pop_back();
@@ -210,47 +219,56 @@ void FileListModel::addFolder(const std::filesystem::path& folder)
         const fs::path real = fs::canonical(current, error);
         if (error || !walked.insert(real).second)
             continue;
-        std::vector<fs::path> entries;
+        // The kinds of the entries come with the listing: no look-up per
+        // file unless it is a link.
+        std::vector<fs::directory_entry> entries;
         for (fs::directory_iterator it(current, error), end; !error && it != end; it.increment(error))
-            entries.push_back(it->path());
+            entries.push_back(*it);
         std::sort(entries.begin(), entries.end());
-        // Depth first in name order: subfolders after the files beside them.
         std::vector<fs::path> subfolders;
         for (const auto& entry : entries) {
-            if (isHidden(entry))
+            if (isHidden(entry.path()))
                 continue;
             std::error_code kindError;
-            if (fs::is_directory(entry, kindError))
-                subfolders.push_back(entry);
-            else if (fs::is_regular_file(entry, kindError) && hasAudioExtension(entry))
-                files.push_back(entry);
+            if (entry.is_directory(kindError))
+                subfolders.push_back(entry.path());
+            else if (entry.is_regular_file(kindError) && hasAudioExtension(entry.path()))
+                found.push_back({entry.path(), entry.is_symlink(kindError)
+                                                   ? realLocation(entry.path())
+                                                   : fromPath(real / entry.path().filename())});
         }
-        for (const auto& file : files)
-            addFile(file);
-        files.clear();
         pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
     }
 }
 
-void FileListModel::addFile(const std::filesystem::path& file)
+void FileListModel::addFound(std::vector<Found> found)
 {
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
-    const QString key = fromPath(error ? file : real);
-    if (known_.contains(key))
+    // A thousand files dropped at once are one insertion for the view, not a
+    // thousand: the main thread stays free to draw.
+    std::vector<Found> added;
+    for (Found& file : found) {
+        if (known_.contains(file.key))
+            continue;
+        known_.insert(file.key, 0);
+        added.push_back(std::move(file));
+    }
+    if (added.empty())
         return;
-    const int position = rowCount();
-    beginInsertRows({}, position, position);
-    Row row;
-    row.id = nextId_++;
-    row.path = file;
-    auto name = file.filename();
-    row.name = fromPath(name.empty() ? file : name);
-    rows_.push_back(std::move(row));
-    index_.insert(rows_.back().id, position);
-    known_.insert(key, rows_.back().id);
+    const int first = rowCount();
+    beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
+    for (Found& file : added) {
+        Row row;
+        row.id = nextId_++;
+        auto name = file.file.filename();
+        row.name = fromPath(name.empty() ? file.file : name);
+        row.path = std::move(file.file);
+        index_.insert(row.id, rowCount());
+        known_.insert(file.key, row.id);
+        rows_.push_back(std::move(row));
+    }
     endInsertRows();
-    queue(rows_.back());
+    for (std::size_t i = static_cast<std::size_t>(first); i < rows_.size(); ++i)
+        queue(rows_[i]);
 }
 
 struct FileListModel::Job {

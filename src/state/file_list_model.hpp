@@ -160,8 +160,17 @@ private:
     };
     struct Job;
 
-    void addFile(const std::filesystem::path& file);
-    void addFolder(const std::filesystem::path& folder);
+    // A file to add, and what tells it apart: its real location.
+    struct Found {
+        std::filesystem::path file;
+        QString key;
+    };
+    // Appends the audio files in a folder and its subfolders, depth first in
+    // name order, subfolders after the files beside them; hidden ones and
+    // symbolic-link loops left out.
+    static void findAudioFiles(const std::filesystem::path& folder, std::vector<Found>& found);
+    // Adds the files not listed yet, in one insertion, and queues them.
+    void addFound(std::vector<Found> found);
     void queue(Row& row);
     void started(std::uint64_t id);
     void finished(std::uint64_t id, std::optional<TempoEstimator::Search> search, std::optional<QString> error);

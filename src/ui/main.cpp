@@ -11,11 +11,47 @@
 #include <QIcon>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSaveFile>
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(QuintrelPlugin)
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check on the way out (exitSkippingStaticTeardown) runs without the
+// static teardown in which Qt has fontconfig free its caches.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace {
+
+// QUINTREL_REPORT_LIST=<file>, for the tests and benchmarks that start the
+// program: once the file list has nothing waiting or under way (at once when
+// the command line gave it nothing), its table (FileListModel::tsvText) is
+// written to <file> and the program quits. Unset, nothing changes.
+void reportListWhenDone(quintrel::FileListModel& list)
+{
+    const QString target = qEnvironmentVariable("QUINTREL_REPORT_LIST");
+    if (target.isEmpty())
+        return;
+    auto report = [&list, target, done = std::make_shared<bool>(false)] {
+        if (*done || list.working())
+            return;
+        *done = true;
+        QSaveFile out(target);
+        const bool written = out.open(QIODevice::WriteOnly) && out.write(list.tsvText().toUtf8()) >= 0 && out.commit();
+        if (!written)
+            qWarning("QUINTREL_REPORT_LIST: can't write %s: %s", qPrintable(target), qPrintable(out.errorString()));
+        QCoreApplication::exit(written ? 0 : 1);
+    };
+    QObject::connect(&list, &quintrel::FileListModel::progressChanged, &list, report);
+    // Once the event loop runs: exit() does nothing before.
+    QMetaObject::invokeMethod(&list, report, Qt::QueuedConnection);
+}
 
 // The window over the one store, until the application quits.
 int run(quintrel::SingleInstance& instance, const QList<QUrl>& files)
@@ -33,6 +69,7 @@ int run(quintrel::SingleInstance& instance, const QList<QUrl>& files)
         window->requestActivate();
     });
     quintrel::openFiles(store, app.files(), files);
+    reportListWhenDone(app.files());
     return QGuiApplication::exec();
 }
 

@@ -133,6 +133,22 @@ TEST_F(FileListTest, AFileAlreadyListedIsNotAddedTwiceAndNonAudioFilesAreListedW
     EXPECT_EQ(model->analysedCount(), 2);
 }
 
+// However a file is reached, by a link beside it, through a linked folder or
+// by name, it is one row.
+TEST_F(FileListTest, AFileReachedThroughLinksIsListedOnce)
+{
+    touch(dir / "music/a.wav");
+    fs::create_symlink(dir / "music/a.wav", dir / "music/b link.wav");
+    fs::create_directory_symlink(dir / "music", dir / "shortcut");
+    analysis.releaseAll();
+
+    model->addPaths({dir / "music"});
+    model->addPaths({dir / "shortcut", dir / "shortcut/a.wav", dir / "shortcut/b link.wav"});
+
+    EXPECT_EQ(names(), (std::vector<QString>{"a.wav"}));
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+}
+
 TEST_F(FileListTest, EachResultLandsInItsOwnRowWhateverOrderTheAnalysesFinishIn)
 {
     analysis.set("a.wav", tempo(TempoEstimator::Result{120.0, 0.8}));

@@ -70,6 +70,9 @@ ColumnLayout {
         currentIndex: -1
         model: root.files
         boundsBehavior: Flickable.StopAtBounds
+        // Only the rows in sight are made: a thousand files dropped show at
+        // once, and scrolling makes the few rows it uncovers.
+        cacheBuffer: 0
         ScrollBar.vertical: ScrollBar {}
 
         onCurrentIndexChanged: root.store.showListedFile(root.files, currentIndex)
