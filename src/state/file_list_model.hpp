@@ -4,7 +4,7 @@
 // Lives on the main thread beside the TempoStore. Keeps each file's results,
 // never its samples nor its search: the tempo without a range and under each
 // offered range, worked out when the file is done, so that a new range needs
-// no search (about 1 KB a row in all; bench/file_list_memory measures it).
+// no search (about 1.4 KB a row in all; bench/file_list_memory measures it).
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo_range.hpp"

@@ -19,7 +19,6 @@
 #include <QUrl>
 #include <QVariant>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
