@@ -1,6 +1,7 @@
 // What a long list costs in memory: RSS before and after a list of N files
-// is filled with finished results, each keeping a search of real size (the
-// analysis itself is replaced, so only the list's own memory is measured).
+// is filled with finished results, each from a search of real size (the
+// analysis itself is replaced, so only the list's own memory is measured;
+// the list keeps results, not searches).
 //   file_list_memory [files] [lags]     defaults 10000 and 1381
 
 #include "state/file_list_model.hpp"
@@ -41,12 +42,13 @@ int main(int argc, char** argv)
             quintrel::TempoEstimator::Search{{120.0, 0.7}, false, std::vector<float>(lags, 0.5f)});
     };
     quintrel::FileListModel list(platform);
-    QCoreApplication::processEvents();
-    const double before = residentMegabytes();
-
+    // The paths handed over are the caller's, made before measuring.
     std::vector<std::filesystem::path> files;
     for (int i = 0; i < count; ++i)
         files.emplace_back("/music/library/artist " + std::to_string(i % 100) + "/track " + std::to_string(i) + ".mp3");
+    QCoreApplication::processEvents();
+    const double before = residentMegabytes();
+
     QElapsedTimer timer;
     timer.start();
     list.addPaths(files);

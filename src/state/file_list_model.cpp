@@ -296,15 +296,13 @@ void FileListModel::queue(Row& row)
         if (job.generation->load() != job.queuedIn)
             return;
         onMainThread(job.model, [id = job.id](FileListModel& model) { model.started(id); });
-        std::optional<TempoEstimator::Search> search;
+        std::optional<RangedResults> results;
         std::optional<QString> error;
         bool stopped = false;
         try {
-            search = job.estimateFile(job.file, job.stop);
-            // Kept for refolding into a range: no spare capacity, as a
-            // list may hold thousands.
-            if (search)
-                search->autocorrelation.shrink_to_fit();
+            // Only the results are kept, not the search: a list may hold thousands.
+            if (const auto search = job.estimateFile(job.file, job.stop))
+                results.emplace(*search);
         } catch (const AnalysisCancelled&) {
             stopped = true;
         } catch (const std::exception& failure) {
@@ -318,12 +316,11 @@ void FileListModel::queue(Row& row)
         }
         // Beside the analysis, so that a write of the tempo can say which
         // files hold a different one; arrives before the result.
-        if (search && job.readTagTempo)
+        if (results && job.readTagTempo)
             onMainThread(job.model, [id = job.id, tempo = readTagTempoQuietly(job.readTagTempo, job.file)](
                                         FileListModel& model) { model.tagRead(id, tempo); });
-        onMainThread(job.model, [id = job.id, search = std::move(search), error = std::move(error)](
-                                    FileListModel& model) mutable {
-            model.finished(id, std::move(search), std::move(error));
+        onMainThread(job.model, [id = job.id, results, error = std::move(error)](FileListModel& model) mutable {
+            model.finished(id, results, std::move(error));
         });
     });
 }
@@ -337,8 +334,7 @@ void FileListModel::started(std::uint64_t id)
     changed(row);
 }
 
-void FileListModel::finished(std::uint64_t id, std::optional<TempoEstimator::Search> search,
-                             std::optional<QString> error)
+void FileListModel::finished(std::uint64_t id, std::optional<RangedResults> results, std::optional<QString> error)
 {
     const int position = rowOf(id);
     if (position < 0)
@@ -348,10 +344,10 @@ void FileListModel::finished(std::uint64_t id, std::optional<TempoEstimator::Sea
         row.state = RowState::error;
         row.error = *error;
     } else {
-        row.search = std::move(search);
-        row.result = ranged(row.search);
-        row.state = row.search ? RowState::done : RowState::noBeat;
-        if (!row.search)
+        row.results = results;
+        row.result = ranged(row.results);
+        row.state = row.results ? RowState::done : RowState::noBeat;
+        if (!row.results)
             row.error = noBeatText;
     }
     ++analysed_;
@@ -464,20 +460,18 @@ void FileListModel::setTempoRange(std::optional<TempoRange> range)
 {
     range_ = range;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (!rows_[i].search)
+        if (!rows_[i].results)
             continue;
-        rows_[i].result = ranged(rows_[i].search);
+        rows_[i].result = ranged(rows_[i].results);
         changed(static_cast<int>(i));
     }
 }
 
-std::optional<TempoEstimator::Result> FileListModel::ranged(const std::optional<TempoEstimator::Search>& search) const
+std::optional<TempoEstimator::Result> FileListModel::ranged(const std::optional<RangedResults>& results) const
 {
-    if (!search)
+    if (!results)
         return std::nullopt;
-    if (!range_)
-        return search->result;
-    return applyTempoRange(*search, *range_).result;
+    return results->under(range_);
 }
 
 bool FileListModel::working() const
@@ -526,9 +520,9 @@ std::optional<TempoEstimator::Result> FileListModel::result(int row) const
     return rows_[static_cast<std::size_t>(row)].result;
 }
 
-const std::optional<TempoEstimator::Search>& FileListModel::search(int row) const
+const std::optional<RangedResults>& FileListModel::rangedResults(int row) const
 {
-    return rows_.at(static_cast<std::size_t>(row)).search;
+    return rows_.at(static_cast<std::size_t>(row)).results;
 }
 
 FileListModel::RowState FileListModel::state(int row) const

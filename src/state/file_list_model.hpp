@@ -1,11 +1,14 @@
 #pragma once
 // The window's list of files: one row per file dropped, chosen or handed
 // over, each analysed in the background through the process's thread budget.
-// Lives on the main thread beside the TempoStore; keeps each file's search
-// (to refold it when the tempo range changes), never its samples.
+// Lives on the main thread beside the TempoStore. Keeps each file's results,
+// never its samples nor its search: the tempo without a range and under each
+// offered range, worked out when the file is done, so that a new range needs
+// no search (about 1.4 KB a row in all; bench/file_list_memory measures it).
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo_range.hpp"
+#include "state/ranged_results.hpp"
 #include "state/window_tags.hpp"
 
 #include <QAbstractListModel>
@@ -103,7 +106,8 @@ public:
     // (-1 for none), so that a selection can follow its file.
     Q_INVOKABLE int sortBy(int key, int keep);
 
-    // Applies to every row from now on, refolding the finished ones.
+    // Applies to every row from now on, the finished ones included. A range
+    // that is not offered (offeredTempoRanges) shows each search's own tempo.
     void setTempoRange(std::optional<TempoRange> range);
 
     int analysedCount() const { return analysed_; }
@@ -117,8 +121,9 @@ public:
 
     // The shown tempo of a row, none without one.
     std::optional<TempoEstimator::Result> result(int row) const;
-    // The search behind a row's tempo, none while under way or without one.
-    const std::optional<TempoEstimator::Search>& search(int row) const;
+    // A row's results under every offered range, none while under way or
+    // without a tempo.
+    const std::optional<RangedResults>& rangedResults(int row) const;
     RowState state(int row) const;
     std::filesystem::path path(int row) const;
 
@@ -149,8 +154,8 @@ private:
         std::filesystem::path path;
         QString name;
         RowState state = RowState::waiting;
-        std::optional<TempoEstimator::Search> search;
-        std::optional<TempoEstimator::Result> result; // search with the range applied
+        std::optional<RangedResults> results;
+        std::optional<TempoEstimator::Result> result; // results under the range
         QString error;
         // What the file's tags hold, as read or as written; what the last
         // write did to them.
@@ -173,12 +178,12 @@ private:
     void addFound(std::vector<Found> found);
     void queue(Row& row);
     void started(std::uint64_t id);
-    void finished(std::uint64_t id, std::optional<TempoEstimator::Search> search, std::optional<QString> error);
+    void finished(std::uint64_t id, std::optional<RangedResults> results, std::optional<QString> error);
     void stoppedWhileRunning(std::uint64_t id);
     int rowOf(std::uint64_t id) const;
     void reindex();
     void changed(int row);
-    std::optional<TempoEstimator::Result> ranged(const std::optional<TempoEstimator::Search>& search) const;
+    std::optional<TempoEstimator::Result> ranged(const std::optional<RangedResults>& results) const;
     QString table(QChar separator) const;
     void cancelAll();
     void tagRead(std::uint64_t id, std::optional<double> tempo);

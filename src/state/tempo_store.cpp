@@ -9,6 +9,7 @@
 #include "state/live_smoothing.hpp"
 #include "state/readout.hpp"
 #include "state/main_thread.hpp"
+#include "state/ranged_results.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -132,8 +133,10 @@ struct TempoStore::State {
 
     LiveSmoothing smoothing;
     // What fileResult was found in, kept so that a new tempo range refolds
-    // it without decoding the file again.
+    // it without decoding the file again: the search of a file analysed
+    // here, or what the list keeps of a listed file's.
     std::optional<TempoEstimator::Search> fileSearch;
+    std::optional<RangedResults> listedResults;
 };
 
 struct TempoStore::AnalysisOutcome {
@@ -375,13 +378,6 @@ void TempoStore::setInputError(std::optional<QString> message)
     emit inputErrorChanged();
 }
 
-const std::array<TempoRange, 5>& TempoStore::offeredTempoRanges()
-{
-    static const std::array<TempoRange, 5> ranges{TempoRange(60, 120), TempoRange(70, 140), TempoRange(80, 160),
-                                                  TempoRange(90, 180), TempoRange(100, 200)};
-    return ranges;
-}
-
 const std::optional<TempoRange>& TempoStore::tempoRange() const
 {
     return state_->tempoRange;
@@ -403,7 +399,7 @@ void TempoStore::setTempoRange(std::optional<TempoRange> range)
     state_->platform.input->tempoRange = range;
     state_->smoothing.recent.clear();
     emit tempoRangeChanged();
-    if (state_->fileSearch)
+    if (state_->fileSearch || state_->listedResults)
         setFileResult(rangedFileResult());
     emit readoutChanged();
 }
@@ -530,6 +526,7 @@ void TempoStore::analyse(const std::filesystem::path& file)
 
     setFileName(lastPathComponent(file));
     state_->fileSearch.reset();
+    state_->listedResults.reset();
     setFileResult(std::nullopt);
     setFileError(std::nullopt);
     setFactor(1.0);
@@ -554,7 +551,8 @@ void TempoStore::showListedFile(FileListModel* list, int row)
     if (!list || row < 0 || row >= list->rowCount())
         return;
     setFileName(lastPathComponent(list->path(row)));
-    state_->fileSearch = list->search(row);
+    state_->fileSearch.reset();
+    state_->listedResults = list->rangedResults(row);
     setFileResult(rangedFileResult());
     const QString error = list->index(row).data(FileListModel::ErrorRole).toString();
     setFileError(error.isEmpty() ? std::nullopt : std::optional<QString>(error));
@@ -581,6 +579,7 @@ void TempoStore::finishAnalysis(const AnalysisOutcome& outcome)
         return;
     }
     state_->fileSearch = outcome.search;
+    state_->listedResults.reset();
     setFileResult(rangedFileResult());
     if (!outcome.search)
         setFileError(noBeatInFileText);
@@ -588,6 +587,8 @@ void TempoStore::finishAnalysis(const AnalysisOutcome& outcome)
 
 std::optional<TempoStore::Result> TempoStore::rangedFileResult() const
 {
+    if (state_->listedResults)
+        return state_->listedResults->under(state_->tempoRange);
     const auto& search = state_->fileSearch;
     if (!search)
         return std::nullopt;

@@ -20,7 +20,6 @@
 #include <QUrl>
 #include <QVariant>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -135,9 +134,6 @@ public:
     // The read-out's halving and doubling stop at these shown tempos.
     static constexpr double lowestShownTempo = 20.0;
     static constexpr double highestShownTempo = 400.0;
-    // The ranges the window offers besides "Any": the usual choices of DJ tools.
-    static const std::array<TempoRange, 5>& offeredTempoRanges();
-
     explicit TempoStore(StorePlatform platform = StorePlatform::system(), QObject* parent = nullptr);
     ~TempoStore() override;
 
@@ -201,7 +197,8 @@ public:
     Q_INVOKABLE void analyse(const QUrl& file);
     // Shows a listed file's outcome as the file result, as if it had just
     // been analysed alone: its name, its tempo (or what went wrong) and
-    // factor 1. A row still under way shows its name only.
+    // factor 1. A row still under way shows its name only. Its tempo follows
+    // the offered tempo ranges; a range not offered shows the search's own.
     Q_INVOKABLE void showListedFile(quintrel::FileListModel* list, int row);
     Q_INVOKABLE void toggleListening();
     Q_INVOKABLE void refreshDevices();
@@ -257,7 +254,8 @@ private:
     void beginFileTags(const std::filesystem::path& file);
     void finishTagRead(std::uint64_t generation, std::optional<double> tempo);
     void finishTagWrite(std::uint64_t generation, const TagWriteReport& report);
-    // The kept file search with the tempo range applied; none without a search.
+    // The kept file search, or the kept results of a listed file, with the
+    // tempo range applied; none without either.
     std::optional<Result> rangedFileResult() const;
 
     void setFileName(std::optional<QString> name);

@@ -4,13 +4,40 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace quintrel {
+
+namespace {
+
+// Each file analysis allocates and frees buffers of up to tens of megabytes
+// on worker threads. glibc keeps what they free in the threads' arenas,
+// fragmented, for reuse: the window's memory crept up file after file. Once
+// no analysis runs, the free pages go back to the system. (Returning large
+// blocks as they are freed instead, with a fixed mmap threshold, costs a
+// batch about a tenth more CPU time.)
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
 
 AppWindow::AppWindow()
 {
     files_.setTempoRange(store_.tempoRange());
     QObject::connect(&store_, &TempoStore::tempoRangeChanged, &files_,
                      [this] { files_.setTempoRange(store_.tempoRange()); });
+    const auto whenIdle = [this] {
+        if (!store_.analysing() && !files_.working())
+            returnFreedMemory();
+    };
+    QObject::connect(&store_, &TempoStore::analysingChanged, &files_, whenIdle);
+    QObject::connect(&files_, &FileListModel::progressChanged, &store_, whenIdle);
 }
 
 AppWindow::~AppWindow() = default;

@@ -291,7 +291,7 @@ TEST_F(FileListTest, TheTempoRangeAppliesToEveryRowAndRefoldsFinishedOnes)
     model->addPaths({dir / "a.wav", dir / "b.wav"});
     ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::done; }));
 
-    model->setTempoRange(TempoRange(140.0, 280.0));
+    model->setTempoRange(TempoRange(100.0, 200.0));
     EXPECT_NEAR(model->result(0)->bpm, 160.0, 2.0);
     analysis.release("b.wav");
     ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));

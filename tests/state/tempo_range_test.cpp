@@ -1,6 +1,8 @@
 // The tempo range through the store: the setting, the file result refolded
-// without a new analysis, live estimates, and taps that never change.
+// without a new analysis, listed files, live estimates, and taps that never
+// change.
 
+#include "state/file_list_model.hpp"
 #include "store_fixture.hpp"
 
 #include <QSignalSpy>
@@ -108,6 +110,53 @@ TEST_F(StoreTest, ARangeChosenDuringAnAnalysisAppliesToItsResult)
     ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
     ASSERT_TRUE(store.fileResult());
     EXPECT_NEAR(store.fileResult()->bpm, 87.0, 0.1);
+}
+
+// The list keeps each row's results under the offered ranges, not its search:
+// whatever range is chosen after the rows are done, a row and the read-out
+// showing it give what the search gives under that range.
+TEST_F(StoreTest, ListedFilesFollowEveryOfferedRangeAsTheirSearchesWould)
+{
+    TempoStore& store = make();
+    FileListPlatform platform;
+    platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
+        return analysis->estimate(file, std::move(stop));
+    };
+    FileListModel list(platform);
+    // Tempi that tell each offered range from the next: no two choices give
+    // the same tempi for all of them.
+    const std::vector<std::pair<std::string, TempoEstimator::Search>> files{
+        {"a.wav", clickSearch(174)}, {"b.wav", clickSearch(84)}, {"c.wav", clickSearch(126)},
+        {"d.wav", clickSearch(150)}, {"e.wav", clickSearch(95)}};
+    std::vector<std::filesystem::path> paths;
+    for (const auto& [name, search] : files) {
+        analysis->set(name, {search.result, {}, false, search});
+        paths.push_back("/music/" + name);
+    }
+    analysis->releaseAll();
+    list.addPaths(paths);
+    ASSERT_TRUE(test::processEventsUntil([&] { return list.analysedCount() == 5; }));
+
+    std::vector<std::optional<TempoRange>> choices{std::nullopt};
+    choices.insert(choices.end(), offeredTempoRanges().begin(), offeredTempoRanges().end());
+    for (const auto& range : choices) {
+        const auto expected = [&range](const TempoEstimator::Search& search) {
+            return range ? applyTempoRange(search, *range).result : search.result;
+        };
+        const std::string name = range ? range->text() : "Any";
+        // The window passes the store's range on to the list.
+        store.showListedFile(&list, 0);
+        store.setTempoRange(range);
+        list.setTempoRange(range);
+        EXPECT_EQ(store.fileResult(), expected(files[0].second)) << name << ": the shown row refolds";
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const auto& search = files[static_cast<std::size_t>(row)].second;
+            EXPECT_EQ(list.result(row), expected(search)) << name << ", row " << row;
+            store.showListedFile(&list, row);
+            EXPECT_EQ(store.fileResult(), expected(search)) << name << ", row " << row;
+        }
+    }
+    EXPECT_EQ(analysis->files().size(), 5u) << "no file was analysed again";
 }
 
 TEST_F(StoreTest, LiveEstimatesAfterARangeChangeAreSmoothedAfresh)

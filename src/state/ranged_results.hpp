@@ -1,0 +1,34 @@
+#pragma once
+// The tempo ranges the window offers, and a search's result under each of
+// them: what is kept of a file's search where many files are kept at once.
+
+#include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo_range.hpp"
+
+#include <array>
+#include <optional>
+
+namespace quintrel {
+
+// The ranges the window offers besides "Any": the usual choices of DJ tools.
+const std::array<TempoRange, 5>& offeredTempoRanges();
+
+// A search's result without a range and with each offered range applied,
+// worked out once: a hundred bytes instead of the search's autocorrelation,
+// and the range can still change afterwards.
+class RangedResults {
+public:
+    explicit RangedResults(const TempoEstimator::Search& search);
+
+    // The result under `range`: the search's own without one, and also for
+    // a range that is not offered (the window never sets one).
+    const TempoEstimator::Result& under(const std::optional<TempoRange>& range) const;
+
+    bool operator==(const RangedResults&) const = default;
+
+private:
+    // Without a range, then under each of offeredTempoRanges() in order.
+    std::array<TempoEstimator::Result, 6> results_;
+};
+
+} // namespace quintrel
