@@ -486,7 +486,7 @@ TEST_F(WriteTagsTest, TheRowsTempoIsWrittenWithTheRangeApplied)
     ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
     EXPECT_EQ(model->tagChangeCount(), 0);
 
-    model->setTempoRange(TempoRange(140.0, 280.0));
+    model->setTempoRange(TempoRange(100.0, 200.0));
     EXPECT_EQ(model->tagChangeCount(), 1);
     EXPECT_EQ(model->tagConflictCount(), 1);
     model->writeTags(true);
