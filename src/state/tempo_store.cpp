@@ -559,6 +559,19 @@ void TempoStore::showListedFile(FileListModel* list, int row)
     setFactor(1.0);
 }
 
+void TempoStore::forgetFile()
+{
+    state_->latestAnalysis.request_stop();
+    state_->latestAnalysis = std::stop_source();
+    setAnalysing(false);
+    setFileName(std::nullopt);
+    state_->fileSearch.reset();
+    state_->listedResults.reset();
+    setFileResult(std::nullopt);
+    setFileError(std::nullopt);
+    setFactor(1.0);
+}
+
 TempoStore::AnalysisOutcome TempoStore::analyseFile(const StorePlatform::FileEstimator& estimateFile,
                                                      const std::filesystem::path& file, std::stop_token stop)
 {

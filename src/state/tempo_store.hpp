@@ -200,6 +200,9 @@ public:
     // factor 1. A row still under way shows its name only. Its tempo follows
     // the offered tempo ranges; a range not offered shows the search's own.
     Q_INVOKABLE void showListedFile(quintrel::FileListModel* list, int row);
+    // The File panel shows no file: no name, tempo or error (the list was
+    // cleared). An analysis under way is stopped and never shown.
+    Q_INVOKABLE void forgetFile();
     Q_INVOKABLE void toggleListening();
     Q_INVOKABLE void refreshDevices();
     Q_INVOKABLE void stopListening();

@@ -395,6 +395,7 @@ TEST_F(FileListPanel, StopCancelsTheFilesNotStarted)
 TEST_F(FileListPanel, MoreDropsAddToTheListAndClearReturnsToTheDropZone)
 {
     ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    analysis->set("c.wav", {Result{128.0, 0.8}, {}});
     analysis->releaseAll();
     ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav"}));
     ASSERT_TRUE(progressReads("2 of 2 analysed"));
@@ -402,11 +403,18 @@ TEST_F(FileListPanel, MoreDropsAddToTheListAndClearReturnsToTheDropZone)
     ASSERT_NO_FATAL_FAILURE(dropFiles({"c.wav", "a.wav"}));
     ASSERT_TRUE(progressReads("3 of 3 analysed"));
     EXPECT_EQ(rowText(2, "rowName"), "c.wav");
+    click(need("fileRow2"));
+    settle();
+    ASSERT_EQ(store->fileName(), "c.wav");
+    ASSERT_EQ(store->bpm(), 128.0);
 
+    // Nothing of the cleared list is left on show.
     click("clearButton");
     settle();
     EXPECT_FALSE(isShown("fileList"));
     EXPECT_TRUE(isShown("formatsLine"));
+    EXPECT_EQ(text("fileTitle"), "Drop an audio file here");
+    EXPECT_FALSE(store->bpm());
     EXPECT_EQ(files->rowCount(), 0);
 }
 

@@ -164,6 +164,7 @@ ColumnLayout {
         }
         function onModelReset() {
             rows.currentIndex = -1;
+            root.store.forgetFile();
         }
     }
 
