@@ -5,6 +5,7 @@
 #include "state/file_tags.hpp"
 
 #include "state/main_thread.hpp"
+#include "state/qt_values.hpp"
 #include "state/window_tags.hpp"
 
 #include <QCoreApplication>
@@ -15,15 +16,6 @@
 #include <utility>
 
 namespace quintrel {
-
-namespace {
-
-QVariant toVariant(const std::optional<QString>& text)
-{
-    return text ? QVariant(*text) : QVariant();
-}
-
-} // namespace
 
 void TempoStore::connectFileTags()
 {

@@ -2,14 +2,14 @@
 
 #include "analysis/errors.hpp"
 #include "input/audio_input.hpp"
-#include "input/audio_input_error.hpp"
 #include "input/qt/qt_main_thread.hpp"
 #include "state/file_list_model.hpp"
 #include "state/file_tags.hpp"
-#include "state/live_smoothing.hpp"
-#include "state/readout.hpp"
 #include "state/main_thread.hpp"
+#include "state/qt_values.hpp"
 #include "state/ranged_results.hpp"
+#include "state/readout.hpp"
+#include "state/store_state.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -17,7 +17,6 @@
 #include <QPointer>
 #include <QSettings>
 #include <QThreadPool>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <chrono>
@@ -33,43 +32,7 @@ const QString sourceKey = QStringLiteral("source");
 // "80-160" for a range, absent for "Any".
 const QString tempoRangeKey = QStringLiteral("tempoRange");
 
-QString toQString(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QString listeningStartedText()
-{
-    // The first estimate needs AudioInput::minimumFill of audio.
-    constexpr int secondsToFirstTempo = 6;
-    return QStringLiteral("Listening\u2026 the first tempo appears after about %1 seconds").arg(secondsToFirstTempo);
-}
-
-const QString measuringText = QStringLiteral("Tempo of the last 10 seconds");
-const QString noSignalText = QStringLiteral("No signal on this input");
-const QString noBeatText = QStringLiteral("No steady beat");
-const QString stoppedWithTempoText = QStringLiteral("Stopped \u2014 last measured tempo");
-const QString noDeviceText = QStringLiteral("No audio input found.");
 const QString noBeatInFileText = QStringLiteral("No steady beat found in this file.");
-
-QVariant toVariant(const std::optional<QString>& text)
-{
-    return text ? QVariant(*text) : QVariant();
-}
-
-QVariant toVariant(const std::optional<TempoEstimator::Result>& result)
-{
-    if (!result)
-        return {};
-    return QVariantMap{{QStringLiteral("bpm"), result->bpm}, {QStringLiteral("confidence"), result->confidence}};
-}
-
-QVariantMap toVariantMap(const InputDevice& device)
-{
-    return QVariantMap{{QStringLiteral("id"), device.id},
-                       {QStringLiteral("name"), QString::fromStdString(device.name)},
-                       {QStringLiteral("channels"), static_cast<qlonglong>(device.channels)}};
-}
 
 // The last component of a file's path, also for a path that ends in a separator.
 QString lastPathComponent(const std::filesystem::path& file)
@@ -108,36 +71,6 @@ std::optional<TempoEstimator::Search> StorePlatform::decodeAndEstimate(const std
     return TempoEstimator::searchFile(file, options);
 }
 
-struct TempoStore::State {
-    StorePlatform platform;
-
-    Source source = Source::tap;
-    double factor = 1.0;
-    TapTempo tap{{}, 3.0, 16};
-    std::optional<QString> fileName;
-    std::optional<Result> fileResult;
-    bool analysing = false;
-    std::optional<QString> fileError;
-    // Stops the analysis of the latest analyse call; every token handed out
-    // before belongs to a superseded one and has been asked to stop.
-    std::stop_source latestAnalysis;
-    std::vector<InputDevice> devices;
-    std::optional<std::uint32_t> deviceID;
-    ChannelMode channelMode = ChannelMode::stereo;
-    bool isListening = false;
-    float level = 0;
-    std::optional<Result> liveResult;
-    QString liveStatus;
-    std::optional<QString> inputError;
-    std::optional<TempoRange> tempoRange;
-
-    LiveSmoothing smoothing;
-    // What fileResult was found in, kept so that a new tempo range refolds
-    // it without decoding the file again: the search of a file analysed
-    // here, or what the list keeps of a listed file's.
-    std::optional<TempoEstimator::Search> fileSearch;
-    std::optional<RangedResults> listedResults;
-};
 
 struct TempoStore::AnalysisOutcome {
     std::optional<TempoEstimator::Search> search;
@@ -608,237 +541,6 @@ std::optional<TempoStore::Result> TempoStore::rangedFileResult() const
     if (!state_->tempoRange)
         return search->result;
     return applyTempoRange(*search, *state_->tempoRange).result;
-}
-
-// ---------------------------------------------------------------------------
-// Listening
-
-void TempoStore::toggleListening()
-{
-    if (state_->isListening)
-        stopListening();
-    else
-        startListening();
-}
-
-void TempoStore::startListening()
-{
-    // Asked on every start and restart: the answer is not remembered.
-    state_->platform.requestMicrophoneAccess([self = QPointer<TempoStore>(this)](bool granted) {
-        onMainThread(self, [granted](TempoStore& store) { store.permissionAnswered(granted); });
-    });
-}
-
-void TempoStore::permissionAnswered(bool granted)
-{
-    if (granted)
-        beginListening();
-    else
-        setInputError(QString::fromUtf8(AudioInputError::permissionDenied().what()));
-}
-
-void TempoStore::beginListening()
-{
-    const auto device = selectedDevice();
-    if (!device) {
-        setInputError(noDeviceText);
-        return;
-    }
-    // A one-channel device has no input 2; the chosen mode is kept for the next device.
-    const ChannelMode mode = device->channels >= 2 ? state_->channelMode : ChannelMode::left;
-    try {
-        state_->platform.input->start(device->id, mode);
-    } catch (const std::exception& error) {
-        setIsListening(false);
-        setInputError(QString::fromUtf8(error.what()));
-        return;
-    }
-    setIsListening(true);
-    setInputError(std::nullopt);
-    state_->smoothing.reset();
-    setLiveResult(std::nullopt);
-    setFactor(1.0);
-    setLiveStatus(listeningStartedText());
-}
-
-void TempoStore::stopListening()
-{
-    if (!state_->isListening)
-        return;
-    state_->platform.input->stop();
-    setIsListening(false);
-    setLevel(0);
-    // The last tempo stays on show, and the smoothing is kept until the next start.
-    setLiveStatus(state_->liveResult ? stoppedWithTempoText : QString());
-}
-
-void TempoStore::inputFailed(const QString& message)
-{
-    // The input has stopped itself already; stopping again is harmless.
-    stopListening();
-    setInputError(message);
-}
-
-void TempoStore::refreshDevices()
-{
-    setDevices(state_->platform.listDevices());
-    if (selectedDevice())
-        return;
-
-    std::optional<std::uint32_t> chosen = state_->platform.defaultDevice();
-    if (!chosen && !state_->devices.empty())
-        chosen = state_->devices.front().id;
-    setDeviceID(chosen);
-}
-
-void TempoStore::receive(std::optional<Result> estimate)
-{
-    if (!state_->isListening)
-        return; // late deliveries of a stopped capture
-    LiveSmoothing& smoothing = state_->smoothing;
-
-    if (!estimate) {
-        const auto misses = smoothing.miss();
-        if (misses >= LiveSmoothing::statusMisses)
-            setLiveStatus(state_->level < silenceLevel ? noSignalText : noBeatText);
-        if (misses >= LiveSmoothing::clearMisses) {
-            setLiveResult(std::nullopt);
-            smoothing.recent.clear();
-        }
-        return;
-    }
-    setLiveResult(smoothing.add(*estimate));
-    setLiveStatus(measuringText);
-}
-
-// ---------------------------------------------------------------------------
-// The QML faces of optional and non-Qt values
-
-QVariant TempoStore::bpmVariant() const
-{
-    const auto value = bpm();
-    return value ? QVariant(*value) : QVariant();
-}
-
-QVariant TempoStore::confidenceVariant() const
-{
-    const auto value = confidence();
-    return value ? QVariant(*value) : QVariant();
-}
-
-int TempoStore::tapCount() const
-{
-    return static_cast<int>(state_->tap.taps.size());
-}
-
-QVariant TempoStore::fileNameVariant() const
-{
-    return toVariant(state_->fileName);
-}
-
-QVariant TempoStore::fileResultVariant() const
-{
-    return toVariant(state_->fileResult);
-}
-
-QVariant TempoStore::fileErrorVariant() const
-{
-    return toVariant(state_->fileError);
-}
-
-QVariantList TempoStore::devicesVariant() const
-{
-    QVariantList list;
-    for (const InputDevice& device : state_->devices)
-        list.push_back(toVariantMap(device));
-    return list;
-}
-
-QVariant TempoStore::deviceIDVariant() const
-{
-    return state_->deviceID ? QVariant(*state_->deviceID) : QVariant();
-}
-
-void TempoStore::setDeviceIDVariant(const QVariant& id)
-{
-    bool isNumber = false;
-    const uint value = id.toUInt(&isNumber);
-    setDeviceID(id.isNull() || !isNumber ? std::nullopt : std::optional<std::uint32_t>(value));
-}
-
-QVariant TempoStore::selectedDeviceVariant() const
-{
-    const auto device = selectedDevice();
-    return device ? QVariant(toVariantMap(*device)) : QVariant();
-}
-
-int TempoStore::channelModeIndex() const
-{
-    const auto found = std::find(allChannelModes.begin(), allChannelModes.end(), state_->channelMode);
-    return static_cast<int>(found - allChannelModes.begin());
-}
-
-void TempoStore::setChannelModeIndex(int index)
-{
-    if (index >= 0 && static_cast<std::size_t>(index) < allChannelModes.size())
-        setChannelMode(allChannelModes[static_cast<std::size_t>(index)]);
-}
-
-int TempoStore::tempoRangeIndex() const
-{
-    if (!state_->tempoRange)
-        return 0;
-    const auto& offered = offeredTempoRanges();
-    const auto found = std::find(offered.begin(), offered.end(), *state_->tempoRange);
-    return found == offered.end() ? -1 : 1 + static_cast<int>(found - offered.begin());
-}
-
-void TempoStore::setTempoRangeIndex(int index)
-{
-    const auto& offered = offeredTempoRanges();
-    if (index == 0)
-        setTempoRange(std::nullopt);
-    else if (index > 0 && static_cast<std::size_t>(index) <= offered.size())
-        setTempoRange(offered[static_cast<std::size_t>(index - 1)]);
-}
-
-QVariant TempoStore::liveResultVariant() const
-{
-    return toVariant(state_->liveResult);
-}
-
-QVariant TempoStore::inputErrorVariant() const
-{
-    return toVariant(state_->inputError);
-}
-
-QStringList TempoStore::sourceNames()
-{
-    QStringList names;
-    for (const Source source : allSources)
-        names.push_back(toQString(rawValue(source)));
-    return names;
-}
-
-QString TempoStore::tempoRangeName() const
-{
-    return toQString(quintrel::tempoRangeName(state_->tempoRange));
-}
-
-QStringList TempoStore::tempoRangeNames()
-{
-    QStringList names{toQString(quintrel::tempoRangeName(std::nullopt))};
-    for (const TempoRange& range : offeredTempoRanges())
-        names.push_back(toQString(quintrel::tempoRangeName(range)));
-    return names;
-}
-
-QStringList TempoStore::channelModeNames()
-{
-    QStringList names;
-    for (const ChannelMode mode : allChannelModes)
-        names.push_back(toQString(rawValue(mode)));
-    return names;
 }
 
 } // namespace quintrel
