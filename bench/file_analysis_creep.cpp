@@ -9,6 +9,7 @@
 //   Defaults: window, 200 files of 30 s. Needs the ffmpeg command; the files
 //   are made once in $QUINTREL_BENCH_CACHE (default /tmp/quintrel-bench).
 
+#include "resident_memory.hpp"
 #include "state/file_list_model.hpp"
 #include "state/tempo_store.hpp"
 #include "ui/quintrel_app.hpp"
@@ -26,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,16 +37,6 @@ Q_IMPORT_QML_PLUGIN(QuintrelPlugin)
 namespace fs = std::filesystem;
 
 namespace {
-
-double residentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 // A few distinct click tracks in the formats people drop most, made once;
 // the files analysed cycle through them under names of their own, so that

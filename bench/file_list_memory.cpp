@@ -4,6 +4,7 @@
 // the list keeps results, not searches).
 //   file_list_memory [files] [lags]     defaults 10000 and 1381
 
+#include "resident_memory.hpp"
 #include "state/file_list_model.hpp"
 
 #include <QCoreApplication>
@@ -11,22 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-
-namespace {
-
-double residentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
