@@ -25,6 +25,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -220,13 +221,18 @@ int listen(TempoStore& store, const ListenOptions& options)
 
     // The store's level is the peak of the last few hundredths of a second,
     // silence between two beats: a reading shows the peak since the one before.
-    float peak = 0;
-    QObject::connect(&store, &TempoStore::levelChanged, &run, [&] { peak = std::max(peak, store.level()); });
+    // When the capture delivered nothing meanwhile (a busy machine holds it
+    // back), there is nothing new to show and the last peak stands.
+    std::optional<float> peak;
+    float lastPeak = 0;
+    QObject::connect(&store, &TempoStore::levelChanged, &run,
+                     [&] { peak = std::max(peak.value_or(0.0f), store.level()); });
 
     unsigned long readings = 0;
     QObject::connect(&clock, &QTimer::timeout, &clock, [&] {
-        const PanelReading reading = panelReading(store, peak);
-        peak = 0;
+        lastPeak = peak.value_or(lastPeak);
+        peak.reset();
+        const PanelReading reading = panelReading(store, lastPeak);
         if (!writeNow(stdout, options.json ? listenJsonLine(reading) : listenTextLine(reading))) {
             finish(commandFailed, std::string("can't write the readings: ") + std::strerror(errno));
             return;
