@@ -108,6 +108,26 @@ TEST_F(Screenshot, FileDragging)
     dragLeave();
 }
 
+TEST_F(Screenshot, FileList)
+{
+    open();
+    chooseSource(fileSource);
+    analysis->set("Night Drive (extended mix).wav", {Result{127.94, 0.72}, {}});
+    analysis->set("Field recording, harbour at dawn.m4a", {Result{92.4, 0.22}, {}});
+    analysis->set("Ambient pad.flac", {std::nullopt, {}});
+    analysis->set("notes.mp3", {std::nullopt, "This file can't be read as audio."});
+    analysis->set("Sunrise Dub.mp3", {Result{174.1, 0.5}, {}});
+    for (const char* name : {"Night Drive (extended mix).wav", "Field recording, harbour at dawn.m4a",
+                             "Ambient pad.flac", "notes.mp3"})
+        analysis->release(name);
+    files->addPaths({folder / "Night Drive (extended mix).wav", folder / "Field recording, harbour at dawn.m4a",
+                     folder / "Ambient pad.flac", folder / "notes.mp3", folder / "Sunrise Dub.mp3",
+                     folder / "Warehouse 4am.aiff"});
+    ASSERT_TRUE(test::processEventsUntil([&] { return files->analysedCount() == 4; }));
+    save("file-list");
+    analysis->releaseAll();
+}
+
 TEST_F(Screenshot, InputNoDevice)
 {
     deviceList = {};
