@@ -81,10 +81,15 @@ void openFiles(TempoStore& store, FileListModel& list, const QList<QUrl>& files)
         return;
     store.setSource(Source::file);
     const bool oneFile = files.size() == 1 && !QFileInfo(files.constFirst().toLocalFile()).isDir();
-    if (oneFile && list.rowCount() == 0)
+    if (oneFile && list.rowCount() == 0) {
         store.analyse(files.constFirst());
-    else
-        list.addUrls(files);
+        return;
+    }
+    // The list takes the panel's place: the file shown alone before, or
+    // still under way, goes with the drop zone.
+    if (list.rowCount() == 0)
+        store.forgetFile();
+    list.addUrls(files);
 }
 
 void loadReadoutFont()

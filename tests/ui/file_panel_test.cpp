@@ -392,6 +392,34 @@ TEST_F(FileListPanel, StopCancelsTheFilesNotStarted)
     EXPECT_EQ(analysis->files().size(), 1u);
 }
 
+// The single file's analysis under way when a list starts is not shown over
+// the list, then or later; a row selected later is.
+TEST_F(FileListPanel, AListTakesThePlaceOfTheFileShownAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    analysis->set("alone.wav", {Result{140.0, 0.9}, {}});
+    analysis->set("a.wav", {Result{120.0, 0.8}, {}});
+    analysis->set("b.wav", {Result{90.0, 0.6}, {}});
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"alone.wav"}));
+    ASSERT_TRUE(processEventsUntil([&] { return store->analysing(); }));
+
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav"}));
+    ASSERT_TRUE(processEventsUntil([&] { return isShown("fileRow1"); }));
+    EXPECT_FALSE(store->analysing());
+    EXPECT_FALSE(store->fileName());
+    analysis->releaseAll();
+    ASSERT_TRUE(progressReads("2 of 2 analysed"));
+    settle();
+    EXPECT_FALSE(store->fileName());
+    EXPECT_FALSE(store->bpm());
+    EXPECT_EQ(files->rowCount(), 2);
+
+    click(need("fileRow1"));
+    settle();
+    EXPECT_EQ(store->fileName(), "b.wav");
+    EXPECT_EQ(store->bpm(), 90.0);
+}
+
 TEST_F(FileListPanel, MoreDropsAddToTheListAndClearReturnsToTheDropZone)
 {
     ASSERT_NO_FATAL_FAILURE(openOnFiles());
