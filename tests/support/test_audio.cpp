@@ -26,6 +26,44 @@ std::vector<float> impulseTrain(double bpm, double seconds)
     return samples;
 }
 
+std::vector<double> beatTimes(const std::function<double(double)>& tempoAt, double seconds)
+{
+    std::vector<double> beats;
+    for (double time = 0; time < seconds; time += 60.0 / tempoAt(time))
+        beats.push_back(time);
+    return beats;
+}
+
+std::vector<double> humanised(std::vector<double> beats, double share, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> offset(-share, share);
+    std::vector<double> out = beats;
+    for (std::size_t i = 0; i + 1 < beats.size(); ++i)
+        out[i] = std::max(0.0, beats[i] + offset(random) * (beats[i + 1] - beats[i]));
+    return out;
+}
+
+std::vector<float> beatTrack(std::span<const double> beats, double seconds)
+{
+    const auto length = static_cast<std::size_t>(seconds * analysisRate);
+    std::vector<float> samples(length);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-1.0f, 1.0f);
+    for (float& sample : samples)
+        sample = 0.01f * noise(random);
+    const auto burst = static_cast<std::size_t>(0.03 * analysisRate);
+    for (const double beat : beats) {
+        const auto start = static_cast<std::size_t>(beat * analysisRate);
+        for (std::size_t i = 0; i < burst && start + i < length; ++i) {
+            const double t = static_cast<double>(i) / analysisRate;
+            const double decay = std::exp(-t * 120.0);
+            samples[start + i] += static_cast<float>(decay * (0.5 * noise(random) + 0.4 * std::sin(2 * M_PI * 60.0 * t)));
+        }
+    }
+    return samples;
+}
+
 TempDir::TempDir()
 {
     std::random_device seed;

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,18 @@ constexpr double analysisRate = 11025.0;
 // A click train at the analysis rate: one sample of 1.0 at each position
 // floor(k * 60 * 11025 / bpm), all others 0.
 std::vector<float> impulseTrain(double bpm, double seconds);
+
+// The beat times, in seconds, of a tempo that may change: each beat follows
+// the one before by 60 / tempoAt(its time), up to `seconds`.
+std::vector<double> beatTimes(const std::function<double(double)>& tempoAt, double seconds);
+
+// Moves each beat by up to +-`share` of the beat interval around it, at
+// random (a fixed seed): a drummer's timing rather than a machine's.
+std::vector<double> humanised(std::vector<double> beats, double share, unsigned seed = 7);
+
+// A drum-like track at the analysis rate: a 30 ms burst of decaying noise
+// with a low thump on every beat time, over quiet noise.
+std::vector<float> beatTrack(std::span<const double> beats, double seconds);
 
 // A temporary folder, removed with everything in it when this goes away.
 class TempDir {

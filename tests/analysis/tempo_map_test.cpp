@@ -1,0 +1,357 @@
+#include "analysis/tempo/tempo_map.hpp"
+#include "analysis/tempo/tempo_sections.hpp"
+#include "analysis/tempo/tempo_summary.hpp"
+#include "support/test_audio.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quintrel {
+
+void PrintTo(const TempoSection& section, std::ostream* out)
+{
+    *out << section.start << "-" << section.end << " s: " << section.bpm << " BPM (" << section.confidence << ")";
+}
+
+namespace {
+
+// The tempo in the octave of `expected`.
+double octaveMatched(double bpm, double expected)
+{
+    double best = bpm;
+    for (const double factor : {0.5, 2.0, 0.25, 4.0}) {
+        if (std::abs(std::log2(bpm * factor / expected)) < std::abs(std::log2(best / expected)))
+            best = bpm * factor;
+    }
+    return best;
+}
+
+std::string describe(const TempoSections& sections)
+{
+    std::string text;
+    for (const TempoSection& section : sections.sections)
+        text += ::testing::PrintToString(section) + "\n";
+    return text + (sections.steady ? "steady" : "not steady");
+}
+
+struct Expected {
+    double start;
+    double end;
+    double bpm;
+};
+
+struct Track {
+    std::string name;
+    std::function<double(double)> tempoAt;
+    double seconds;
+    double humanisation = 0;
+    // Beats from `from` to `to` seconds sound only every other one.
+    double halfTimeFrom = -1;
+    double halfTimeTo = -1;
+};
+
+std::vector<float> render(const Track& track)
+{
+    std::vector<double> beats = test::beatTimes(track.tempoAt, track.seconds);
+    if (track.halfTimeFrom >= 0) {
+        std::vector<double> kept;
+        for (std::size_t i = 0; i < beats.size(); ++i) {
+            if (beats[i] < track.halfTimeFrom || beats[i] >= track.halfTimeTo || i % 2 == 0)
+                kept.push_back(beats[i]);
+        }
+        beats = kept;
+    }
+    if (track.humanisation > 0)
+        beats = test::humanised(beats, track.humanisation);
+    return test::beatTrack(beats, track.seconds);
+}
+
+// Each section where it should be (changes within 4 s) at its tempo (within
+// 1 %, octave-matched); the map's windows away from changes within 2 % too.
+struct SectionCase {
+    Track track;
+    std::vector<Expected> sections;
+    bool steady;
+    std::string summaryStart; // the summary line up to the time of a change
+};
+
+class TempoSectionsOnTracks : public ::testing::TestWithParam<SectionCase> {};
+
+TEST_P(TempoSectionsOnTracks, FindTheSectionsAndTheirTempi)
+{
+    const SectionCase& c = GetParam();
+    const TempoMap map = tempoMap(render(c.track));
+    const TempoSections found = tempoSections(map);
+    SCOPED_TRACE(describe(found));
+
+    ASSERT_EQ(found.sections.size(), c.sections.size());
+    for (std::size_t i = 0; i < c.sections.size(); ++i) {
+        const TempoSection& section = found.sections[i];
+        const Expected& expected = c.sections[i];
+        EXPECT_NEAR(section.start, expected.start, 4.0) << i;
+        EXPECT_NEAR(section.end, expected.end, 4.0) << i;
+        EXPECT_NEAR(octaveMatched(section.bpm, expected.bpm) / expected.bpm, 1.0, 0.01) << i;
+        EXPECT_GT(section.confidence, 0.3) << i;
+    }
+    EXPECT_EQ(found.steady, c.steady);
+    EXPECT_TRUE(tempoSummary(found).value_or("").starts_with(c.summaryStart)) << tempoSummary(found).value_or("none");
+    ASSERT_TRUE(found.driftBpmPerMinute);
+    if (c.steady) {
+        EXPECT_LT(std::abs(*found.driftBpmPerMinute), 0.5);
+    }
+
+    // Windows wholly within a stretch of one tempo read it.
+    for (const TempoPoint& point : map.points) {
+        const double early = c.track.tempoAt(point.time - TempoMapSearch::windowSeconds / 2);
+        const double late = c.track.tempoAt(point.time + TempoMapSearch::windowSeconds / 2);
+        if (early != late)
+            continue;
+        ASSERT_TRUE(point.tempo) << point.time;
+        EXPECT_NEAR(octaveMatched(point.tempo->bpm, early) / early, 1.0, 0.02) << point.time;
+    }
+}
+
+double abruptChange(double t) { return t < 60.0 ? 100.0 : 130.0; }
+double steady120(double) { return 120.0; }
+double steady128(double) { return 128.0; }
+
+INSTANTIATE_TEST_SUITE_P(
+    GeneratedTracks, TempoSectionsOnTracks,
+    ::testing::Values(
+        SectionCase{{"abrupt", abruptChange, 120.0}, {{0, 60, 100}, {60, 120, 130}}, false,
+                    "Tempo changes: "},
+        SectionCase{{"abrupt_late", [](double t) { return t < 95.0 ? 150.0 : 200.0; }, 150.0},
+                    {{0, 95, 150}, {95, 150, 200}}, false,
+                    "Tempo changes: "},
+        // 16 bars of 120 BPM are 32 s.
+        SectionCase{{"half_time_break", steady120, 128.0, 0, 48.0, 80.0}, {{0, 128, 120}}, true, "Steady tempo"},
+        SectionCase{{"humanised", steady128, 150.0, 0.02}, {{0, 150, 128}}, true, "Steady tempo"}),
+    [](const auto& info) { return info.param.track.name; });
+
+// 30 s at 100, two minutes speeding up evenly to 120, 30 s at 120.
+double accelerando(double t)
+{
+    return 100.0 + 20.0 * std::clamp((t - 30.0) / 120.0, 0.0, 1.0);
+}
+
+TEST(TempoMap, FollowsAnAccelerando)
+{
+    const TempoMap map = tempoMap(render({"accelerando", accelerando, 180.0}));
+    ASSERT_GT(map.points.size(), 50u);
+    for (const TempoPoint& point : map.points) {
+        ASSERT_TRUE(point.tempo) << point.time;
+        // The window's tempo is the mean of the tempo over it.
+        double mean = 0;
+        for (int k = 0; k <= 12; ++k)
+            mean += accelerando(point.time - 6.0 + k) / 13.0;
+        EXPECT_NEAR(octaveMatched(point.tempo->bpm, mean) / mean, 1.0, 0.01) << point.time;
+    }
+
+    const TempoSections found = tempoSections(map);
+    SCOPED_TRACE(describe(found));
+    EXPECT_FALSE(found.steady);
+    ASSERT_FALSE(found.sections.empty());
+    ASSERT_TRUE(found.driftBpmPerMinute);
+    EXPECT_GT(*found.driftBpmPerMinute, 4.0);
+    EXPECT_LT(*found.driftBpmPerMinute, 12.0);
+    EXPECT_TRUE(tempoSummary(found).value_or("").starts_with(found.sections.size() == 1 ? "Drifts +" : "Tempo changes: "))
+        << tempoSummary(found).value_or("none");
+}
+
+TEST(TempoMap, WindowsOfASteadyTrackReadWhatTheWholeTrackReads)
+{
+    const std::vector<float> samples = test::beatTrack(test::beatTimes(steady128, 60.0), 60.0);
+    const auto whole = TempoEstimator::estimate(samples);
+    ASSERT_TRUE(whole);
+    const TempoMap map = tempoMap(samples);
+    // 12 s windows every 3 s over 60 s: starts 0, 3, ..., 45 (the envelope
+    // ends 1024 samples before the audio, so a window from 48 s does not fit).
+    ASSERT_EQ(map.points.size(), 16u);
+    EXPECT_NEAR(map.points.front().time, 6.0, 0.01);
+    EXPECT_NEAR(map.points[1].time - map.points[0].time, 3.0, 0.01);
+    EXPECT_NEAR(map.duration, 60.0, 0.01);
+    for (const TempoPoint& point : map.points) {
+        ASSERT_TRUE(point.tempo) << point.time;
+        EXPECT_NEAR(point.tempo->bpm, whole->bpm, 0.005 * whole->bpm) << point.time;
+        EXPECT_NEAR(point.tempo->confidence, whole->confidence, 0.15) << point.time;
+    }
+}
+
+TEST(TempoMap, SilenceAndShortAudio)
+{
+    const struct {
+        std::string name;
+        std::vector<float> samples;
+        std::size_t points;
+        bool tempo;
+    } cases[] = {
+        {"nothing", {}, 0, false},
+        {"too short for a tempo", test::beatTrack(test::beatTimes(steady120, 3.0), 3.0), 0, false},
+        {"shorter than a window", test::beatTrack(test::beatTimes(steady120, 8.0), 8.0), 1, true},
+        {"silence", std::vector<float>(40 * 11025, 0.0f), 10, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempoMap map = tempoMap(c.samples);
+        ASSERT_EQ(map.points.size(), c.points);
+        for (const TempoPoint& point : map.points)
+            EXPECT_EQ(point.tempo.has_value(), c.tempo);
+        const TempoSections sections = tempoSections(map);
+        EXPECT_EQ(sections.sections.size(), c.tempo ? 1u : 0u);
+        EXPECT_EQ(sections.steady, c.tempo);
+        EXPECT_EQ(sections.driftBpmPerMinute.has_value(), c.tempo);
+    }
+}
+
+TEST(TempoMap, ARangeFoldsTheMapAndItsSections)
+{
+    const TempoMapSearch search = TempoMapSearch::of(render({"abrupt", abruptChange, 120.0}));
+    const TempoMap plain = search.map();
+    const TempoMap folded = search.map(TempoRange(50, 110));
+    ASSERT_EQ(plain.points.size(), folded.points.size());
+    for (std::size_t i = 0; i < plain.points.size(); ++i) {
+        ASSERT_EQ(plain.points[i].tempo.has_value(), folded.points[i].tempo.has_value());
+        if (!plain.points[i].tempo)
+            continue;
+        const double bpm = plain.points[i].tempo->bpm;
+        if (std::abs(bpm / 100 - 1) > 0.02 && std::abs(bpm / 130 - 1) > 0.02)
+            continue; // a window across the change, which a range may also read at 3/2
+        EXPECT_DOUBLE_EQ(folded.points[i].tempo->bpm, bpm > 110 * 1.02 ? bpm / 2 : bpm) << i;
+    }
+    const TempoSections sections = tempoSections(folded);
+    ASSERT_EQ(sections.sections.size(), 2u) << describe(sections);
+    EXPECT_NEAR(sections.sections[0].bpm, 100.0, 1.0);
+    EXPECT_NEAR(sections.sections[1].bpm, 65.0, 0.65);
+}
+
+// Sections cut from maps made by hand: the rules on their own.
+TempoMap mapOf(std::vector<std::optional<double>> tempi)
+{
+    TempoMap map;
+    for (std::size_t i = 0; i < tempi.size(); ++i) {
+        TempoPoint point{6.0 + 3.0 * static_cast<double>(i), std::nullopt};
+        if (tempi[i])
+            point.tempo = TempoEstimator::Result{*tempi[i], 0.8};
+        map.points.push_back(point);
+    }
+    map.duration = 12.0 + 3.0 * static_cast<double>(tempi.size() - 1);
+    return map;
+}
+
+std::vector<std::optional<double>> repeated(double bpm, std::size_t count)
+{
+    return std::vector<std::optional<double>>(count, bpm);
+}
+
+std::vector<std::optional<double>> joined(std::initializer_list<std::vector<std::optional<double>>> parts)
+{
+    std::vector<std::optional<double>> out;
+    for (const auto& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+TEST(TempoSections, RulesOnMapsMadeByHand)
+{
+    const struct {
+        std::string name;
+        std::vector<std::optional<double>> tempi;
+        std::vector<double> bpms;
+        bool steady;
+    } cases[] = {
+        {"two odd windows do not cut", joined({repeated(120, 10), {60.0, 97.0}, repeated(120, 10)}), {120}, true},
+        {"a short stretch at another tempo between the same tempo is left out",
+         joined({repeated(120, 10), {97.0, 97.0, 97.0}, repeated(120, 10)}),
+         {120},
+         true},
+        {"a window without a tempo does not cut", joined({repeated(120, 10), {std::nullopt}, repeated(120, 10)}),
+         {120},
+         true},
+        {"within 2 % is one tempo", joined({repeated(120, 10), repeated(121, 10)}), {120.5}, true},
+        {"3 % apart is two", joined({repeated(120, 10), repeated(123.6, 10)}), {120, 123.6}, false},
+        {"a long octave break between two sides is folded",
+         joined({repeated(120, 10), repeated(60, 10), repeated(120, 10)}),
+         {120},
+         true},
+        {"a switch to double time is kept", joined({repeated(100, 20), repeated(200, 20)}), {100, 200}, false},
+        {"an octave run longer than 16 bars is kept",
+         joined({repeated(120, 10), repeated(60, 20), repeated(120, 10)}),
+         {120, 60, 120},
+         false},
+        {"a section shorter than 20 s is left out", joined({repeated(120, 20), repeated(90, 5), repeated(150, 20)}),
+         {120, 150},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempoSections found = tempoSections(mapOf(c.tempi));
+        std::vector<double> bpms;
+        for (const TempoSection& section : found.sections)
+            bpms.push_back(section.bpm);
+        EXPECT_EQ(bpms, c.bpms) << describe(found);
+        EXPECT_EQ(found.steady, c.steady);
+    }
+}
+
+TEST(TempoSections, DriftIsTheSlopeOfTheMainSection)
+{
+    // A minute and a half at 120 speeding up by 1.8 BPM a minute, after
+    // 30 s at 90.
+    std::vector<std::optional<double>> tempi = repeated(90, 10);
+    for (int i = 0; i < 30; ++i)
+        tempi.push_back(120.0 + 1.8 * (3.0 * i) / 60.0);
+    const TempoSections found = tempoSections(mapOf(tempi));
+    ASSERT_EQ(found.sections.size(), 2u) << describe(found);
+    ASSERT_TRUE(found.driftBpmPerMinute);
+    EXPECT_NEAR(*found.driftBpmPerMinute, 1.8, 1e-6);
+    EXPECT_FALSE(found.steady);
+
+    // The same drift over a whole track moves its tempo more than 2 %.
+    std::vector<std::optional<double>> drifting;
+    for (int i = 0; i < 80; ++i)
+        drifting.push_back(120.0 + 1.8 * (3.0 * i) / 60.0);
+    const TempoSections whole = tempoSections(mapOf(drifting));
+    ASSERT_EQ(whole.sections.size(), 1u) << describe(whole);
+    EXPECT_FALSE(whole.steady);
+    EXPECT_NEAR(*whole.driftBpmPerMinute, 1.8, 1e-6);
+}
+
+TEST(TempoSummary, SaysWhetherATrackHoldsItsTempo)
+{
+    const struct {
+        std::string name;
+        TempoSections sections;
+        std::optional<std::string> text;
+    } cases[] = {
+        {"no sections", {}, std::nullopt},
+        {"steady", {{{0, 180, 128, 0.9}}, true, 0.1}, "Steady tempo"},
+        {"a change", {{{0, 92.1, 150, 0.9}, {92.1, 180, 200, 0.8}}, false, 0.0},
+         "Tempo changes: 150.0 \u2192 200.0 at 1:32"},
+        {"the first of several changes", {{{0, 40, 120, 0.9}, {40, 80, 90.04, 0.8}, {80, 200, 120, 0.9}}, false, 0.0},
+         "Tempo changes: 120.0 \u2192 90.0 at 0:40"},
+        {"a drift up", {{{0, 240, 120, 0.9}}, false, 1.8}, "Drifts +1.8 BPM per minute"},
+        {"a drift down", {{{0, 240, 120, 0.9}}, false, -2.54}, "Drifts -2.5 BPM per minute"},
+        // 80 % of the track after an intro without a beat, moving 0.4 %.
+        {"one section after an intro", {{{36, 180, 120, 0.9}}, false, 0.2}, "Steady tempo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tempoSummary(c.sections), c.text);
+    }
+}
+
+TEST(TempoSummary, ClockTimes)
+{
+    const std::pair<double, std::string> cases[] = {
+        {0.0, "0:00"}, {0.49, "0:00"}, {59.5, "1:00"}, {92.1, "1:32"}, {725.0, "12:05"}, {-1.0, "0:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(clockTime(seconds), text) << seconds;
+}
+
+} // namespace
+} // namespace quintrel
