@@ -9,6 +9,7 @@
 #include "cli/ordered_batch.hpp"
 #include "cli/range_option.hpp"
 #include "cli/output.hpp"
+#include "cli/tempo_map_output.hpp"
 #include "tags/tempo_tags.hpp"
 
 #include <cmath>
@@ -51,6 +52,8 @@ Options:
     text += rangeOptionHelp(18);
     text += R"(  --show-tags     also print the tempo the file's tags hold, to see where the
                   tags and the audio disagree
+  --map           also measure the tempo along the whole file, in windows of
+                  12 s every 3 s, and print its sections of steady tempo
   -h, --help      show this help and exit
   --              take every later argument as a file, even if it starts
                   with '-'
@@ -64,6 +67,13 @@ Output: three columns separated by tabs
           it ("128", "127.5"), or "-" when they hold none
   FILE    the file name as given: the rest of the line, tabs included (use
           --json for names that hold line breaks)
+With --map, each file's line is followed by one line per section of steady
+tempo (at least about 20 s; a window counts towards it while within 2 % of
+its tempo, and short half-time or double-time breaks are folded in): an
+empty column, the section's start and end (m:ss) and its tempo, e.g.
+  150.0	Steady beat	live.mp3
+  	0:00–1:32	150.0
+  	1:32–3:05	200.0
 For example:
   120.0	Steady beat	song.mp3
   -	No steady beat found in this file.	silence.wav
@@ -83,6 +93,18 @@ Output with --json: one object per line and file, e.g.
   tagBpm           with --show-tags only: the tempo in the file's tags, or
                    null when they hold none
   error            why the file can't be read, or null
+With --map, before "error":
+  sections         [{"start": 0.0, "end": 92.1, "bpm": 150.0, "confidence":
+                   0.93}, ...]: seconds to 0.1, tempo and confidence to 0.01
+  steady           true when one section covers 90 % of the file and its
+                   tempo moves less than 2 % from end to end
+  driftBpmPerMinute  the slope of a line through the longest section's
+                   windows, or null without a section
+  map              [[time, bpm, confidence], ...]: every window's middle in
+                   seconds and its tempo, bpm and confidence null where the
+                   window has no beat
+  (all four null for a file that can't be read). --range folds the map and
+  the sections as it folds the tempo.
 Every file gets a line, unreadable ones too; their "FILE: reason" also goes
 to standard error. Bytes of a file name that are not valid UTF-8 show as
 U+FFFD.
@@ -101,6 +123,7 @@ struct AnalyseOptions {
     bool json = false;
     bool help = false;
     bool showTags = false;
+    bool map = false;
     unsigned jobs = hardwareThreads();
     unsigned threads = 0; // 0: whatever the budget has free
     std::optional<TempoRange> range;
@@ -113,6 +136,7 @@ AnalyseOptions parseOptions(Arguments arguments)
     line.flag("--json", options.json);
     line.flag("-h,--help", options.help);
     line.flag("--show-tags", options.showTags);
+    line.flag("--map", options.map);
     line.option("-j,--jobs", "a number of jobs",
                 [&](const std::string& value) { options.jobs = parseCount(value, "jobs"); });
     line.option("--threads", "a number of threads",
@@ -166,7 +190,8 @@ std::string textLine(std::string_view file, const std::optional<TempoEstimator::
     return line + '\n';
 }
 
-std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, const AnalyseOptions& options)
+std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, const AnalyseOptions& options,
+                           const std::optional<FileTempoMap>& map)
 {
     const auto& tempo = analysis.tempo;
     JsonObject object;
@@ -176,6 +201,8 @@ std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, 
     addRangeFields(object, options.range, tempo ? std::optional<bool>(analysis.inRange) : std::nullopt);
     if (options.showTags)
         object["tagBpm"] = analysis.tagBpm ? tagBpmJson(*analysis.tagBpm) : nullptr;
+    if (options.map)
+        addTempoMapFields(object, map);
     object["error"] = analysis.error ? JsonObject(*analysis.error) : nullptr;
     return jsonLine(object);
 }
@@ -185,16 +212,23 @@ int analyseFiles(const AnalyseOptions& options)
 {
     return reportFiles("analyse", options.files, options.jobs, [&](std::size_t index) {
         const std::string& file = options.files[index];
-        FileAnalysis analysis = analyseFile(file, options.threads, options.range);
+        Samples decoded;
+        FileAnalysis analysis = analyseFile(file, options.threads, options.range, options.map ? &decoded : nullptr);
         if (options.showTags && !analysis.error)
             analysis.tagBpm = tagTempo(file);
+        std::optional<FileTempoMap> map;
+        if (options.map && !analysis.error)
+            map = fileTempoMap(decoded, options.range);
         FileReport report{analysis.error, {}};
-        if (options.json)
-            report.line = resultJsonLine(file, analysis, options);
-        else if (!analysis.error)
+        if (options.json) {
+            report.line = resultJsonLine(file, analysis, options, map);
+        } else if (!analysis.error) {
             report.line = textLine(file, analysis.tempo,
                                    options.showTags ? std::optional<std::optional<double>>(analysis.tagBpm)
                                                     : std::nullopt);
+            if (map)
+                report.line += sectionLines(map->sections);
+        }
         return report;
     });
 }
