@@ -111,7 +111,7 @@ std::optional<std::vector<float>> spectralFlux(std::span<const float> samples, s
 
 // How far each flux value rises above the mean of the last 34 frames
 // (fewer at the start), or 0 where it does not.
-std::vector<float> excessOverLocalMean(const std::vector<float>& flux)
+std::vector<float> excessOverLocalMean(std::span<const float> flux)
 {
     std::vector<float> excess(flux.size());
     // One running sum, first adding the new value, then dropping the oldest:
@@ -148,27 +148,39 @@ std::vector<float> smoothed(const std::vector<float>& values)
 
 } // namespace
 
+std::size_t onset::helperThreads(std::size_t samples)
+{
+    return stretchCount(frameCount(samples), mostThreads, framesPerThread) - 1;
+}
+
 std::vector<float> TempoEstimator::onsetEnvelope(std::span<const float> samples)
 {
     // The spectra of a minute take tens of milliseconds: threads that are
     // free share them.
-    const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(
-        stretchCount(frameCount(samples.size()), mostThreads, framesPerThread) - 1);
+    const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(onset::helperThreads(samples.size()));
     return onset::envelope(samples, 1 + helpers.threads());
 }
 
 std::vector<float> onset::envelope(std::span<const float> samples, std::size_t threads)
 {
+    return fromFlux(flux(samples, threads));
+}
+
+std::vector<float> onset::flux(std::span<const float> samples, std::size_t threads)
+{
     const std::size_t frames = frameCount(samples.size());
     if (frames == 0)
         return {};
+    return spectralFlux(samples, frames, threads).value_or(std::vector<float>{});
+}
 
-    const std::optional<std::vector<float>> flux = spectralFlux(samples, frames, threads);
-    if (!flux)
+std::vector<float> onset::fromFlux(std::span<const float> flux)
+{
+    if (flux.empty())
         return {};
-    const std::vector<float> strength = smoothed(excessOverLocalMean(*flux));
+    const std::vector<float> strength = smoothed(excessOverLocalMean(flux));
 
-    std::vector<float> envelope(frames);
+    std::vector<float> envelope(flux.size());
     dsp::normalize(strength, envelope);
     // A constant strength (silence, a single frame) standardises to 0/0.
     for (float& value : envelope) {

@@ -5,6 +5,7 @@
 // search and a tempo range share. Only the analysis core and its tests use
 // this header.
 
+#include "analysis/dsp.hpp"
 #include "analysis/tempo_estimator.hpp"
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace quintrel::tempo_search {
 
@@ -207,5 +209,26 @@ inline double confidence(double support)
         c = 0.0;
     return c;
 }
+
+// The envelope's linear autocorrelation for lags 0 .. min(n/2, 1380),
+// normalised by lag 0 and by the shrinking overlap (n - lag) / n. One of
+// these serves every envelope whose transform has the same size, so that a
+// run of windows makes its transform once.
+class Autocorrelator {
+public:
+    explicit Autocorrelator(std::size_t envelopeLength);
+    ~Autocorrelator();
+    // Empty when the transform cannot be set up or `envelope` needs another size.
+    std::vector<float> operator()(std::span<const float> envelope);
+
+private:
+    std::size_t size_;
+    dsp::ComplexFft fft_;
+    std::vector<float> re_;
+    std::vector<float> im_;
+};
+
+// TempoEstimator::search() on the autocorrelation of an envelope.
+std::optional<TempoEstimator::Search> searchAutocorrelation(std::vector<float> autocorrelation);
 
 } // namespace quintrel::tempo_search

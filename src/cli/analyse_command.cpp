@@ -212,13 +212,14 @@ int analyseFiles(const AnalyseOptions& options)
 {
     return reportFiles("analyse", options.files, options.jobs, [&](std::size_t index) {
         const std::string& file = options.files[index];
-        Samples decoded;
-        FileAnalysis analysis = analyseFile(file, options.threads, options.range, options.map ? &decoded : nullptr);
+        TempoMapSearch mapSearch;
+        FileAnalysis analysis =
+            analyseFile(file, options.threads, options.range, nullptr, options.map ? &mapSearch : nullptr);
         if (options.showTags && !analysis.error)
             analysis.tagBpm = tagTempo(file);
         std::optional<FileTempoMap> map;
         if (options.map && !analysis.error)
-            map = fileTempoMap(decoded, options.range);
+            map = fileTempoMap(mapSearch, options.range);
         FileReport report{analysis.error, {}};
         if (options.json) {
             report.line = resultJsonLine(file, analysis, options, map);

@@ -10,14 +10,21 @@
 namespace quintrel::cli {
 
 FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range,
-                         Samples* decoded) noexcept
+                         Samples* decoded, TempoMapSearch* map) noexcept
 {
     FileAnalysis analysis;
     try {
         const ThreadBudget::Lease own = ThreadBudget::process().acquire();
         const DecodeOptions options{.maxThreads = maxThreads, .budget = &ThreadBudget::process()};
         Samples samples = TempoEstimator::load(std::filesystem::path(file), TempoEstimator::maxFileSeconds, options);
-        const auto search = TempoEstimator::searchSamples(samples);
+        std::optional<TempoEstimator::Search> search;
+        if (map) {
+            TrackSearch track = searchTrack(samples);
+            search = std::move(track.tempo);
+            *map = std::move(track.map);
+        } else {
+            search = TempoEstimator::searchSamples(samples);
+        }
         if (decoded)
             *decoded = std::move(samples);
         if (search && !range) {

@@ -2,6 +2,7 @@
 // What the subcommands that analyse files share: one file's analysis, with
 // an optional tempo range, and the counts their -j and --threads take.
 
+#include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo_range.hpp"
 
@@ -24,9 +25,10 @@ struct FileAnalysis {
 // decode takes more only while they are free: files analysed at once and the
 // stretches decoded within each never run more threads than the budget has.
 // `decoded`, when given, receives the samples analysed: up to the first
-// TempoEstimator::maxFileSeconds of the file.
+// TempoEstimator::maxFileSeconds of the file. `map`, when given, receives the
+// tempo along those samples (searchTrack: the same tempo, one pass of spectra).
 FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range,
-                         Samples* decoded = nullptr) noexcept;
+                         Samples* decoded = nullptr, TempoMapSearch* map = nullptr) noexcept;
 
 // The hardware threads: the process's thread budget, and the default of -j.
 unsigned hardwareThreads();

@@ -28,10 +28,10 @@ JsonObject hundredths(double value)
 
 } // namespace
 
-FileTempoMap fileTempoMap(std::span<const float> samples, const std::optional<TempoRange>& range)
+FileTempoMap fileTempoMap(const TempoMapSearch& search, const std::optional<TempoRange>& range)
 {
     FileTempoMap found;
-    found.map = TempoMapSearch::of(samples).map(range);
+    found.map = search.map(range);
     found.sections = tempoSections(found.map);
     return found;
 }

@@ -16,8 +16,8 @@ struct FileTempoMap {
     TempoSections sections;
 };
 
-// The map of decoded samples, folded into the range when one is given.
-FileTempoMap fileTempoMap(std::span<const float> samples, const std::optional<TempoRange>& range);
+// The map and its sections, folded into the range when one is given.
+FileTempoMap fileTempoMap(const TempoMapSearch& search, const std::optional<TempoRange>& range);
 
 // One line per section, indented by an empty first column:
 // "\t0:00–1:32\t150.0\n".

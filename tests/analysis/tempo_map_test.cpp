@@ -182,6 +182,53 @@ TEST(TempoMap, WindowsOfASteadyTrackReadWhatTheWholeTrackReads)
     }
 }
 
+// The file's tempo from the map's spectra is the file analysis's own, to the
+// last bit, wherever the loudest minute starts.
+TEST(TrackSearch, TheTempoIsTheFileAnalysisOwn)
+{
+    const auto beats = [](double bpm, double seconds) {
+        return test::beatTrack(test::beatTimes([bpm](double) { return bpm; }, seconds), seconds);
+    };
+    std::vector<float> quietStart = beats(124, 150);
+    for (std::size_t i = 0; i < 37 * 11025 + 77; ++i)
+        quietStart[i] *= 0.05f; // the loudest minute starts at 37 s: not on a frame of the whole track
+    const struct {
+        std::string name;
+        std::vector<float> samples;
+    } cases[] = {
+        {"nothing", {}},
+        {"too short", beats(120, 3)},
+        {"half a minute", beats(97, 30)},
+        {"a minute and a bit", beats(140, 61.3)},
+        {"a loud minute late", quietStart},
+        {"a change", render({"abrupt", abruptChange, 120.0})},
+        {"silence", std::vector<float>(90 * 11025, 0.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto expected = TempoEstimator::searchSamples(c.samples);
+        const TrackSearch found = searchTrack(c.samples);
+        ASSERT_EQ(found.tempo.has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_EQ(found.tempo->result, expected->result);
+            EXPECT_EQ(found.tempo->octaveDoubled, expected->octaveDoubled);
+            EXPECT_EQ(found.tempo->autocorrelation, expected->autocorrelation);
+        }
+        // The map as the samples' own, its windows a few milliseconds later.
+        const TempoMap map = found.map.map();
+        const TempoMap own = tempoMap(c.samples);
+        EXPECT_DOUBLE_EQ(map.duration, own.duration);
+        ASSERT_EQ(map.points.size(), own.points.size());
+        for (std::size_t i = 0; i < map.points.size(); ++i) {
+            EXPECT_NEAR(map.points[i].time, own.points[i].time, 0.012);
+            ASSERT_EQ(map.points[i].tempo.has_value(), own.points[i].tempo.has_value()) << i;
+            if (own.points[i].tempo) {
+                EXPECT_NEAR(map.points[i].tempo->bpm, own.points[i].tempo->bpm, 0.01 * own.points[i].tempo->bpm) << i;
+            }
+        }
+    }
+}
+
 TEST(TempoMap, SilenceAndShortAudio)
 {
     const struct {

@@ -1,6 +1,8 @@
 #include "analysis/tempo/tempo_map.hpp"
 
+#include "analysis/onset_envelope_internal.hpp"
 #include "analysis/stretches.hpp"
+#include "analysis/tempo_search_internal.hpp"
 #include "analysis/thread_budget.hpp"
 
 #include <cmath>
@@ -44,12 +46,27 @@ std::vector<float> standardised(std::span<const float> window)
     return out;
 }
 
-std::optional<TempoEstimator::Search> searchWindow(std::span<const float> window)
+std::optional<TempoEstimator::Search> searchWindow(std::span<const float> window,
+                                                   tempo_search::Autocorrelator& autocorrelation)
 {
     const std::vector<float> envelope = standardised(window);
     if (envelope.size() < TempoEstimator::minimumEnvelope)
         return std::nullopt;
-    return TempoEstimator::search(envelope);
+    return tempo_search::searchAutocorrelation(autocorrelation(envelope));
+}
+
+// The frames onsetEnvelope() gives for this many samples.
+std::size_t frameCount(std::size_t samples)
+{
+    if (samples <= TempoEstimator::frameLength)
+        return 0;
+    return (samples - TempoEstimator::frameLength) / TempoEstimator::hop;
+}
+
+std::vector<float> flux(std::span<const float> samples)
+{
+    const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(onset::helperThreads(samples.size()));
+    return onset::flux(samples, 1 + helpers.threads());
 }
 
 } // namespace
@@ -61,7 +78,7 @@ TempoMapSearch TempoMapSearch::of(std::span<const float> samples)
     return result;
 }
 
-TempoMapSearch TempoMapSearch::ofEnvelope(std::span<const float> envelope)
+TempoMapSearch TempoMapSearch::ofEnvelope(std::span<const float> envelope, double startSeconds)
 {
     const std::size_t total = envelope.size();
     const std::size_t length = std::min(frames(windowSeconds), total);
@@ -79,12 +96,14 @@ TempoMapSearch TempoMapSearch::ofEnvelope(std::span<const float> envelope)
     const ThreadBudget::Lease helpers = ThreadBudget::process().tryAcquire(
         stretchCount(starts.size(), mostThreads, windowsPerThread) - 1);
     inStretches(starts.size(), 1 + helpers.threads(), windowsPerThread, [&](std::size_t first, std::size_t end) {
+        tempo_search::Autocorrelator autocorrelation(length);
         for (std::size_t i = first; i < end; ++i) {
-            windows[i].time = (static_cast<double>(starts[i]) + static_cast<double>(length) / 2.0) / framesPerSecond;
-            windows[i].search = searchWindow(envelope.subspan(starts[i], length));
+            windows[i].time =
+                startSeconds + (static_cast<double>(starts[i]) + static_cast<double>(length) / 2.0) / framesPerSecond;
+            windows[i].search = searchWindow(envelope.subspan(starts[i], length), autocorrelation);
         }
     });
-    return TempoMapSearch(std::move(windows), static_cast<double>(total) / framesPerSecond);
+    return TempoMapSearch(std::move(windows), startSeconds + static_cast<double>(total) / framesPerSecond);
 }
 
 TempoMap TempoMapSearch::map(const std::optional<TempoRange>& range) const
@@ -104,6 +123,35 @@ TempoMap TempoMapSearch::map(const std::optional<TempoRange>& range) const
 TempoMap tempoMap(std::span<const float> samples)
 {
     return TempoMapSearch::of(samples).map();
+}
+
+TrackSearch searchTrack(std::span<const float> samples)
+{
+    const std::span<const float> minute = TempoEstimator::loudestMinute(samples);
+    const auto minuteStart = static_cast<std::size_t>(minute.data() - samples.data());
+    const std::size_t offset = minuteStart % TempoEstimator::hop;
+    const std::vector<float> trackFlux = flux(samples.subspan(offset));
+
+    TrackSearch found;
+    // The minute's own envelope from its frames of the track's flux: a frame's
+    // flux depends on its samples and the frame before only, and the first
+    // frame of a signal has none.
+    const std::size_t first = (minuteStart - offset) / TempoEstimator::hop;
+    const std::size_t minuteFrames = frameCount(minute.size());
+    if (minuteFrames > 0 && first + minuteFrames <= trackFlux.size()) {
+        std::vector<float> minuteFlux(trackFlux.begin() + static_cast<std::ptrdiff_t>(first),
+                                      trackFlux.begin() + static_cast<std::ptrdiff_t>(first + minuteFrames));
+        minuteFlux[0] = 0.0f;
+        const std::vector<float> envelope = onset::fromFlux(minuteFlux);
+        if (envelope.size() >= TempoEstimator::minimumEnvelope)
+            found.tempo = TempoEstimator::search(envelope);
+    } else if (minuteFrames > 0) {
+        found.tempo = TempoEstimator::searchSamples(samples); // the track's transform failed
+    }
+    const double start = static_cast<double>(offset) / TempoEstimator::sampleRate;
+    found.map = TempoMapSearch::ofEnvelope(onset::fromFlux(trackFlux), start);
+    found.map.duration_ = static_cast<double>(samples.size()) / TempoEstimator::sampleRate;
+    return found;
 }
 
 } // namespace quintrel

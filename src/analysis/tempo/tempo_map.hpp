@@ -27,6 +27,8 @@ struct TempoMap {
     double duration = 0; // seconds of audio the windows were taken from
 };
 
+struct TrackSearch;
+
 // The windows' searches, so that a tempo range can be applied, and applied
 // again when it changes, without the audio.
 class TempoMapSearch {
@@ -50,8 +52,9 @@ public:
     // short for a tempo has no windows. The onset envelope is computed once,
     // over all of the samples, and each window searches its part of it.
     static TempoMapSearch of(std::span<const float> samples);
-    // The same from an onset envelope of the whole audio.
-    static TempoMapSearch ofEnvelope(std::span<const float> envelope);
+    // The same from an onset envelope of the whole audio, whose first frame
+    // starts `start` seconds in.
+    static TempoMapSearch ofEnvelope(std::span<const float> envelope, double start = 0);
 
     // Each window's tempo, folded into the range when one is given, as the
     // file's tempo is.
@@ -61,11 +64,25 @@ public:
     double duration() const noexcept { return duration_; }
 
 private:
+    friend TrackSearch searchTrack(std::span<const float> samples);
+
     std::vector<Window> windows_;
     double duration_ = 0;
 };
 
 // TempoMapSearch::of(samples).map(): the tempo over time without a range.
 TempoMap tempoMap(std::span<const float> samples);
+
+// A file's tempo and its map together.
+struct TrackSearch {
+    // TempoEstimator::searchSamples(samples), to the last bit.
+    std::optional<TempoEstimator::Search> tempo;
+    TempoMapSearch map;
+};
+
+// Both from one pass of spectra over the samples: the map's envelope starts
+// on the loudest minute's frame grid (a few milliseconds in), so that the
+// minute's frames are among the map's and its spectra are not made twice.
+TrackSearch searchTrack(std::span<const float> samples);
 
 } // namespace quintrel
