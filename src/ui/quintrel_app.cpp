@@ -1,5 +1,7 @@
 #include "ui/quintrel_app.hpp"
 
+#include "ui/file_tempo_map.hpp"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -27,8 +29,21 @@ void returnFreedMemory()
 
 } // namespace
 
-AppWindow::AppWindow()
+namespace {
+
+// The real platform, whose file analysis also maps the file's tempo over time.
+StorePlatform platformWithTempoMap()
 {
+    StorePlatform platform = StorePlatform::system();
+    platform.estimateFile = FileTempoMap::estimatorWithMap();
+    return platform;
+}
+
+} // namespace
+
+AppWindow::AppWindow() : store_(platformWithTempoMap())
+{
+    FileTempoMap::instance().setStore(&store_);
     files_.setTempoRange(store_.tempoRange());
     QObject::connect(&store_, &TempoStore::tempoRangeChanged, &files_,
                      [this] { files_.setTempoRange(store_.tempoRange()); });

@@ -4,6 +4,8 @@
 // runs it under Xvfb. Each state is a test, so a view that lacks what a state
 // needs is reported by name.
 
+#include "support/test_audio.hpp"
+#include "ui/file_tempo_map.hpp"
 #include "ui/window_fixture.hpp"
 
 #include <QImage>
@@ -76,6 +78,25 @@ TEST_F(Screenshot, FileResult)
     chooseSource(fileSource);
     showFileResult(127.94, 0.72, "Night Drive (extended mix).wav");
     save("file-result");
+}
+
+// A live recording: 150 BPM, then 130 from 1:32 on; the plot read at 1:32.
+TEST_F(Screenshot, FileTempoMap)
+{
+    open();
+    chooseSource(fileSource);
+    FileTempoMap::instance().setStore(store.get());
+    const std::string name = "Live at the Roundhouse.wav";
+    showFileResult(150.02, 0.88, name);
+    const auto beats = test::beatTimes([](double t) { return t < 92.0 ? 150.0 : 130.0; }, 185.0);
+    FileTempoMap::instance().show(QString::fromStdString(name), TempoMapSearch::of(test::beatTrack(beats, 185.0)));
+    settle();
+    QQuickItem* plot = need("tempoPlot");
+    ASSERT_TRUE(plot);
+    QTest::mouseMove(&window(), plot->mapToScene(QPointF(plot->width() * 92.0 / 185.0, 20)).toPoint());
+    save("file-tempo-map");
+    FileTempoMap::instance().clear();
+    FileTempoMap::instance().setStore(nullptr);
 }
 
 TEST_F(Screenshot, FileUncertainResult)

@@ -208,6 +208,38 @@ Item {
                     font.pixelSize: 11
                     color: root.secondaryColor
                 }
+                // The file's tempo over time, when its map is the shown file's.
+                ColumnLayout {
+                    objectName: "tempoMapArea"
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: !root.store.analysing && FileTempoMap.hasPlot && root.hasFileName
+                             && FileTempoMap.fileName === root.store.fileName
+                    spacing: 2
+
+                    Label {
+                        objectName: "tempoSummary"
+                        Layout.alignment: Qt.AlignHCenter
+                        text: FileTempoMap.summary
+                        font.pixelSize: 12
+                    }
+                    TempoPlot {
+                        id: tempoPlot
+                        objectName: "tempoPlot"
+                        Layout.preferredWidth: Math.min(360, zone.width - 48)
+                        Layout.preferredHeight: 84
+                        lineColor: root.palette.highlight
+                        bandColor: root.palette.windowText
+                        textColor: root.secondaryColor
+                    }
+                    Label {
+                        objectName: "tempoReading"
+                        Layout.alignment: Qt.AlignHCenter
+                        // Keeps its line when nothing is picked, so the panel does not jump.
+                        text: tempoPlot.reading !== "" ? tempoPlot.reading : " "
+                        font.pixelSize: 11
+                        color: root.secondaryColor
+                    }
+                }
                 Label {
                     objectName: "formatsLine"
                     Layout.alignment: Qt.AlignHCenter

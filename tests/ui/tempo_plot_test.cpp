@@ -1,0 +1,108 @@
+// The File panel's plot of tempo over time, in the real window: shown for the
+// file whose map it is, its summary line, hover and keyboard read-outs, and
+// a tempo range refolding it.
+
+#include "support/test_audio.hpp"
+#include "ui/file_tempo_map.hpp"
+#include "ui/window_fixture.hpp"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quintrel {
+namespace {
+
+using test::fileSource;
+
+class TempoPlotTest : public test::WindowTest {
+protected:
+    void TearDown() override
+    {
+        FileTempoMap::instance().clear();
+        FileTempoMap::instance().setStore(nullptr);
+        WindowTest::TearDown();
+    }
+
+    // 100 BPM, then 130 from 60 s on.
+    static TempoMapSearch changingMap()
+    {
+        static const TempoMapSearch map = TempoMapSearch::of(
+            test::beatTrack(test::beatTimes([](double t) { return t < 60.0 ? 100.0 : 130.0; }, 120.0), 120.0));
+        return map;
+    }
+
+    // Moves the mouse to a point of the plot, from a pixel beside it, so that
+    // the window sees a move.
+    void hoverAt(QQuickItem* plot, QPointF point)
+    {
+        const QPoint target = plot->mapToScene(point).toPoint();
+        QTest::mouseMove(&window(), target + QPoint(0, 1));
+        QTest::mouseMove(&window(), target);
+        settle();
+    }
+
+    void openOnMap(const std::string& name)
+    {
+        open();
+        chooseSource(fileSource);
+        FileTempoMap::instance().setStore(store.get());
+        showFileResult(130.0, 0.9, name);
+        FileTempoMap::instance().show(QString::fromStdString(name), changingMap());
+        settle();
+    }
+};
+
+TEST_F(TempoPlotTest, ShowsTheShownFilesMapWithItsSummary)
+{
+    openOnMap("change.wav");
+    ASSERT_TRUE(need("tempoPlot"));
+    const QString summary = text("tempoSummary");
+    EXPECT_TRUE(summary.startsWith("Tempo changes: 99.9 \u2192 130.0 at ")) << summary.toStdString();
+
+    // Another file shown: the map is not its own.
+    showFileResult(120.0, 0.9, "other.wav");
+    EXPECT_FALSE(isShown("tempoPlot"));
+    EXPECT_FALSE(isShown("tempoSummary"));
+}
+
+TEST_F(TempoPlotTest, HoverAndArrowKeysReadTimeAndTempo)
+{
+    openOnMap("change.wav");
+    QQuickItem* plot = need("tempoPlot");
+    ASSERT_TRUE(plot);
+    EXPECT_EQ(text("tempoReading").trimmed(), "");
+
+    // The left edge: the first window, at 0:06 and 100 BPM.
+    hoverAt(plot, QPointF(2, plot->height() / 2));
+    EXPECT_EQ(text("tempoReading"), "0:06  99.9 BPM");
+    hoverAt(plot, QPointF(plot->width() - 2, plot->height() / 2));
+    EXPECT_TRUE(QRegularExpression("^1:[45][0-9]  130\\.0 BPM$").match(text("tempoReading")).hasMatch())
+        << text("tempoReading").toStdString();
+
+    // Off the plot, then by keyboard from the first window on.
+    QTest::mouseMove(&window(), QPoint(1, 1));
+    settle();
+    EXPECT_EQ(property("tempoPlot", "reading").toString(), "");
+    plot->forceActiveFocus();
+    key(Qt::Key_Right);
+    EXPECT_EQ(text("tempoReading"), "0:06  99.9 BPM");
+    key(Qt::Key_Right);
+    EXPECT_EQ(text("tempoReading"), "0:09  99.9 BPM");
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    EXPECT_EQ(text("tempoReading"), "0:06  99.9 BPM");
+}
+
+TEST_F(TempoPlotTest, ATempoRangeRefoldsTheMap)
+{
+    openOnMap("change.wav");
+    store->setTempoRange(TempoRange(50, 110));
+    settle();
+    const QString summary = text("tempoSummary");
+    EXPECT_TRUE(summary.startsWith("Tempo changes: 99.9 \u2192 65.0 at ")) << summary.toStdString();
+}
+
+} // namespace
+} // namespace quintrel
