@@ -6,6 +6,7 @@
 
 #include "support/test_audio.hpp"
 #include "ui/file_tempo_map.hpp"
+#include "ui/live_tempo_plot.hpp"
 #include "ui/window_fixture.hpp"
 
 #include <QImage>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 
@@ -166,6 +168,24 @@ TEST_F(Screenshot, InputListening)
     input->onLevel(0.42f);
     input->onEstimate(Result{123.98, 0.61});
     save("input-listening");
+}
+
+// A band that held 120 for a minute and a half, then sped up to 124.
+TEST_F(Screenshot, InputTempoHistory)
+{
+    storeSetting("Audio In");
+    open();
+    clickListen();
+    input->onLevel(0.42f);
+    input->onEstimate(Result{123.9, 0.64});
+    auto* plot = qobject_cast<LiveTempoPlot*>(need("livePlot"));
+    ASSERT_TRUE(plot);
+    for (int second = 0; second < 240; ++second) {
+        const double drift = second < 90 ? 0.0 : 4.0 * (second - 90) / 150.0;
+        plot->record(120.0 + drift + 0.3 * std::sin(second * 0.7));
+    }
+    settle();
+    save("input-tempo-history");
 }
 
 TEST_F(Screenshot, InputLoud)

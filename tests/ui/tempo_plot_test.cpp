@@ -4,6 +4,7 @@
 
 #include "support/test_audio.hpp"
 #include "ui/file_tempo_map.hpp"
+#include "ui/live_tempo_plot.hpp"
 #include "ui/window_fixture.hpp"
 
 #include <QRegularExpression>
@@ -15,6 +16,7 @@ namespace quintrel {
 namespace {
 
 using test::fileSource;
+using test::processEventsUntil;
 
 class TempoPlotTest : public test::WindowTest {
 protected:
@@ -102,6 +104,40 @@ TEST_F(TempoPlotTest, ATempoRangeRefoldsTheMap)
     settle();
     const QString summary = text("tempoSummary");
     EXPECT_TRUE(summary.startsWith("Tempo changes: 99.9 \u2192 65.0 at ")) << summary.toStdString();
+}
+
+using LivePlotTest = test::WindowTest;
+
+// Once a second the read-out's tempo joins the plot; Stop and Listen start
+// it afresh.
+TEST_F(LivePlotTest, CollectsTheReadOutWhileListeningAndClearsOnStopAndListen)
+{
+    storeSetting("Audio In");
+    open();
+    EXPECT_FALSE(isShown("livePlot"));
+    clickListen();
+    input->onEstimate(TempoEstimator::Result{123.98, 0.61});
+    ASSERT_TRUE(processEventsUntil([&] { return isShown("livePlot"); }));
+    auto* plot = qobject_cast<LiveTempoPlot*>(lookup("livePlot"));
+    ASSERT_TRUE(plot);
+    ASSERT_TRUE(processEventsUntil([&] { return plot->seconds() >= 2; }));
+    const auto lines = plot->history().lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_DOUBLE_EQ(lines.back().back().x, 1.0);
+    EXPECT_DOUBLE_EQ(lines.back().back().y, plot->history().yOf(123.98));
+
+    // A steady minute found (seconds recorded as listening would) is named.
+    for (int second = 0; second < 60; ++second)
+        plot->record(124.0);
+    settle();
+    EXPECT_EQ(text("liveReference"), "Steady at 124.0 BPM");
+
+    click("listenButton");
+    ASSERT_TRUE(processEventsUntil([&] { return !store->isListening(); }));
+    settle();
+    EXPECT_EQ(plot->seconds(), 0);
+    EXPECT_FALSE(isShown("livePlot"));
+    EXPECT_FALSE(isShown("liveReference"));
 }
 
 } // namespace

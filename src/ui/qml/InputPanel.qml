@@ -161,5 +161,24 @@ Item {
             color: root.hasError ? ViewRules.red : root.secondaryColor
             wrapMode: Text.Wrap
         }
+
+        // The read-out's last five minutes, once listening has given a second.
+        LiveTempoPlot {
+            id: livePlot
+            objectName: "livePlot"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 56
+            visible: seconds > 0
+            store: root.store
+            lineColor: root.palette.highlight
+            textColor: root.secondaryColor
+        }
+        Label {
+            objectName: "liveReference"
+            visible: livePlot.visible && livePlot.referenceText !== ""
+            text: livePlot.referenceText
+            font.pixelSize: 11
+            color: root.secondaryColor
+        }
     }
 }

@@ -1,0 +1,122 @@
+#include "state/live_tempo_history.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quintrel {
+
+namespace {
+
+// The tempo axis spans at least this many BPM, so that a steady band lies
+// flat instead of its last decimals filling the plot.
+constexpr double narrowestSpan = 10.0;
+
+double median(std::vector<double> values)
+{
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2 == 1)
+        return *middle;
+    return (*std::max_element(values.begin(), middle) + *middle) / 2.0;
+}
+
+} // namespace
+
+void LiveTempoHistory::add(std::optional<double> bpm)
+{
+    values_.push_back(bpm);
+    if (values_.size() > capacity)
+        values_.pop_front();
+    if (reference_)
+        return;
+    if (!bpm) {
+        run_.clear();
+        return;
+    }
+    run_.push_back(*bpm);
+    findReference();
+}
+
+// The last minute of the run is steady when every second of it lies within 2 %
+// of its median; otherwise the run's oldest seconds cannot start one.
+void LiveTempoHistory::findReference()
+{
+    if (run_.size() > steadySeconds)
+        run_.erase(run_.begin());
+    if (run_.size() < steadySeconds)
+        return;
+    const double middle = median(run_);
+    const bool steady = std::all_of(run_.begin(), run_.end(),
+                                    [middle](double bpm) { return std::abs(bpm / middle - 1.0) <= tolerance; });
+    if (steady)
+        reference_ = middle;
+}
+
+void LiveTempoHistory::clear()
+{
+    values_.clear();
+    run_.clear();
+    reference_.reset();
+}
+
+LiveTempoHistory::Bounds LiveTempoHistory::bounds() const
+{
+    double low = reference_.value_or(HUGE_VAL), high = reference_.value_or(-HUGE_VAL);
+    for (const auto& value : values_) {
+        if (value) {
+            low = std::min(low, *value);
+            high = std::max(high, *value);
+        }
+    }
+    if (low > high)
+        return {};
+    const double half = std::max(narrowestSpan, (high - low) * 1.2) / 2.0;
+    return {(low + high) / 2.0 - half, (low + high) / 2.0 + half};
+}
+
+double LiveTempoHistory::lowestBpm() const
+{
+    return bounds().low;
+}
+
+double LiveTempoHistory::highestBpm() const
+{
+    return bounds().high;
+}
+
+double LiveTempoHistory::yOf(double bpm) const
+{
+    const auto [low, high] = bounds();
+    if (!(high > low))
+        return 0.5;
+    return std::clamp((high - bpm) / (high - low), 0.0, 1.0);
+}
+
+std::vector<std::vector<LiveTempoHistory::Point>> LiveTempoHistory::lines() const
+{
+    std::vector<std::vector<Point>> out;
+    std::vector<Point> line;
+    // The newest second at the right edge, each older one a 300th further left.
+    const std::size_t count = values_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = 1.0 - static_cast<double>(count - 1 - i) / static_cast<double>(capacity - 1);
+        if (values_[i]) {
+            line.push_back({x, yOf(*values_[i])});
+        } else if (!line.empty()) {
+            out.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (!line.empty())
+        out.push_back(std::move(line));
+    return out;
+}
+
+std::optional<double> LiveTempoHistory::referenceY() const
+{
+    if (!reference_)
+        return std::nullopt;
+    return yOf(*reference_);
+}
+
+} // namespace quintrel

@@ -1,0 +1,57 @@
+#pragma once
+// The live read-out's tempo over the last five minutes, one value a second,
+// and the tempo of the first steady minute as a reference: whether a band
+// speeds up or drags shows against it. Positions are fractions of the plot,
+// x from five minutes ago (0) to now (1), y from the top.
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace quintrel {
+
+class LiveTempoHistory {
+public:
+    static constexpr std::size_t capacity = 300;     // five minutes of seconds
+    static constexpr std::size_t steadySeconds = 60; // the reference minute
+    static constexpr double tolerance = 0.02;
+
+    struct Point {
+        double x = 0;
+        double y = 0;
+    };
+
+    // One second's read-out; none: no tempo shown that second.
+    void add(std::optional<double> bpm);
+    void clear();
+
+    bool empty() const noexcept { return values_.empty(); }
+    std::size_t size() const noexcept { return values_.size(); }
+    // The median of the first 60 seconds in a row that all lie within 2 % of
+    // it, since the history was cleared; kept once found.
+    std::optional<double> reference() const noexcept { return reference_; }
+
+    // Runs of seconds with a tempo, as lines.
+    std::vector<std::vector<Point>> lines() const;
+    std::optional<double> referenceY() const;
+    double highestBpm() const;
+    double lowestBpm() const;
+    double yOf(double bpm) const;
+
+private:
+    struct Bounds {
+        double low = 0;
+        double high = 0;
+    };
+    // The tempi at the bottom and top edges.
+    Bounds bounds() const;
+    void findReference();
+
+    std::deque<std::optional<double>> values_;
+    // The seconds since the last clear that are candidates for the reference.
+    std::vector<double> run_;
+    std::optional<double> reference_;
+};
+
+} // namespace quintrel

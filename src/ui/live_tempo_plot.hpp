@@ -1,0 +1,58 @@
+#pragma once
+// The Audio In panel's plot: the live read-out's tempo once a second over the
+// last five minutes, with the first steady minute's tempo as a dashed line.
+// It samples the store only while listening and starts afresh on Listen and
+// on Stop.
+
+#include "state/live_tempo_history.hpp"
+#include "state/tempo_store.hpp"
+
+#include <QColor>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QTimer>
+#include <QtQml/qqml.h>
+
+namespace quintrel {
+
+class LiveTempoPlot : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(quintrel::TempoStore* store READ store WRITE setStore NOTIFY storeChanged)
+    Q_PROPERTY(QColor lineColor MEMBER lineColor_ NOTIFY coloursChanged)
+    Q_PROPERTY(QColor textColor MEMBER textColor_ NOTIFY coloursChanged)
+    // Seconds held; 0 after Listen or Stop.
+    Q_PROPERTY(int seconds READ seconds NOTIFY historyChanged)
+    // "Steady at 120.0 BPM" once the first steady minute is found, else empty.
+    Q_PROPERTY(QString referenceText READ referenceText NOTIFY historyChanged)
+
+public:
+    explicit LiveTempoPlot(QQuickItem* parent = nullptr);
+
+    TempoStore* store() const { return store_; }
+    void setStore(TempoStore* store);
+    int seconds() const { return static_cast<int>(history_.size()); }
+    QString referenceText() const;
+    const LiveTempoHistory& history() const { return history_; }
+    // What one second of listening adds: the read-out's tempo then.
+    void record(std::optional<double> bpm);
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void storeChanged();
+    void coloursChanged();
+    void historyChanged();
+
+private:
+    void listeningChanged();
+    void sample();
+
+    QPointer<TempoStore> store_;
+    LiveTempoHistory history_;
+    QTimer everySecond_;
+    QColor lineColor_ = Qt::black;
+    QColor textColor_ = Qt::black;
+};
+
+} // namespace quintrel

@@ -1,0 +1,66 @@
+#include "state/live_tempo_history.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace quintrel {
+namespace {
+
+void addSeconds(LiveTempoHistory& history, std::size_t seconds, std::optional<double> bpm)
+{
+    for (std::size_t i = 0; i < seconds; ++i)
+        history.add(bpm);
+}
+
+TEST(LiveTempoHistory, TheFirstSteadyMinuteIsTheReference)
+{
+    const struct {
+        std::string name;
+        std::vector<std::pair<std::size_t, std::optional<double>>> seconds;
+        std::optional<double> reference;
+    } cases[] = {
+        {"59 seconds are not a minute", {{59, 120.0}}, std::nullopt},
+        {"a minute", {{60, 120.0}}, 120.0},
+        {"the first minute, not a later one", {{60, 120.0}, {60, 126.0}}, 120.0},
+        {"searching first", {{20, 90.0}, {60, 121.0}}, 121.0},
+        {"a second without a tempo starts again", {{40, 120.0}, {1, std::nullopt}, {40, 120.0}}, std::nullopt},
+        {"within 2 % is steady", {{30, 120.0}, {30, 122.0}}, 121.0},
+        {"a 3 % step is not", {{30, 120.0}, {29, 123.6}}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveTempoHistory history;
+        for (const auto& [count, bpm] : c.seconds)
+            addSeconds(history, count, bpm);
+        EXPECT_EQ(history.reference(), c.reference);
+    }
+}
+
+TEST(LiveTempoHistory, KeepsFiveMinutesWithTheNewestAtTheRight)
+{
+    LiveTempoHistory history;
+    addSeconds(history, 100, 120.0);
+    addSeconds(history, 1, std::nullopt);
+    addSeconds(history, 250, 124.0);
+    EXPECT_EQ(history.size(), 300u);
+    // The seconds before the gap that are still kept, then those after it.
+    const auto lines = history.lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 49u);
+    EXPECT_EQ(lines[1].size(), 250u);
+    EXPECT_DOUBLE_EQ(lines[0].front().x, 0.0);
+    EXPECT_DOUBLE_EQ(lines[1].back().x, 1.0);
+    // Faster is higher up; the reference (120) stays though its minute has gone.
+    EXPECT_GT(lines[0].front().y, lines[1].back().y);
+    ASSERT_TRUE(history.referenceY());
+    EXPECT_DOUBLE_EQ(*history.referenceY(), lines[0].front().y);
+
+    history.clear();
+    EXPECT_TRUE(history.empty());
+    EXPECT_TRUE(history.lines().empty());
+    EXPECT_FALSE(history.reference());
+}
+
+} // namespace
+} // namespace quintrel
