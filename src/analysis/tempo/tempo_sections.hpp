@@ -25,8 +25,9 @@ struct TempoSections {
     // The share of the track one section covers in a steady track.
     static constexpr double steadyShare = 0.9;
 
-    // In order, none overlapping; the gaps between them are left to the
-    // windows that fit neither side (a change under way).
+    // In order, none overlapping. Between two sections the change lies
+    // halfway between their nearest windows; only where more than a window's
+    // length of windows fits neither side is a gap left between them.
     std::vector<TempoSection> sections;
     // One section covers at least 90 % of the track, and its tempo moves
     // less than 2 % from end to end.
