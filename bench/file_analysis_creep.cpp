@@ -133,7 +133,7 @@ int main(int argc, char** argv)
             return waitUntil([&] { return !window->store().analysing(); }) && window->store().fileResult();
         };
     } else if (mode == "store") {
-        store = std::make_unique<quintrel::TempoStore>();
+        store = std::make_unique<quintrel::TempoStore>(quintrel::StorePlatform::system());
         analyse = [&](const fs::path& file) {
             store->analyse(file);
             return waitUntil([&] { return !store->analysing(); }) && store->fileResult();

@@ -27,8 +27,9 @@ void returnFreedMemory()
 
 } // namespace
 
-AppWindow::AppWindow()
+AppWindow::AppWindow() : store_(StorePlatform::system())
 {
+    store_.followList(&files_);
     files_.setTempoRange(store_.tempoRange());
     QObject::connect(&store_, &TempoStore::tempoRangeChanged, &files_,
                      [this] { files_.setTempoRange(store_.tempoRange()); });

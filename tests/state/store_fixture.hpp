@@ -344,7 +344,7 @@ protected:
         };
         platform.now = [this] { return clock; };
         if (realAnalysis)
-            platform.estimateFile = StorePlatform::decodeAndEstimate;
+            platform.estimateFile = searchFileInBackground;
         else
             platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
                 return analysis->estimate(file, std::move(stop));
