@@ -42,7 +42,7 @@ class ReadoutPart;
 class TapPart;
 
 // What the store reaches outside itself. Every member needs setting
-// (system() gives the real ones); tests replace what they need.
+// (systemStorePlatform() in src/platform gives the real ones); tests replace what they need.
 struct StorePlatform {
     // Where the "source" and "tempoRange" settings live.
     std::shared_ptr<QSettings> settings;
@@ -63,12 +63,6 @@ struct StorePlatform {
     TagTempoWriter writeTagTempo = [](const std::filesystem::path& file, double bpm, const tags::WriteOptions& options) {
         return tags::writeTempo(file, bpm, options);
     };
-
-    // The real ones: QSettings("Quintrel", "Quintrel"), an AudioInput on the
-    // installed backend driven by the Qt event loop, InputDevice::all() and
-    // defaultID(), access granted (Linux asks nothing), the system clock.
-    // Call on the main thread, with the QCoreApplication made.
-    static StorePlatform system();
 };
 
 class TempoStore : public QObject {

@@ -1,5 +1,7 @@
 #include "ui/quintrel_app.hpp"
 
+#include "platform/system_platform.hpp"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -27,7 +29,7 @@ void returnFreedMemory()
 
 } // namespace
 
-AppWindow::AppWindow() : store_(StorePlatform::system())
+AppWindow::AppWindow() : store_(systemStorePlatform())
 {
     store_.followList(&files_);
     files_.setTempoRange(store_.tempoRange());

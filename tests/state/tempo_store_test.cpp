@@ -3,6 +3,8 @@
 
 #include "store_fixture.hpp"
 
+#include "platform/system_platform.hpp"
+
 #include <QMetaProperty>
 #include <QSignalSpy>
 
@@ -403,7 +405,7 @@ TEST_F(StoreTest, PropertiesAsQmlSeesThem)
 // (a temporary one in this test run).
 TEST(StorePlatform, SystemGrantsTheMicrophoneLaterOnTheMainThread)
 {
-    const StorePlatform platform = StorePlatform::system();
+    const StorePlatform platform = systemStorePlatform();
     EXPECT_TRUE(platform.settings->fileName().endsWith("/Quintrel/Quintrel.conf")) << platform.settings->fileName().toStdString();
 
     std::optional<bool> answer;

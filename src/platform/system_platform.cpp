@@ -1,9 +1,10 @@
 // The store's real platform: the settings file, the installed audio
 // backend, the system clock.
 
+#include "platform/system_platform.hpp"
+
 #include "input/audio_input.hpp"
 #include "input/qt/qt_main_thread.hpp"
-#include "state/tempo_store.hpp"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -13,7 +14,7 @@
 
 namespace quintrel {
 
-StorePlatform StorePlatform::system()
+StorePlatform systemStorePlatform()
 {
     StorePlatform platform;
     platform.settings = std::make_shared<QSettings>(QStringLiteral("Quintrel"), QStringLiteral("Quintrel"));
