@@ -104,6 +104,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return row.tagOutcome;
     case TagFailedRole:
         return row.tagFailed;
+    case HasTempoRole:
+        return row.result.has_value();
     default:
         return {};
     }
@@ -120,7 +122,8 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {StateTextRole, "stateText"},
             {ErrorRole, "error"},
             {TagOutcomeRole, "tagOutcome"},
-            {TagFailedRole, "tagFailed"}};
+            {TagFailedRole, "tagFailed"},
+            {HasTempoRole, "hasTempo"}};
 }
 
 void FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)

@@ -76,6 +76,7 @@ public:
         ErrorRole,           // the error's text, or ""
         TagOutcomeRole,      // what writing tags did to the file, or ""
         TagFailedRole,       // bool: that outcome is an error
+        HasTempoRole,        // bool: the row has a tempo, and a confidence
     };
 
     explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);

@@ -86,6 +86,21 @@ void TempoStore::setDeviceIDVariant(const QVariant& id)
     setDeviceID(id.isNull() || !isNumber ? std::nullopt : std::optional<std::uint32_t>(value));
 }
 
+int TempoStore::deviceIndex() const
+{
+    const auto id = deviceID();
+    const auto& list = devices();
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&id](const InputDevice& device) { return id && device.id == *id; });
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+void TempoStore::setDeviceIndex(int index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < devices().size())
+        setDeviceID(devices()[static_cast<std::size_t>(index)].id);
+}
+
 QVariant TempoStore::selectedDeviceVariant() const
 {
     const auto device = selectedDevice();

@@ -108,6 +108,19 @@ class TempoStore : public QObject {
     // The current source's result lies in the tempo range (always without a
     // range or a result).
     Q_PROPERTY(bool inRange READ inRange NOTIFY readoutChanged)
+    // Whether each optional value above is there: views test these flags
+    // instead of comparing with null.
+    Q_PROPERTY(bool hasTempo READ hasTempo NOTIFY readoutChanged)
+    Q_PROPERTY(bool hasFileName READ hasFileName NOTIFY fileNameChanged)
+    Q_PROPERTY(bool hasFileResult READ hasFileResult NOTIFY fileResultChanged)
+    Q_PROPERTY(bool hasFileError READ hasFileError NOTIFY fileErrorChanged)
+    Q_PROPERTY(bool hasInputError READ hasInputError NOTIFY inputErrorChanged)
+    Q_PROPERTY(bool hasTagNote READ hasTagNote NOTIFY tagsChanged)
+    Q_PROPERTY(bool hasTagMessage READ hasTagMessage NOTIFY tagsChanged)
+    Q_PROPERTY(bool hasTagError READ hasTagError NOTIFY tagsChanged)
+    // The selected device's index in devices, -1 for none; setting it
+    // selects that device.
+    Q_PROPERTY(int deviceIndex READ deviceIndex WRITE setDeviceIndex NOTIFY selectedDeviceChanged)
     // The pickers' labels, in the order of the sources, of the modes and of
     // the tempo ranges.
     Q_PROPERTY(QStringList sourceNames READ sourceNames CONSTANT)
@@ -250,6 +263,16 @@ private:
     QVariant tagNoteVariant() const;
     QVariant tagMessageVariant() const;
     QVariant tagErrorVariant() const;
+    bool hasTempo() const { return bpm().has_value(); }
+    bool hasFileName() const { return fileName().has_value(); }
+    bool hasFileResult() const { return fileResult().has_value(); }
+    bool hasFileError() const { return fileError().has_value(); }
+    bool hasInputError() const { return inputError().has_value(); }
+    bool hasTagNote() const { return tagTempo().has_value(); }
+    bool hasTagMessage() const { return tagMessage().has_value(); }
+    bool hasTagError() const { return tagError().has_value(); }
+    int deviceIndex() const;
+    void setDeviceIndex(int index);
     static QStringList sourceNames();
     static QStringList channelModeNames();
     static QStringList tempoRangeNames();

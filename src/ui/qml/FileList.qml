@@ -84,6 +84,7 @@ ColumnLayout {
             required property string name
             required property var bpm
             required property var confidence
+            required property bool hasTempo
             required property int state
             required property string stateText
             required property string tagOutcome
@@ -117,14 +118,14 @@ ColumnLayout {
                 }
                 Label {
                     objectName: "rowTempo"
-                    visible: row.bpm !== null && row.bpm !== undefined
+                    visible: row.hasTempo
                     text: visible ? Number(row.bpm).toFixed(1) : ""
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
                 }
                 Rectangle {
                     objectName: "rowDot"
-                    visible: row.confidence !== null && row.confidence !== undefined
+                    visible: row.hasTempo
                     width: 8
                     height: 8
                     radius: 4
