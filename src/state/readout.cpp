@@ -17,7 +17,7 @@ std::string fixed(double value, int decimals)
 }
 } // namespace
 
-std::string tempoText(std::optional<double> bpm)
+std::string readoutTempoText(std::optional<double> bpm)
 {
     if (!bpm)
         return "\u2013 \u2013 \u2013";

@@ -66,9 +66,9 @@ QUrl ViewRules::donateUrl()
     return Links::donate();
 }
 
-QString ViewRules::tempoText(const QVariant& bpm)
+QString ViewRules::readoutTempoText(const QVariant& bpm)
 {
-    return text(quintrel::tempoText(number(bpm)));
+    return text(quintrel::readoutTempoText(number(bpm)));
 }
 
 bool ViewRules::showsConfidence(const QVariant& bpm, const QVariant& confidence)
@@ -168,7 +168,7 @@ void ViewRules::copyTempo(const QVariant& bpm)
         return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(text(quintrel::tempoText(shown)));
+    clipboard->setText(text(quintrel::readoutTempoText(shown)));
 }
 
 void ViewRules::openDonationPage()

@@ -306,7 +306,7 @@ TEST_F(FileListPanel, TheSelectedRowDrivesTheReadoutAndTheArrowKeysMoveTheSelect
     click(need("fileRow1"));
     settle();
     EXPECT_EQ(store->bpm(), 90.0);
-    EXPECT_EQ(text("tempoNumber"), ViewRules::tempoText(90.0));
+    EXPECT_EQ(text("tempoNumber"), ViewRules::readoutTempoText(90.0));
     key(Qt::Key_Up);
     settle();
     EXPECT_EQ(store->fileName(), "a.wav");

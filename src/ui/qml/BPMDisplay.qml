@@ -55,7 +55,7 @@ Item {
                 id: number
                 objectName: "tempoNumber"
 
-                property string text: ViewRules.tempoText(root.store.bpm)
+                property string text: ViewRules.readoutTempoText(root.store.bpm)
                 property font font
                 font.family: ViewRules.readoutFontFamily
                 font.pixelSize: 76
