@@ -23,12 +23,12 @@ std::optional<double> readTagTempoQuietly(const TagTempoReader& read, const std:
 
 QString tagTextFor(double bpm)
 {
-    return QString::fromStdString(tags::tempoText(bpm, windowDecimals));
+    return QString::fromStdString(tags::tagTempoText(bpm, windowDecimals));
 }
 
 bool tagHolds(std::optional<double> existing, double bpm)
 {
-    const auto written = tags::parseTempo(tags::tempoText(bpm, windowDecimals));
+    const auto written = tags::parseTempo(tags::tagTempoText(bpm, windowDecimals));
     return existing && written && std::abs(*written - *existing) <= 1e-9;
 }
 

@@ -478,7 +478,7 @@ TEST_F(WriteTagsTest, TheRowsTempoIsWrittenWithTheRangeApplied)
     const auto search = TempoEstimator::searchSamples(impulseTrain(80.0, 30.0));
     ASSERT_TRUE(search);
     analysis.set("a.wav", {search->result, {}, false, search});
-    tags.setTempo("a.wav", tags::parseTempo(tags::tempoText(search->result.bpm, 0)));
+    tags.setTempo("a.wav", tags::parseTempo(tags::tagTempoText(search->result.bpm, 0)));
     tags.decideByTempo();
     tags.openGate();
     analysis.releaseAll();

@@ -260,7 +260,7 @@ private:
             throw std::runtime_error(failure->second);
         using Kind = tags::WriteOutcome::Kind;
         tags::WriteOutcome outcome;
-        outcome.text = tags::tempoText(bpm, options.decimals);
+        outcome.text = tags::tagTempoText(bpm, options.decimals);
         const double value = *tags::parseTempo(outcome.text);
         const auto held = tempos_.find(name);
         outcome.existing = held == tempos_.end() ? std::nullopt : held->second;
