@@ -1,6 +1,6 @@
 #include "cli/listen_command.hpp"
 
-#include "analysis/confidence_level.hpp"
+#include "state/confidence_level.hpp"
 #include "cli/command_line.hpp"
 #include "cli/json.hpp"
 #include "cli/output.hpp"

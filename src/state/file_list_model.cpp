@@ -3,7 +3,7 @@
 
 #include "state/file_list_model.hpp"
 
-#include "analysis/confidence_level.hpp"
+#include "state/confidence_level.hpp"
 #include "analysis/thread_budget.hpp"
 
 #include <QFile>

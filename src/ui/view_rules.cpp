@@ -1,6 +1,6 @@
 #include "ui/view_rules.hpp"
 
-#include "analysis/confidence_level.hpp"
+#include "state/confidence_level.hpp"
 #include "state/level_meter.hpp"
 #include "state/readout.hpp"
 #include "ui/links.hpp"

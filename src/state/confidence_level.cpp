@@ -1,4 +1,4 @@
-#include "analysis/confidence_level.hpp"
+#include "state/confidence_level.hpp"
 
 namespace quintrel {
 
