@@ -1,3 +1,5 @@
+// One file's analysis as the analysing subcommands print it, and the counts their options take.
+
 #include "cli/file_analysis.hpp"
 
 #include "analysis/file_search.hpp"

@@ -1,3 +1,6 @@
+// quintrel-cli listen: the store on a live input, printing once a second what the Audio In panel
+// shows.
+
 #include "cli/listen_command.hpp"
 
 #include "state/confidence_level.hpp"

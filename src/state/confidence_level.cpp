@@ -1,3 +1,5 @@
+// Confidence as words.
+
 #include "state/confidence_level.hpp"
 
 namespace quintrel {

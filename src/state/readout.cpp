@@ -1,3 +1,5 @@
+// The read-out's texts, free of the locale.
+
 #include "state/readout.hpp"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The window's tag rules: whole numbers, and what a write did in one sentence.
+
 #include "state/window_tags.hpp"
 
 #include <cmath>

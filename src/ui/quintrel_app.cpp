@@ -1,3 +1,5 @@
+// The application's parts put together, and files handed in from the command line or the desktop.
+
 #include "ui/quintrel_app.hpp"
 
 #include "platform/system_platform.hpp"

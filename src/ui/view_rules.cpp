@@ -1,3 +1,5 @@
+// The views' rules in C++: texts, colours and what shows, so that tests can reach them.
+
 #include "ui/view_rules.hpp"
 
 #include "state/confidence_level.hpp"
