@@ -3,7 +3,7 @@
 // takes, on the real platform.
 //   file_analysis_creep [window|store|list] [files] [seconds]
 //     window: the whole window (offscreen), each file opened as a drop of one;
-//     store:  TempoStore::analyse on StorePlatform::system();
+//     store:  TempoStore::analyse on systemStorePlatform();
 //     list:   one file at a time added to a FileListModel on
 //             FileListPlatform::system().
 //   Defaults: window, 200 files of 30 s. Needs the ffmpeg command; the files
