@@ -1,10 +1,10 @@
-// The window's list of files: its rows, their analyses and tag writes
-// through the file jobs, sorting, the selection and the exported tables.
+// The window's list of files: its rows, their analyses through the file
+// jobs, sorting and the selection.
 
 #include "state/file_list_model.hpp"
 
-#include "state/confidence_level.hpp"
 #include "analysis/thread_budget.hpp"
+#include "state/confidence_level.hpp"
 
 #include <QFile>
 #include <QPointer>
@@ -14,32 +14,13 @@
 
 namespace quintrel {
 
-namespace {
-
-// Quotes a field that holds the separator, a quote or a line break, with
-// its quotes doubled, so that spreadsheets read it back as it was.
-QString field(const QString& text, QChar separator)
-{
-    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"')) ||
-                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-    if (!quote)
-        return text;
-    QString escaped = text;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
-} // namespace
-
 FileListPlatform FileListPlatform::system()
 {
     FileListPlatform platform;
     platform.estimateFile = searchFileInBackground;
     platform.maxParallel = static_cast<unsigned>(ThreadBudget::process().capacity());
-    platform.readTagTempo = [](const std::filesystem::path& file) { return tags::readTempo(file); };
-    platform.writeTagTempo = [](const std::filesystem::path& file, double bpm, const tags::WriteOptions& options) {
-        return tags::writeTempo(file, bpm, options);
-    };
+    platform.readTagTempo = fileTagReader();
+    platform.writeTagTempo = fileTagWriter();
     return platform;
 }
 
@@ -346,33 +327,6 @@ bool FileListModel::working() const
 QString FileListModel::progressText() const
 {
     return tr("%1 of %2 analysed").arg(analysed_).arg(rowCount());
-}
-
-QString FileListModel::table(QChar separator) const
-{
-    QString text;
-    const QStringList header{tr("File"), tr("Tempo"), tr("Confidence"), tr("Path")};
-    for (qsizetype i = 0; i < header.size(); ++i)
-        text += (i ? QString(separator) : QString()) + field(header[i], separator);
-    text += QLatin1Char('\n');
-    for (const Row& row : rows_) {
-        const QString tempo = row.result ? QString::number(row.result->bpm, 'f', 1) : QString();
-        const QString label = row.result ? QString::fromUtf8(confidenceText(confidenceLevel(row.result->confidence)).data())
-                                         : row.error;
-        text += field(row.name, separator) + separator + tempo + separator + field(label, separator) + separator +
-                field(fromPath(row.path), separator) + QLatin1Char('\n');
-    }
-    return text;
-}
-
-QString FileListModel::tsvText() const
-{
-    return table(QLatin1Char('\t'));
-}
-
-QString FileListModel::csvText() const
-{
-    return table(QLatin1Char(','));
 }
 
 std::optional<TempoEstimator::Result> FileListModel::result(int row) const

@@ -59,10 +59,8 @@ struct StorePlatform {
     // The tempo in a file's tags, and writing one (which decodes the file
     // twice). Both run off the main thread and throw an error whose what() is
     // the text shown to the user. The real ones unless a test replaces them.
-    TagTempoReader readTagTempo = [](const std::filesystem::path& file) { return tags::readTempo(file); };
-    TagTempoWriter writeTagTempo = [](const std::filesystem::path& file, double bpm, const tags::WriteOptions& options) {
-        return tags::writeTempo(file, bpm, options);
-    };
+    TagTempoReader readTagTempo = fileTagReader();
+    TagTempoWriter writeTagTempo = fileTagWriter();
 };
 
 class TempoStore : public QObject {

@@ -14,6 +14,18 @@ constexpr int windowDecimals = 0;
 
 } // namespace
 
+TagTempoReader fileTagReader()
+{
+    return [](const std::filesystem::path& file) { return tags::readTempo(file); };
+}
+
+TagTempoWriter fileTagWriter()
+{
+    return [](const std::filesystem::path& file, double bpm, const tags::WriteOptions& options) {
+        return tags::writeTempo(file, bpm, options);
+    };
+}
+
 std::optional<double> readTagTempoQuietly(const TagTempoReader& read, const std::filesystem::path& file)
 {
     try {
