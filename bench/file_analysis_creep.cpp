@@ -3,12 +3,13 @@
 // takes, on the real platform.
 //   file_analysis_creep [window|store|list] [files] [seconds]
 //     window: the whole window (offscreen), each file opened as a drop of one;
-//     store:  TempoStore::analyse on StorePlatform::system();
+//     store:  TempoStore::analyse on systemStorePlatform();
 //     list:   one file at a time added to a FileListModel on
 //             FileListPlatform::system().
 //   Defaults: window, 200 files of 30 s. Needs the ffmpeg command; the files
 //   are made once in $QUINTREL_BENCH_CACHE (default /tmp/quintrel-bench).
 
+#include "platform/system_platform.hpp"
 #include "resident_memory.hpp"
 #include "state/file_list_model.hpp"
 #include "state/tempo_store.hpp"
@@ -133,7 +134,7 @@ int main(int argc, char** argv)
             return waitUntil([&] { return !window->store().analysing(); }) && window->store().fileResult();
         };
     } else if (mode == "store") {
-        store = std::make_unique<quintrel::TempoStore>();
+        store = std::make_unique<quintrel::TempoStore>(quintrel::systemStorePlatform());
         analyse = [&](const fs::path& file) {
             store->analyse(file);
             return waitUntil([&] { return !store->analysing(); }) && store->fileResult();

@@ -1,3 +1,6 @@
+// FFTW plans and buffers, planned under one lock (FFTW's planner is not thread-safe), and the small
+// numeric helpers.
+
 #include "analysis/dsp.hpp"
 
 #include <fftw3.h>

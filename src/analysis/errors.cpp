@@ -1,3 +1,5 @@
+// The analysis errors' texts for users.
+
 #include "analysis/errors.hpp"
 
 namespace quintrel {

@@ -1,3 +1,6 @@
+// A file's or a stretch of samples' tempo: the loudest minute of the samples, its onset envelope,
+// the search.
+
 #include "analysis/dsp.hpp"
 #include "analysis/errors.hpp"
 #include "analysis/stretches.hpp"

@@ -1,3 +1,5 @@
+// The onset envelope: spectral flux frame by frame, less its local mean, so that beats stand out.
+
 #include "analysis/dsp.hpp"
 #include "analysis/onset_envelope_internal.hpp"
 #include "analysis/stretches.hpp"

@@ -1,3 +1,5 @@
+// The tempo of a series of taps.
+
 #include "analysis/tap_tempo.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Tempo ranges: parsed from "LO-HI", named, and a search's tempo folded into one.
+
 #include "analysis/tempo_range.hpp"
 
 #include "analysis/tempo_search_internal.hpp"

@@ -1,3 +1,6 @@
+// The tempo search over an onset envelope: its autocorrelation, and the peak read as a tempo with a
+// confidence.
+
 #include "analysis/dsp.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo_search_internal.hpp"

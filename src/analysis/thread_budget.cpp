@@ -1,3 +1,5 @@
+// The process's thread budget and its leases.
+
 #include "analysis/thread_budget.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "cli/analyse_command.hpp"
 
-#include "analysis/confidence_level.hpp"
+#include "state/confidence_level.hpp"
 #include "analysis/tempo_range.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "cli/command_line.hpp"

@@ -1,3 +1,5 @@
+// The subcommands' command line on CLI11, with messages in this program's words.
+
 #include "cli/command_line.hpp"
 
 #include "cli/output.hpp"

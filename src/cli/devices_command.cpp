@@ -1,3 +1,5 @@
+// quintrel-cli devices: the audio inputs, as text or JSON.
+
 #include "cli/devices_command.hpp"
 
 #include "cli/command_line.hpp"

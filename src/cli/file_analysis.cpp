@@ -1,5 +1,8 @@
+// One file's analysis as the analysing subcommands print it, and the counts their options take.
+
 #include "cli/file_analysis.hpp"
 
+#include "analysis/file_search.hpp"
 #include "analysis/thread_budget.hpp"
 #include "cli/command.hpp"
 
@@ -14,19 +17,8 @@ FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::
 {
     FileAnalysis analysis;
     try {
-        const ThreadBudget::Lease own = ThreadBudget::process().acquire();
-        const DecodeOptions options{.maxThreads = maxThreads, .budget = &ThreadBudget::process()};
-        Samples samples = TempoEstimator::load(std::filesystem::path(file), TempoEstimator::maxFileSeconds, options);
-        std::optional<TempoEstimator::Search> search;
-        if (map) {
-            TrackSearch track = searchTrack(samples);
-            search = std::move(track.tempo);
-            *map = std::move(track.map);
-        } else {
-            search = TempoEstimator::searchSamples(samples);
-        }
-        if (decoded)
-            *decoded = std::move(samples);
+        const auto search =
+            searchFileOnBudget(std::filesystem::path(file), {.maxThreads = maxThreads, .decoded = decoded, .map = map});
         if (search && !range) {
             analysis.tempo = search->result;
         } else if (search) {

@@ -1,3 +1,5 @@
+// JSON lines for the command line's output, valid UTF-8 whatever the file names hold.
+
 #include "cli/json.hpp"
 
 #include <cstdint>

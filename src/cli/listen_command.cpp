@@ -1,11 +1,15 @@
+// quintrel-cli listen: the store on a live input, printing once a second what the Audio In panel
+// shows.
+
 #include "cli/listen_command.hpp"
 
-#include "analysis/confidence_level.hpp"
+#include "state/confidence_level.hpp"
 #include "cli/command_line.hpp"
 #include "cli/json.hpp"
 #include "cli/output.hpp"
 #include "cli/range_option.hpp"
 #include "cli/sound_system.hpp"
+#include "platform/system_platform.hpp"
 #include "state/level_meter.hpp"
 #include "state/tempo_store.hpp"
 
@@ -268,7 +272,7 @@ int listenOnInput(const ListenOptions& options)
         if (!scratch.isValid())
             throw std::runtime_error("can't make a folder for its settings: " +
                                      scratch.errorString().toStdString());
-        StorePlatform platform = StorePlatform::system();
+        StorePlatform platform = systemStorePlatform();
         platform.settings =
             std::make_shared<QSettings>(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         TempoStore store(std::move(platform));

@@ -1,3 +1,5 @@
+// Runs quintrel-cli-live, beside quintrel-cli, for the subcommands that need Qt.
+
 #include "cli/live_launcher.hpp"
 
 #include "cli/output.hpp"

@@ -1,3 +1,5 @@
+// Writing the command line's output: flushed lines, numbers free of the locale, usage errors.
+
 #include "cli/output.hpp"
 
 #include <array>

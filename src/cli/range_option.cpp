@@ -1,3 +1,5 @@
+// The --range option: its help, its parsing, and the range in JSON.
+
 #include "cli/range_option.hpp"
 
 #include <iterator>

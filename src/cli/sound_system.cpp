@@ -1,3 +1,5 @@
+// The installed sound system for the live subcommands, with Qt's own messages kept off the output.
+
 #include "cli/sound_system.hpp"
 
 #include <QCoreApplication>

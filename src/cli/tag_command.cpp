@@ -1,3 +1,5 @@
+// quintrel-cli tag: each file analysed and its tempo written into its tags.
+
 #include "cli/tag_command.hpp"
 
 #include "cli/command_line.hpp"

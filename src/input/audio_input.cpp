@@ -139,7 +139,7 @@ struct CaptureSession {
 std::optional<TempoEstimator::Result> estimateWindow(std::span<const float> window,
                                                      const std::optional<TempoRange>& range)
 {
-    if (!(dsp::rootMeanSquare(window) > AudioInput::silenceGate))
+    if (!(dsp::rootMeanSquare(window) > LiveInput::silenceLevel))
         return std::nullopt;
     const std::vector<float> envelope = TempoEstimator::onsetEnvelope(window);
     if (envelope.size() < TempoEstimator::minimumEnvelope)

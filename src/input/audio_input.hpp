@@ -25,7 +25,6 @@ public:
     static constexpr int framesPerBuffer = 2048;
     static constexpr double tickSeconds = 1.0;
     static constexpr double levelSpacingSeconds = 0.05;
-    static constexpr float silenceGate = 0.003f;
     // With nothing captured for this long, the input counts as lost.
     static constexpr double silentStreamSeconds = 2.0;
     // ... and before its first buffer, which a sound server may hold back a while.

@@ -18,6 +18,11 @@ class LiveInput {
 public:
     virtual ~LiveInput() = default;
 
+    // Below this level (RMS of full scale) the input holds no signal: a
+    // window that quiet is not analysed, and a run of missing tempos at it
+    // reads as no signal rather than no steady beat.
+    static constexpr float silenceLevel = 0.003f;
+
     // Set once by the owner; called on the main thread.
     std::function<void(float level)> onLevel;
     std::function<void(std::optional<TempoEstimator::Result>)> onEstimate;

@@ -1,120 +1,42 @@
+// The window's list of files: its rows, their analyses through the file
+// jobs, sorting and the selection.
+
 #include "state/file_list_model.hpp"
 
-#include "analysis/confidence_level.hpp"
-#include "analysis/errors.hpp"
 #include "analysis/thread_budget.hpp"
-#include "state/main_thread.hpp"
+#include "state/confidence_level.hpp"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
-#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
-#include <exception>
-#include <set>
-#include <system_error>
 
 namespace quintrel {
-
-namespace {
-
-const QString noBeatText = QStringLiteral("No steady beat found in this file.");
-const QString notAudioText = QStringLiteral("This file can't be read as audio.");
-
-QString fromPath(const std::filesystem::path& path)
-{
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
-}
-
-bool isHidden(const std::filesystem::path& path)
-{
-    const auto name = path.filename().native();
-    return !name.empty() && name.front() == '.';
-}
-
-bool hasAudioExtension(const std::filesystem::path& file)
-{
-    QString extension = fromPath(file.extension());
-    if (extension.startsWith(QLatin1Char('.')))
-        extension.remove(0, 1);
-    return FileListModel::audioExtensions().contains(extension.toLower());
-}
-
-// What tells a file apart from the other names it may have.
-QString realLocation(const std::filesystem::path& file)
-{
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
-    return fromPath(error ? file : real);
-}
-
-// Quotes a field that holds the separator, a quote or a line break, with
-// its quotes doubled, so that spreadsheets read it back as it was.
-QString field(const QString& text, QChar separator)
-{
-    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"')) ||
-                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
-    if (!quote)
-        return text;
-    QString escaped = text;
-    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
-} // namespace
 
 FileListPlatform FileListPlatform::system()
 {
     FileListPlatform platform;
-    platform.estimateFile = [](const std::filesystem::path& file, std::stop_token stop) {
-        // Each file holds one thread of the budget; its decode takes more
-        // only while they are free, as the command line's -j does.
-        const ThreadBudget::Lease own = ThreadBudget::process().acquire();
-        const DecodeOptions options{.maxThreads = 0, .budget = &ThreadBudget::process(), .stop = std::move(stop)};
-        return TempoEstimator::searchFile(file, options);
-    };
+    platform.estimateFile = searchFileInBackground;
     platform.maxParallel = static_cast<unsigned>(ThreadBudget::process().capacity());
-    platform.readTagTempo = [](const std::filesystem::path& file) { return tags::readTempo(file); };
-    platform.writeTagTempo = [](const std::filesystem::path& file, double bpm, const tags::WriteOptions& options) {
-        return tags::writeTempo(file, bpm, options);
-    };
+    platform.readTagTempo = fileTagReader();
+    platform.writeTagTempo = fileTagWriter();
     return platform;
 }
 
-const QStringList& FileListModel::audioExtensions()
-{
-    static const QStringList extensions{
-        QStringLiteral("wav"), QStringLiteral("wave"), QStringLiteral("aif"), QStringLiteral("aiff"),
-        QStringLiteral("aifc"), QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("aac"),
-        QStringLiteral("flac"), QStringLiteral("ogg"), QStringLiteral("oga"), QStringLiteral("opus"),
-        QStringLiteral("wv"), QStringLiteral("ape"), QStringLiteral("wma"), QStringLiteral("mka"),
-        QStringLiteral("mp4"), QStringLiteral("caf"), QStringLiteral("au"), QStringLiteral("snd"),
-        QStringLiteral("ac3"), QStringLiteral("mp2"), QStringLiteral("amr"), QStringLiteral("3gp"),
-        QStringLiteral("webm")};
-    return extensions;
-}
-
 FileListModel::FileListModel(FileListPlatform platform, QObject* parent)
-    : QAbstractListModel(parent), platform_(std::move(platform)), pool_(std::make_unique<QThreadPool>()),
-      tagPool_(std::make_unique<QThreadPool>())
+    : QAbstractListModel(parent), readsTags_(static_cast<bool>(platform.readTagTempo)),
+      jobs_(FileJobs::ownPools({std::move(platform.estimateFile), std::move(platform.readTagTempo),
+                                std::move(platform.writeTagTempo)},
+                               platform.maxParallel))
 {
-    pool_->setMaxThreadCount(static_cast<int>(std::max(1u, platform_.maxParallel)));
-    tagPool_->setMaxThreadCount(static_cast<int>(std::max(1u, platform_.maxParallel)));
     // Whether tags can be written follows the analyses.
     connect(this, &FileListModel::progressChanged, this, &FileListModel::tagsChanged);
 }
 
-FileListModel::~FileListModel()
-{
-    tagGeneration_->fetch_add(1);
-    tagPool_->clear();
-    tagPool_->waitForDone();
-    cancelAll();
-    // Running analyses finish here; what they post back finds no model.
-    pool_->waitForDone();
-}
+// The jobs drop what waits and wait for what runs; what that posts back
+// finds no model.
+FileListModel::~FileListModel() = default;
 
 int FileListModel::rowCount(const QModelIndex& parent) const
 {
@@ -143,17 +65,17 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return static_cast<int>(row.state);
     case StateTextRole:
         switch (row.state) {
-        case RowState::waiting:
+        case RowState::Waiting:
             return tr("Waiting");
-        case RowState::analysing:
+        case RowState::Analysing:
             return tr("Analysing…");
-        case RowState::done:
+        case RowState::Done:
             return QString();
-        case RowState::noBeat:
+        case RowState::NoBeat:
             return tr("No steady beat");
-        case RowState::error:
+        case RowState::Error:
             return row.error;
-        case RowState::stopped:
+        case RowState::Stopped:
             return tr("Stopped");
         }
         return {};
@@ -163,6 +85,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return row.tagOutcome;
     case TagFailedRole:
         return row.tagFailed;
+    case HasTempoRole:
+        return row.result.has_value();
     default:
         return {};
     }
@@ -179,20 +103,13 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {StateTextRole, "stateText"},
             {ErrorRole, "error"},
             {TagOutcomeRole, "tagOutcome"},
-            {TagFailedRole, "tagFailed"}};
+            {TagFailedRole, "tagFailed"},
+            {HasTempoRole, "hasTempo"}};
 }
 
 void FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
 {
-    std::vector<Found> found;
-    for (const auto& path : paths) {
-        std::error_code error;
-        if (std::filesystem::is_directory(path, error))
-            findAudioFiles(path, found);
-        else
-            found.push_back({path, realLocation(path)});
-    }
-    addFound(std::move(found));
+    addFound(findAudioFiles(paths));
     emit progressChanged();
 }
 
@@ -205,48 +122,12 @@ void FileListModel::addUrls(const QList<QUrl>& urls)
     addPaths(paths);
 }
 
-void FileListModel::findAudioFiles(const std::filesystem::path& folder, std::vector<Found>& found)
-{
-    namespace fs = std::filesystem;
-    // Folders already walked, by their real location: a link back up the
-    // tree would otherwise be walked for ever.
-    std::set<fs::path> walked;
-    std::vector<fs::path> pending{folder};
-    while (!pending.empty()) {
-        const fs::path current = pending.back();
-        pending.pop_back();
-        std::error_code error;
-        const fs::path real = fs::canonical(current, error);
-        if (error || !walked.insert(real).second)
-            continue;
-        // The kinds of the entries come with the listing: no look-up per
-        // file unless it is a link.
-        std::vector<fs::directory_entry> entries;
-        for (fs::directory_iterator it(current, error), end; !error && it != end; it.increment(error))
-            entries.push_back(*it);
-        std::sort(entries.begin(), entries.end());
-        std::vector<fs::path> subfolders;
-        for (const auto& entry : entries) {
-            if (isHidden(entry.path()))
-                continue;
-            std::error_code kindError;
-            if (entry.is_directory(kindError))
-                subfolders.push_back(entry.path());
-            else if (entry.is_regular_file(kindError) && hasAudioExtension(entry.path()))
-                found.push_back({entry.path(), entry.is_symlink(kindError)
-                                                   ? realLocation(entry.path())
-                                                   : fromPath(real / entry.path().filename())});
-        }
-        pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
-    }
-}
-
-void FileListModel::addFound(std::vector<Found> found)
+void FileListModel::addFound(std::vector<FoundFile> found)
 {
     // A thousand files dropped at once are one insertion for the view, not a
     // thousand: the main thread stays free to draw.
-    std::vector<Found> added;
-    for (Found& file : found) {
+    std::vector<FoundFile> added;
+    for (FoundFile& file : found) {
         if (known_.contains(file.key))
             continue;
         known_.insert(file.key, 0);
@@ -256,7 +137,7 @@ void FileListModel::addFound(std::vector<Found> found)
         return;
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
-    for (Found& file : added) {
+    for (FoundFile& file : added) {
         Row row;
         row.id = nextId_++;
         auto name = file.file.filename();
@@ -271,84 +152,49 @@ void FileListModel::addFound(std::vector<Found> found)
         queue(rows_[i]);
 }
 
-struct FileListModel::Job {
-    std::uint64_t id;
-    std::filesystem::path file;
-    std::shared_ptr<const std::atomic<std::uint64_t>> generation;
-    std::uint64_t queuedIn; // the generation when queued
-    FileListPlatform::FileEstimator estimateFile;
-    std::stop_token stop;
-    QPointer<FileListModel> model;
-    TagTempoReader readTagTempo = {};
-};
-
-void FileListModel::queue(Row& row)
+void FileListModel::queue(const Row& row)
 {
-    Job job{row.id,
-            row.path,
-            generation_,
-            generation_->load(),
-            platform_.estimateFile,
-            running_.get_token(),
-            QPointer<FileListModel>(this)};
-    job.readTagTempo = platform_.readTagTempo;
-    pool_->start([job = std::move(job)] {
-        if (job.generation->load() != job.queuedIn)
-            return;
-        onMainThread(job.model, [id = job.id](FileListModel& model) { model.started(id); });
-        std::optional<RangedResults> results;
-        std::optional<QString> error;
-        bool stopped = false;
-        try {
-            // Only the results are kept, not the search: a list may hold thousands.
-            if (const auto search = job.estimateFile(job.file, job.stop))
-                results.emplace(*search);
-        } catch (const AnalysisCancelled&) {
-            stopped = true;
-        } catch (const std::exception& failure) {
-            error = QString::fromUtf8(failure.what());
-        } catch (...) {
-            error = notAudioText;
-        }
-        if (stopped) {
-            onMainThread(job.model, [id = job.id](FileListModel& model) { model.stoppedWhileRunning(id); });
-            return;
-        }
-        // Beside the analysis, so that a write of the tempo can say which
-        // files hold a different one; arrives before the result.
-        if (results && job.readTagTempo)
-            onMainThread(job.model, [id = job.id, tempo = readTagTempoQuietly(job.readTagTempo, job.file)](
-                                        FileListModel& model) { model.tagRead(id, tempo); });
-        onMainThread(job.model, [id = job.id, results, error = std::move(error)](FileListModel& model) mutable {
-            model.finished(id, results, std::move(error));
-        });
-    });
+    const QPointer<QObject> self(this);
+    jobs_->analyse(
+        row.path, self, [this, id = row.id] { started(id); },
+        [this, id = row.id](const AnalysisOutcome& outcome) {
+            if (outcome.stopped)
+                stoppedWhileRunning(id);
+            else
+                finished(id, outcome);
+        },
+        readsTags_);
 }
 
 void FileListModel::started(std::uint64_t id)
 {
     const int row = rowOf(id);
-    if (row < 0 || rows_[static_cast<std::size_t>(row)].state != RowState::waiting)
+    if (row < 0 || rows_[static_cast<std::size_t>(row)].state != RowState::Waiting)
         return;
-    rows_[static_cast<std::size_t>(row)].state = RowState::analysing;
+    rows_[static_cast<std::size_t>(row)].state = RowState::Analysing;
     changed(row);
 }
 
-void FileListModel::finished(std::uint64_t id, std::optional<RangedResults> results, std::optional<QString> error)
+void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
 {
     const int position = rowOf(id);
     if (position < 0)
         return; // cleared meanwhile
     Row& row = rows_[static_cast<std::size_t>(position)];
-    if (error) {
-        row.state = RowState::error;
-        row.error = *error;
+    if (outcome.error) {
+        row.state = RowState::Error;
+        row.error = *outcome.error;
     } else {
-        row.results = results;
+        // Only the results are kept, not the search: a list may hold thousands.
+        if (outcome.search)
+            row.results.emplace(*outcome.search);
         row.result = ranged(row.results);
-        row.state = row.results ? RowState::done : RowState::noBeat;
+        row.state = row.results ? RowState::Done : RowState::NoBeat;
         if (!row.results)
-            row.error = noBeatText;
+            row.error = noSteadyBeatText();
+        // Read beside the analysis, so that a write of the tempo can say
+        // which files hold a different one.
+        row.tagTempo = outcome.tagTempo;
     }
     ++analysed_;
     changed(position);
@@ -373,30 +219,22 @@ void FileListModel::changed(int row)
     emit dataChanged(at, at);
 }
 
-void FileListModel::cancelAll()
-{
-    generation_->fetch_add(1);
-    running_.request_stop();
-    running_ = std::stop_source();
-}
-
 void FileListModel::stoppedWhileRunning(std::uint64_t id)
 {
     const int position = rowOf(id);
     if (position < 0)
         return; // cleared meanwhile
-    rows_[static_cast<std::size_t>(position)].state = RowState::stopped;
+    rows_[static_cast<std::size_t>(position)].state = RowState::Stopped;
     changed(position);
     emit progressChanged();
 }
 
 void FileListModel::stop()
 {
-    cancelAll();
-    pool_->clear();
+    jobs_->dropAnalyses();
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        if (rows_[i].state == RowState::waiting) {
-            rows_[i].state = RowState::stopped;
+        if (rows_[i].state == RowState::Waiting) {
+            rows_[i].state = RowState::Stopped;
             changed(static_cast<int>(i));
         }
     }
@@ -405,11 +243,10 @@ void FileListModel::stop()
 
 void FileListModel::clear()
 {
-    cancelAll();
-    pool_->clear();
-    tagGeneration_->fetch_add(1);
-    tagPool_->clear();
+    jobs_->dropAnalyses();
+    jobs_->dropTagWrites();
     tagWrites_ = 0;
+    setSelectedRow(-1);
     beginResetModel();
     rows_.clear();
     index_.clear();
@@ -421,6 +258,9 @@ void FileListModel::clear()
 
 void FileListModel::sort(SortKey key)
 {
+    std::optional<std::uint64_t> selectedId;
+    if (selected_ >= 0)
+        selectedId = rows_[static_cast<std::size_t>(selected_)].id;
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     std::vector<std::uint64_t> persistentIds;
@@ -446,14 +286,17 @@ void FileListModel::sort(SortKey key)
         after.push_back(index(rowOf(id)));
     changePersistentIndexList(before, after);
     emit layoutChanged();
+    if (selectedId)
+        setSelectedRow(rowOf(*selectedId));
 }
 
-int FileListModel::sortBy(int key, int keep)
+void FileListModel::setSelectedRow(int row)
 {
-    const bool kept = keep >= 0 && keep < rowCount();
-    const std::uint64_t id = kept ? rows_[static_cast<std::size_t>(keep)].id : 0;
-    sort(static_cast<SortKey>(std::clamp(key, 0, 2)));
-    return kept ? rowOf(id) : -1;
+    const int selected = row >= 0 && row < rowCount() ? row : -1;
+    if (selected == selected_)
+        return;
+    selected_ = selected;
+    emit selectedRowChanged();
 }
 
 void FileListModel::setTempoRange(std::optional<TempoRange> range)
@@ -477,40 +320,13 @@ std::optional<TempoEstimator::Result> FileListModel::ranged(const std::optional<
 bool FileListModel::working() const
 {
     return std::any_of(rows_.begin(), rows_.end(), [](const Row& row) {
-        return row.state == RowState::waiting || row.state == RowState::analysing;
+        return row.state == RowState::Waiting || row.state == RowState::Analysing;
     });
 }
 
 QString FileListModel::progressText() const
 {
     return tr("%1 of %2 analysed").arg(analysed_).arg(rowCount());
-}
-
-QString FileListModel::table(QChar separator) const
-{
-    QString text;
-    const QStringList header{tr("File"), tr("Tempo"), tr("Confidence"), tr("Path")};
-    for (qsizetype i = 0; i < header.size(); ++i)
-        text += (i ? QString(separator) : QString()) + field(header[i], separator);
-    text += QLatin1Char('\n');
-    for (const Row& row : rows_) {
-        const QString tempo = row.result ? QString::number(row.result->bpm, 'f', 1) : QString();
-        const QString label = row.result ? QString::fromUtf8(confidenceText(confidenceLevel(row.result->confidence)).data())
-                                         : row.error;
-        text += field(row.name, separator) + separator + tempo + separator + field(label, separator) + separator +
-                field(fromPath(row.path), separator) + QLatin1Char('\n');
-    }
-    return text;
-}
-
-QString FileListModel::tsvText() const
-{
-    return table(QLatin1Char('\t'));
-}
-
-QString FileListModel::csvText() const
-{
-    return table(QLatin1Char(','));
 }
 
 std::optional<TempoEstimator::Result> FileListModel::result(int row) const
@@ -535,91 +351,10 @@ std::filesystem::path FileListModel::path(int row) const
     return rows_.at(static_cast<std::size_t>(row)).path;
 }
 
-void FileListModel::tagRead(std::uint64_t id, std::optional<double> tempo)
+std::optional<QString> FileListModel::error(int row) const
 {
-    const int position = rowOf(id);
-    if (position >= 0)
-        rows_[static_cast<std::size_t>(position)].tagTempo = tempo;
-}
-
-bool FileListModel::canWriteTags() const
-{
-    return !working() && !writingTags() &&
-           std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.result.has_value(); });
-}
-
-int FileListModel::tagChangeCount() const
-{
-    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
-        return row.result && !tagHolds(row.tagTempo, row.result->bpm);
-    }));
-}
-
-int FileListModel::tagConflictCount() const
-{
-    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
-        return row.result && tagHoldsOther(row.tagTempo, row.result->bpm);
-    }));
-}
-
-QString FileListModel::tagWriteQuestion() const
-{
-    const int changes = tagChangeCount();
-    const int conflicts = tagConflictCount();
-    if (changes == 0)
-        return tr("Every file's tags already hold its tempo.");
-    QStringList question{changes == 1 ? tr("Write the tempo to 1 file?")
-                                      : tr("Write the tempo to %1 files?").arg(changes)};
-    if (conflicts == 1 && changes == 1)
-        question << tr("It already holds a different tempo.");
-    else if (conflicts == 1)
-        question << tr("1 of them already holds a different tempo.");
-    else if (conflicts > 1)
-        question << tr("%1 of them already hold a different tempo.").arg(conflicts);
-    return question.join(QLatin1Char(' '));
-}
-
-void FileListModel::writeTags(bool overwrite)
-{
-    if (!canWriteTags())
-        return;
-    const std::uint64_t generation = tagGeneration_->load();
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        Row& row = rows_[i];
-        if (!row.result)
-            continue;
-        row.tagOutcome = tr("Writing tags…");
-        row.tagFailed = false;
-        ++tagWrites_;
-        changed(static_cast<int>(i));
-        tagPool_->start([write = platform_.writeTagTempo, file = row.path, bpm = row.result->bpm, overwrite,
-                         id = row.id, current = tagGeneration_, generation, model = QPointer<FileListModel>(this)] {
-            if (current->load() != generation)
-                return;
-            TagWriteReport report = writeTagTempo(write, file, bpm, overwrite);
-            onMainThread(model, [id, generation, report = std::move(report)](FileListModel& list) {
-                list.tagWritten(id, generation, report);
-            });
-        });
-    }
-    emit tagsChanged();
-}
-
-void FileListModel::tagWritten(std::uint64_t id, std::uint64_t generation, const TagWriteReport& report)
-{
-    if (generation != tagGeneration_->load())
-        return; // cleared meanwhile
-    const int position = rowOf(id);
-    if (position >= 0) {
-        Row& row = rows_[static_cast<std::size_t>(position)];
-        row.tagOutcome = report.text;
-        row.tagFailed = report.failed;
-        if (!report.failed)
-            row.tagTempo = report.tagTempo;
-        changed(position);
-    }
-    if (--tagWrites_ == 0)
-        emit tagsChanged();
+    const QString& error = rows_.at(static_cast<std::size_t>(row)).error;
+    return error.isEmpty() ? std::nullopt : std::optional<QString>(error);
 }
 
 } // namespace quintrel

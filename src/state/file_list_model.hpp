@@ -8,6 +8,8 @@
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo_range.hpp"
+#include "state/audio_files.hpp"
+#include "state/file_jobs.hpp"
 #include "state/ranged_results.hpp"
 #include "state/window_tags.hpp"
 
@@ -17,26 +19,18 @@
 #include <QStringList>
 #include <QUrl>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <vector>
-
-class QThreadPool;
 
 namespace quintrel {
 
 struct FileListPlatform {
-    // One file's analysis, run on a worker thread; none: no steady beat.
-    // Throws an error whose what() is the text shown to the user.
-    // Ends soon, by throwing AnalysisCancelled, once the token's stop is
-    // requested (the list was stopped or cleared).
-    using FileEstimator =
-        std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&, std::stop_token)>;
+    // One file's analysis (see FileEstimator); asked to stop when the list
+    // is stopped or cleared.
     FileEstimator estimateFile;
     // Files analysed at once, and files whose tags are written at once.
     unsigned maxParallel = 1;
@@ -45,9 +39,8 @@ struct FileListPlatform {
     TagTempoReader readTagTempo;
     TagTempoWriter writeTagTempo;
 
-    // TempoEstimator::searchFile holding one thread of the process's budget
-    // per file, as many files at once as the budget has threads; the real
-    // tags::readTempo and tags::writeTempo.
+    // searchFileInBackground, as many files at once as the process's
+    // thread budget has threads; the real tags::readTempo and tags::writeTempo.
     static FileListPlatform system();
 };
 
@@ -62,9 +55,13 @@ class FileListModel : public QAbstractListModel {
     // Some row has a tempo, and no file is being analysed or written.
     Q_PROPERTY(bool canWriteTags READ canWriteTags NOTIFY tagsChanged)
     Q_PROPERTY(bool writingTags READ writingTags NOTIFY tagsChanged)
+    // The row the window shows in the read-out, -1 for none. It follows its
+    // file when the rows are sorted, and is -1 again once they are cleared.
+    Q_PROPERTY(int selectedRow READ selectedRow WRITE setSelectedRow NOTIFY selectedRowChanged)
 
 public:
-    enum class RowState { waiting, analysing, done, noBeat, error, stopped };
+    // Capitalised, as QML reads enum values.
+    enum class RowState { Waiting, Analysing, Done, NoBeat, Error, Stopped };
     Q_ENUM(RowState)
     enum class SortKey { name, tempo, confidence };
     Q_ENUM(SortKey)
@@ -74,16 +71,13 @@ public:
         BpmRole,             // double, or a null QVariant without a tempo
         ConfidenceRole,      // double, or null
         ConfidenceLabelRole, // "Steady beat"..., or "" without a tempo
-        StateRole,           // RowState as an int
+        StateRole,           // RowState
         StateTextRole,       // "Waiting", "Analysing…", "No steady beat", the error...
         ErrorRole,           // the error's text, or ""
         TagOutcomeRole,      // what writing tags did to the file, or ""
         TagFailedRole,       // bool: that outcome is an error
+        HasTempoRole,        // bool: the row has a tempo, and a confidence
     };
-
-    // The extensions, lower case without the dot, of the files a folder
-    // gives to the list.
-    static const QStringList& audioExtensions();
 
     explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);
     ~FileListModel() override;
@@ -101,10 +95,12 @@ public:
     Q_INVOKABLE void stop();
     // Empties the list; analyses under way are dropped.
     Q_INVOKABLE void clear();
+    // The selected row follows its file.
     Q_INVOKABLE void sort(quintrel::FileListModel::SortKey key);
-    // Sorts by the key's index in SortKey; returns where row `keep` went
-    // (-1 for none), so that a selection can follow its file.
-    Q_INVOKABLE int sortBy(int key, int keep);
+
+    int selectedRow() const { return selected_; }
+    // A row out of range selects none.
+    void setSelectedRow(int row);
 
     // Applies to every row from now on, the finished ones included. A range
     // that is not offered (offeredTempoRanges) shows each search's own tempo.
@@ -126,6 +122,8 @@ public:
     const std::optional<RangedResults>& rangedResults(int row) const;
     RowState state(int row) const;
     std::filesystem::path path(int row) const;
+    // What went wrong with a row's file, none while under way or with a tempo.
+    std::optional<QString> error(int row) const;
 
     // Writing the rows' tempos into their files' tags, as whole numbers:
     // the files a write would change (their tags hold another tempo or
@@ -147,13 +145,14 @@ signals:
     void progressChanged();
     // canWriteTags or writingTags may have changed.
     void tagsChanged();
+    void selectedRowChanged();
 
 private:
     struct Row {
         std::uint64_t id = 0;
         std::filesystem::path path;
         QString name;
-        RowState state = RowState::waiting;
+        RowState state = RowState::Waiting;
         std::optional<RangedResults> results;
         std::optional<TempoEstimator::Result> result; // results under the range
         QString error;
@@ -163,49 +162,31 @@ private:
         QString tagOutcome;
         bool tagFailed = false;
     };
-    struct Job;
 
-    // A file to add, and what tells it apart: its real location.
-    struct Found {
-        std::filesystem::path file;
-        QString key;
-    };
-    // Appends the audio files in a folder and its subfolders, depth first in
-    // name order, subfolders after the files beside them; hidden ones and
-    // symbolic-link loops left out.
-    static void findAudioFiles(const std::filesystem::path& folder, std::vector<Found>& found);
     // Adds the files not listed yet, in one insertion, and queues them.
-    void addFound(std::vector<Found> found);
-    void queue(Row& row);
+    void addFound(std::vector<FoundFile> found);
+    void queue(const Row& row);
     void started(std::uint64_t id);
-    void finished(std::uint64_t id, std::optional<RangedResults> results, std::optional<QString> error);
+    void finished(std::uint64_t id, const AnalysisOutcome& outcome);
     void stoppedWhileRunning(std::uint64_t id);
     int rowOf(std::uint64_t id) const;
     void reindex();
     void changed(int row);
     std::optional<TempoEstimator::Result> ranged(const std::optional<RangedResults>& results) const;
     QString table(QChar separator) const;
-    void cancelAll();
-    void tagRead(std::uint64_t id, std::optional<double> tempo);
-    void tagWritten(std::uint64_t id, std::uint64_t generation, const TagWriteReport& report);
+    void tagWritten(std::uint64_t id, const TagWriteReport& report);
 
-    FileListPlatform platform_;
-    std::unique_ptr<QThreadPool> pool_;
+    bool readsTags_;
+    std::unique_ptr<FileJobs> jobs_;
     std::vector<Row> rows_;
     QHash<std::uint64_t, int> index_;      // row id -> position
     QHash<QString, std::uint64_t> known_;  // canonical path -> row id
-    // Counts stops and clears; a job queued before the latest one does not start.
-    std::shared_ptr<std::atomic<std::uint64_t>> generation_ = std::make_shared<std::atomic<std::uint64_t>>(0);
-    // Stopped with every stop and clear: the analyses under way end between stretches.
-    std::stop_source running_;
     std::uint64_t nextId_ = 1;
     int analysed_ = 0;
+    int selected_ = -1;
     std::optional<TempoRange> range_;
-    // Tag writes: their own pool, the writes under way, and a count of
-    // clears, so that a write queued before a clear does not start.
-    std::unique_ptr<QThreadPool> tagPool_;
+    // Tag writes under way.
     int tagWrites_ = 0;
-    std::shared_ptr<std::atomic<std::uint64_t>> tagGeneration_ = std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 } // namespace quintrel

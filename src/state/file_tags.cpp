@@ -1,149 +1,77 @@
-// The analysed file's tags: the tempo they hold, and writing the shown tempo
-// into them. Reads and writes run on the pool; their outcomes are shown on
-// the main thread, only while the same file is open.
+// The shown file's tags, read and written through the file jobs.
 
 #include "state/file_tags.hpp"
 
-#include "state/main_thread.hpp"
-#include "state/qt_values.hpp"
+#include "state/file_jobs.hpp"
 #include "state/window_tags.hpp"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QPointer>
-#include <QThreadPool>
-
-#include <utility>
 
 namespace quintrel {
 
-void TempoStore::connectFileTags()
-{
-    // What a write would do follows the shown tempo and the analysis.
-    connect(this, &TempoStore::readoutChanged, this, &TempoStore::tagsChanged);
-    connect(this, &TempoStore::analysingChanged, this, &TempoStore::tagsChanged);
-}
+FileTags::FileTags(FileJobs& jobs) : jobs_(jobs) {}
 
-const std::optional<double>& TempoStore::tagTempo() const
+void FileTags::open(const std::filesystem::path& file)
 {
-    return tags_->tempo;
-}
-
-bool TempoStore::writingTags() const
-{
-    return tags_->writing;
-}
-
-const std::optional<QString>& TempoStore::tagMessage() const
-{
-    return tags_->message;
-}
-
-const std::optional<QString>& TempoStore::tagError() const
-{
-    return tags_->error;
-}
-
-bool TempoStore::canWriteTags() const
-{
-    return source() == Source::file && fileResult() && bpm() && !analysing() && !tags_->writing &&
-           !tags_->file.empty();
-}
-
-QString TempoStore::tagWriteText() const
-{
-    const auto shown = bpm();
-    return shown ? tagTextFor(*shown) : QString();
-}
-
-bool TempoStore::tagWriteAsks() const
-{
-    const auto shown = bpm();
-    return shown && tagHoldsOther(tags_->tempo, *shown);
-}
-
-void TempoStore::beginFileTags(const std::filesystem::path& file)
-{
-    FileTags& tags = *tags_;
-    tags.file = file;
-    const auto generation = ++tags.generation;
-    tags.tempo.reset();
-    tags.reading = true;
-    tags.writing = false;
-    tags.message.reset();
-    tags.error.reset();
+    file_ = file;
+    const auto generation = ++generation_;
+    tempo_.reset();
+    reading_ = true;
+    writing_ = false;
+    message_.reset();
+    error_.reset();
     emit tagsChanged();
-
-    QThreadPool::globalInstance()->start([read = tags.read, file, generation, self = QPointer<TempoStore>(this)] {
-        const std::optional<double> tempo = readTagTempoQuietly(read, file);
-        onMainThread(self, [generation, tempo](TempoStore& store) { store.finishTagRead(generation, tempo); });
+    jobs_.readTag(file, QPointer<QObject>(this), [this, generation](std::optional<double> tempo) {
+        finishRead(generation, tempo);
     });
 }
 
-void TempoStore::finishTagRead(std::uint64_t generation, std::optional<double> tempo)
+void FileTags::close()
 {
-    if (generation != tags_->generation || !tags_->reading)
-        return;
-    tags_->reading = false;
-    tags_->tempo = tempo;
+    file_.clear();
+    ++generation_;
+    tempo_.reset();
+    reading_ = false;
+    writing_ = false;
+    message_.reset();
+    error_.reset();
     emit tagsChanged();
 }
 
-void TempoStore::writeTempoToFile(bool overwrite)
+void FileTags::finishRead(std::uint64_t generation, std::optional<double> tempo)
 {
-    if (!canWriteTags())
+    if (generation != generation_ || !reading_)
         return;
-    FileTags& tags = *tags_;
-    tags.reading = false;
-    tags.writing = true;
-    tags.message.reset();
-    tags.error.reset();
+    reading_ = false;
+    tempo_ = tempo;
     emit tagsChanged();
-
-    QThreadPool::globalInstance()->start([write = tags.write, file = tags.file, bpm = *bpm(), overwrite,
-                                          generation = tags.generation, self = QPointer<TempoStore>(this)] {
-        TagWriteReport report = writeTagTempo(write, file, bpm, overwrite);
-        onMainThread(self, [generation, report = std::move(report)](TempoStore& store) {
-            store.finishTagWrite(generation, report);
-        });
-    });
 }
 
-void TempoStore::finishTagWrite(std::uint64_t generation, const TagWriteReport& report)
+void FileTags::write(double bpm, bool overwrite)
 {
-    FileTags& tags = *tags_;
-    if (generation != tags.generation)
+    if (file_.empty() || writing_)
         return;
-    tags.writing = false;
+    reading_ = false;
+    writing_ = true;
+    message_.reset();
+    error_.reset();
+    emit tagsChanged();
+    jobs_.writeTag(file_, bpm, overwrite, QPointer<QObject>(this),
+                   [this, generation = generation_](const TagWriteReport& report) { finishWrite(generation, report); });
+}
+
+void FileTags::finishWrite(std::uint64_t generation, const TagWriteReport& report)
+{
+    if (generation != generation_)
+        return;
+    writing_ = false;
     if (report.failed) {
-        tags.error = report.text;
+        error_ = report.text;
     } else {
-        tags.message = report.text;
-        tags.tempo = report.tagTempo;
+        message_ = report.text;
+        tempo_ = report.tagTempo;
     }
     emit tagsChanged();
-}
-
-QVariant TempoStore::tagTempoVariant() const
-{
-    return tags_->tempo ? QVariant(*tags_->tempo) : QVariant();
-}
-
-QVariant TempoStore::tagNoteVariant() const
-{
-    if (!tags_->tempo)
-        return {};
-    return QStringLiteral("Tags say %1").arg(QString::fromStdString(tags::displayTempo(*tags_->tempo)));
-}
-
-QVariant TempoStore::tagMessageVariant() const
-{
-    return toVariant(tags_->message);
-}
-
-QVariant TempoStore::tagErrorVariant() const
-{
-    return toVariant(tags_->error);
 }
 
 } // namespace quintrel

@@ -1,7 +1,11 @@
 #pragma once
-// The store's view of the analysed file's tags. Internal to src/state.
+// The shown file's tags: the tempo they hold, read when the file is opened,
+// and writing a tempo into them. Reads and writes run in the background;
+// their outcomes are shown only while the same file is open. Lives on the
+// main thread.
 
-#include "state/tempo_store.hpp"
+#include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <filesystem>
@@ -9,22 +13,50 @@
 
 namespace quintrel {
 
-struct TempoStore::FileTags {
-    StorePlatform::TagReader read;
-    StorePlatform::TagWriter write;
+class FileJobs;
+struct TagWriteReport;
 
-    // The file of the latest analyse(), and a count of them: a read or a
-    // write that finishes after another file was opened is not shown.
-    std::filesystem::path file;
-    std::uint64_t generation = 0;
+class FileTags : public QObject {
+    Q_OBJECT
 
-    std::optional<double> tempo;
+public:
+    explicit FileTags(FileJobs& jobs);
+
+    // Forgets the tags shown and reads the file's.
+    void open(const std::filesystem::path& file);
+    // No file: nothing to show or write; reads and writes under way are not shown.
+    void close();
+
+    bool hasFile() const { return !file_.empty(); }
+    const std::optional<double>& tempo() const { return tempo_; }
+    bool writing() const { return writing_; }
+    // What the last write did, or why it failed.
+    const std::optional<QString>& message() const { return message_; }
+    const std::optional<QString>& error() const { return error_; }
+
+    // Writes bpm, a whole number, into the open file's tags; replaces a
+    // different tempo there only with overwrite.
+    void write(double bpm, bool overwrite);
+
+signals:
+    void tagsChanged();
+
+private:
+    void finishRead(std::uint64_t generation, std::optional<double> tempo);
+    void finishWrite(std::uint64_t generation, const TagWriteReport& report);
+
+    FileJobs& jobs_;
+    // The open file, and a count of the files opened: a read or a write that
+    // finishes after another file was opened is not shown.
+    std::filesystem::path file_;
+    std::uint64_t generation_ = 0;
+    std::optional<double> tempo_;
     // The file's tags are still being read; a write started meanwhile knows
     // better than the read, whenever that ends.
-    bool reading = false;
-    bool writing = false;
-    std::optional<QString> message;
-    std::optional<QString> error;
+    bool reading_ = false;
+    bool writing_ = false;
+    std::optional<QString> message_;
+    std::optional<QString> error_;
 };
 
 } // namespace quintrel

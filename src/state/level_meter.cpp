@@ -1,3 +1,5 @@
+// The level meter's scale.
+
 #include "state/level_meter.hpp"
 
 #include <algorithm>

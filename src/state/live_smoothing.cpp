@@ -1,3 +1,5 @@
+// Smoothing live estimates into a steady read-out.
+
 #include "state/live_smoothing.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A search's result under each offered range, worked out once.
+
 #include "state/ranged_results.hpp"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The read-out's texts, free of the locale.
+
 #include "state/readout.hpp"
 
 #include <array>
@@ -17,7 +19,7 @@ std::string fixed(double value, int decimals)
 }
 } // namespace
 
-std::string tempoText(std::optional<double> bpm)
+std::string readoutTempoText(std::optional<double> bpm)
 {
     if (!bpm)
         return "\u2013 \u2013 \u2013";

@@ -12,7 +12,7 @@ namespace quintrel {
 
 // One decimal with a full stop, no grouping ("120.0"); "– – –" (en dashes)
 // when there is no tempo.
-std::string tempoText(std::optional<double> bpm);
+std::string readoutTempoText(std::optional<double> bpm);
 
 // "Confidence 73%": the confidence as a whole percentage, not clamped.
 std::string confidenceTooltip(double confidence);

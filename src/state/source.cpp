@@ -1,3 +1,5 @@
+// The sources' stored names.
+
 #include "state/source.hpp"
 
 namespace quintrel {

@@ -1,9 +1,13 @@
 // The store's properties as QML reads them: optional and non-Qt values as
 // QVariants, the pickers' names and indexes.
 
+#include "state/file_part.hpp"
+#include "state/live_part.hpp"
 #include "state/qt_values.hpp"
+#include "state/range_setting.hpp"
 #include "state/readout.hpp"
-#include "state/store_state.hpp"
+#include "state/tap_part.hpp"
+#include "state/tempo_store.hpp"
 
 #include <QVariantMap>
 
@@ -43,35 +47,36 @@ QVariant TempoStore::confidenceVariant() const
 
 int TempoStore::tapCount() const
 {
-    return static_cast<int>(state_->tap.taps.size());
+    return taps_->count();
 }
 
 QVariant TempoStore::fileNameVariant() const
 {
-    return toVariant(state_->fileName);
+    return toVariant(fileName());
 }
 
 QVariant TempoStore::fileResultVariant() const
 {
-    return toVariant(state_->fileResult);
+    return toVariant(fileResult());
 }
 
 QVariant TempoStore::fileErrorVariant() const
 {
-    return toVariant(state_->fileError);
+    return toVariant(fileError());
 }
 
 QVariantList TempoStore::devicesVariant() const
 {
     QVariantList list;
-    for (const InputDevice& device : state_->devices)
+    for (const InputDevice& device : devices())
         list.push_back(toVariantMap(device));
     return list;
 }
 
 QVariant TempoStore::deviceIDVariant() const
 {
-    return state_->deviceID ? QVariant(*state_->deviceID) : QVariant();
+    const auto id = deviceID();
+    return id ? QVariant(*id) : QVariant();
 }
 
 void TempoStore::setDeviceIDVariant(const QVariant& id)
@@ -79,6 +84,21 @@ void TempoStore::setDeviceIDVariant(const QVariant& id)
     bool isNumber = false;
     const uint value = id.toUInt(&isNumber);
     setDeviceID(id.isNull() || !isNumber ? std::nullopt : std::optional<std::uint32_t>(value));
+}
+
+int TempoStore::deviceIndex() const
+{
+    const auto id = deviceID();
+    const auto& list = devices();
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&id](const InputDevice& device) { return id && device.id == *id; });
+    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
+}
+
+void TempoStore::setDeviceIndex(int index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < devices().size())
+        setDeviceID(devices()[static_cast<std::size_t>(index)].id);
 }
 
 QVariant TempoStore::selectedDeviceVariant() const
@@ -89,7 +109,7 @@ QVariant TempoStore::selectedDeviceVariant() const
 
 int TempoStore::channelModeIndex() const
 {
-    const auto found = std::find(allChannelModes.begin(), allChannelModes.end(), state_->channelMode);
+    const auto found = std::find(allChannelModes.begin(), allChannelModes.end(), channelMode());
     return static_cast<int>(found - allChannelModes.begin());
 }
 
@@ -101,30 +121,23 @@ void TempoStore::setChannelModeIndex(int index)
 
 int TempoStore::tempoRangeIndex() const
 {
-    if (!state_->tempoRange)
-        return 0;
-    const auto& offered = offeredTempoRanges();
-    const auto found = std::find(offered.begin(), offered.end(), *state_->tempoRange);
-    return found == offered.end() ? -1 : 1 + static_cast<int>(found - offered.begin());
+    return range_->index();
 }
 
 void TempoStore::setTempoRangeIndex(int index)
 {
-    const auto& offered = offeredTempoRanges();
-    if (index == 0)
-        setTempoRange(std::nullopt);
-    else if (index > 0 && static_cast<std::size_t>(index) <= offered.size())
-        setTempoRange(offered[static_cast<std::size_t>(index - 1)]);
+    if (RangeSetting::isChoice(index))
+        setTempoRange(RangeSetting::choice(index));
 }
 
 QVariant TempoStore::liveResultVariant() const
 {
-    return toVariant(state_->liveResult);
+    return toVariant(liveResult());
 }
 
 QVariant TempoStore::inputErrorVariant() const
 {
-    return toVariant(state_->inputError);
+    return toVariant(inputError());
 }
 
 QStringList TempoStore::sourceNames()
@@ -137,15 +150,12 @@ QStringList TempoStore::sourceNames()
 
 QString TempoStore::tempoRangeName() const
 {
-    return toQString(quintrel::tempoRangeName(state_->tempoRange));
+    return range_->name();
 }
 
 QStringList TempoStore::tempoRangeNames()
 {
-    QStringList names{toQString(quintrel::tempoRangeName(std::nullopt))};
-    for (const TempoRange& range : offeredTempoRanges())
-        names.push_back(toQString(quintrel::tempoRangeName(range)));
-    return names;
+    return RangeSetting::names();
 }
 
 QStringList TempoStore::channelModeNames()
@@ -154,6 +164,30 @@ QStringList TempoStore::channelModeNames()
     for (const ChannelMode mode : allChannelModes)
         names.push_back(toQString(rawValue(mode)));
     return names;
+}
+
+QVariant TempoStore::tagTempoVariant() const
+{
+    const auto& tempo = tagTempo();
+    return tempo ? QVariant(*tempo) : QVariant();
+}
+
+QVariant TempoStore::tagNoteVariant() const
+{
+    const auto& tempo = tagTempo();
+    if (!tempo)
+        return {};
+    return QStringLiteral("Tags say %1").arg(QString::fromStdString(tags::displayTempo(*tempo)));
+}
+
+QVariant TempoStore::tagMessageVariant() const
+{
+    return toVariant(tagMessage());
+}
+
+QVariant TempoStore::tagErrorVariant() const
+{
+    return toVariant(tagError());
 }
 
 } // namespace quintrel

@@ -1,8 +1,9 @@
 #pragma once
-// The application's one state object: the chosen source, the result of each
-// source, the read-out's factor, the device choice, listening and the
-// smoothing of live estimates. Lives on the main thread; every assignment of
-// a published property emits its change signal.
+// The application's one state object, which the window binds to: the
+// read-out, taps, the file, live input and the tempo range, each a part of
+// its own that the store owns, wires together and forwards to. Lives on the
+// main thread; every assignment of a published property emits its change
+// signal.
 
 #include "analysis/tap_tempo.hpp"
 #include "analysis/tempo_estimator.hpp"
@@ -10,6 +11,7 @@
 #include "input/channel_mode.hpp"
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"
+#include "state/file_jobs.hpp"
 #include "state/source.hpp"
 #include "state/window_tags.hpp"
 #include "tags/tempo_tags.hpp"
@@ -25,18 +27,22 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <vector>
 
 class QSettings;
 
 namespace quintrel {
 
+class FileJobs;
 class FileListModel;
+class FilePart;
+class LivePart;
+class RangeSetting;
+class ReadoutPart;
+class TapPart;
 
-// What the store reaches outside itself. Every member has a working default
-// (StorePlatform::system()); tests replace what they need. The store needs
-// all of them set.
+// What the store reaches outside itself. Every member needs setting
+// (systemStorePlatform() in src/platform gives the real ones); tests replace what they need.
 struct StorePlatform {
     // Where the "source" and "tempoRange" settings live.
     std::shared_ptr<QSettings> settings;
@@ -49,31 +55,12 @@ struct StorePlatform {
     std::function<TapTime()> now;
     // The file analysis, run off the main thread: the search behind the
     // file's tempo, which the store keeps to apply the tempo range to.
-    // Throws an error whose what() is the text shown to the user. Once the
-    // token's stop is requested nobody waits for the outcome any more: it
-    // should end soon, by throwing AnalysisCancelled or otherwise.
-    using FileEstimator = std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&,
-                                                                              std::stop_token)>;
-    FileEstimator estimateFile;
-    // The real file analysis: TempoEstimator::searchFile, which stops when asked.
-    static std::optional<TempoEstimator::Search> decodeAndEstimate(const std::filesystem::path& file,
-                                                                   std::stop_token stop);
+    FileEstimator estimateFile = searchFileInBackground;
     // The tempo in a file's tags, and writing one (which decodes the file
     // twice). Both run off the main thread and throw an error whose what() is
     // the text shown to the user. The real ones unless a test replaces them.
-    using TagReader = TagTempoReader;
-    using TagWriter = TagTempoWriter;
-    TagReader readTagTempo = [](const std::filesystem::path& file) { return tags::readTempo(file); };
-    TagWriter writeTagTempo = [](const std::filesystem::path& file, double bpm, const tags::WriteOptions& options) {
-        return tags::writeTempo(file, bpm, options);
-    };
-
-    // The real ones: QSettings("Quintrel", "Quintrel"), an AudioInput on the
-    // installed backend driven by the Qt event loop, InputDevice::all() and
-    // defaultID(), access granted (Linux asks nothing), the system clock,
-    // decodeAndEstimate. Call on the main thread, with the
-    // QCoreApplication made.
-    static StorePlatform system();
+    TagTempoReader readTagTempo = fileTagReader();
+    TagTempoWriter writeTagTempo = fileTagWriter();
 };
 
 class TempoStore : public QObject {
@@ -119,6 +106,19 @@ class TempoStore : public QObject {
     // The current source's result lies in the tempo range (always without a
     // range or a result).
     Q_PROPERTY(bool inRange READ inRange NOTIFY readoutChanged)
+    // Whether each optional value above is there: views test these flags
+    // instead of comparing with null.
+    Q_PROPERTY(bool hasTempo READ hasTempo NOTIFY readoutChanged)
+    Q_PROPERTY(bool hasFileName READ hasFileName NOTIFY fileNameChanged)
+    Q_PROPERTY(bool hasFileResult READ hasFileResult NOTIFY fileResultChanged)
+    Q_PROPERTY(bool hasFileError READ hasFileError NOTIFY fileErrorChanged)
+    Q_PROPERTY(bool hasInputError READ hasInputError NOTIFY inputErrorChanged)
+    Q_PROPERTY(bool hasTagNote READ hasTagNote NOTIFY tagsChanged)
+    Q_PROPERTY(bool hasTagMessage READ hasTagMessage NOTIFY tagsChanged)
+    Q_PROPERTY(bool hasTagError READ hasTagError NOTIFY tagsChanged)
+    // The selected device's index in devices, -1 for none; setting it
+    // selects that device.
+    Q_PROPERTY(int deviceIndex READ deviceIndex WRITE setDeviceIndex NOTIFY selectedDeviceChanged)
     // The pickers' labels, in the order of the sources, of the modes and of
     // the tempo ranges.
     Q_PROPERTY(QStringList sourceNames READ sourceNames CONSTANT)
@@ -128,13 +128,7 @@ class TempoStore : public QObject {
 public:
     using Result = TempoEstimator::Result;
 
-    // Below this level, a run of missing tempos reads as no signal rather
-    // than no steady beat.
-    static constexpr float silenceLevel = 0.003f;
-    // The read-out's halving and doubling stop at these shown tempos.
-    static constexpr double lowestShownTempo = 20.0;
-    static constexpr double highestShownTempo = 400.0;
-    explicit TempoStore(StorePlatform platform = StorePlatform::system(), QObject* parent = nullptr);
+    explicit TempoStore(StorePlatform platform, QObject* parent = nullptr);
     ~TempoStore() override;
 
     // Published state. Setting source saves it and stops listening unless it
@@ -195,14 +189,16 @@ public:
     // until this one ends.
     void analyse(const std::filesystem::path& file);
     Q_INVOKABLE void analyse(const QUrl& file);
-    // Shows a listed file's outcome as the file result, as if it had just
-    // been analysed alone: its name, its tempo (or what went wrong) and
-    // factor 1. A row still under way shows its name only. Its tempo follows
-    // the offered tempo ranges; a range not offered shows the search's own.
-    Q_INVOKABLE void showListedFile(quintrel::FileListModel* list, int row);
-    // The File panel shows no file: no name, tempo or error (the list was
-    // cleared). An analysis under way is stopped and never shown.
-    Q_INVOKABLE void forgetFile();
+    // The list's selected row is the file result from now on, as if it had
+    // just been analysed alone: its name, its tempo (or what went wrong) and
+    // factor 1, again whenever the selection or that row changes. A row still
+    // under way shows its name only. Its tempo follows the offered tempo
+    // ranges; a range not offered shows the search's own. A cleared list
+    // leaves no file on show.
+    void followList(FileListModel* list);
+    // The File panel shows no file: no name, tempo, error or tags. An
+    // analysis under way is stopped and never shown.
+    void forgetFile();
     Q_INVOKABLE void toggleListening();
     Q_INVOKABLE void refreshDevices();
     Q_INVOKABLE void stopListening();
@@ -242,35 +238,7 @@ signals:
     void tagsChanged();
 
 private:
-    struct AnalysisOutcome;
-
-    void beginListening();
-    void receive(std::optional<Result> estimate);
-    void permissionAnswered(bool granted);
-    void inputFailed(const QString& message);
-    // Off the main thread: the outcome of one file's analysis, failures included.
-    static AnalysisOutcome analyseFile(const StorePlatform::FileEstimator& estimateFile,
-                                       const std::filesystem::path& file, std::stop_token stop);
-    void finishAnalysis(const AnalysisOutcome& outcome);
-    // The file's tags: forgotten and read anew for each analysed file.
-    void connectFileTags();
-    void beginFileTags(const std::filesystem::path& file);
-    void finishTagRead(std::uint64_t generation, std::optional<double> tempo);
-    void finishTagWrite(std::uint64_t generation, const TagWriteReport& report);
-    // The kept file search, or the kept results of a listed file, with the
-    // tempo range applied; none without either.
-    std::optional<Result> rangedFileResult() const;
-
-    void setFileName(std::optional<QString> name);
-    void setFileResult(std::optional<Result> result);
-    void setAnalysing(bool analysing);
-    void setFileError(std::optional<QString> message);
-    void setDevices(std::vector<InputDevice> devices);
-    void setIsListening(bool listening);
-    void setLevel(float level);
-    void setLiveResult(std::optional<Result> result);
-    void setLiveStatus(QString status);
-    void setInputError(std::optional<QString> message);
+    void connectParts();
 
     QVariant bpmVariant() const;
     QVariant confidenceVariant() const;
@@ -293,14 +261,28 @@ private:
     QVariant tagNoteVariant() const;
     QVariant tagMessageVariant() const;
     QVariant tagErrorVariant() const;
+    bool hasTempo() const { return bpm().has_value(); }
+    bool hasFileName() const { return fileName().has_value(); }
+    bool hasFileResult() const { return fileResult().has_value(); }
+    bool hasFileError() const { return fileError().has_value(); }
+    bool hasInputError() const { return inputError().has_value(); }
+    bool hasTagNote() const { return tagTempo().has_value(); }
+    bool hasTagMessage() const { return tagMessage().has_value(); }
+    bool hasTagError() const { return tagError().has_value(); }
+    int deviceIndex() const;
+    void setDeviceIndex(int index);
     static QStringList sourceNames();
     static QStringList channelModeNames();
     static QStringList tempoRangeNames();
 
-    struct State;
-    std::unique_ptr<State> state_;
-    struct FileTags;
-    std::unique_ptr<FileTags> tags_;
+    // Made in this order, released in reverse: the file jobs outlive the
+    // file, and the read-out reads every other part.
+    std::unique_ptr<FileJobs> jobs_;
+    std::unique_ptr<RangeSetting> range_;
+    std::unique_ptr<TapPart> taps_;
+    std::unique_ptr<FilePart> file_;
+    std::unique_ptr<LivePart> live_;
+    std::unique_ptr<ReadoutPart> readout_;
 };
 
 } // namespace quintrel

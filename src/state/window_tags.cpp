@@ -1,3 +1,5 @@
+// The window's tag rules: whole numbers, and what a write did in one sentence.
+
 #include "state/window_tags.hpp"
 
 #include <cmath>
@@ -12,6 +14,18 @@ constexpr int windowDecimals = 0;
 
 } // namespace
 
+TagTempoReader fileTagReader()
+{
+    return [](const std::filesystem::path& file) { return tags::readTempo(file); };
+}
+
+TagTempoWriter fileTagWriter()
+{
+    return [](const std::filesystem::path& file, double bpm, const tags::WriteOptions& options) {
+        return tags::writeTempo(file, bpm, options);
+    };
+}
+
 std::optional<double> readTagTempoQuietly(const TagTempoReader& read, const std::filesystem::path& file)
 {
     try {
@@ -23,12 +37,12 @@ std::optional<double> readTagTempoQuietly(const TagTempoReader& read, const std:
 
 QString tagTextFor(double bpm)
 {
-    return QString::fromStdString(tags::tempoText(bpm, windowDecimals));
+    return QString::fromStdString(tags::tagTempoText(bpm, windowDecimals));
 }
 
 bool tagHolds(std::optional<double> existing, double bpm)
 {
-    const auto written = tags::parseTempo(tags::tempoText(bpm, windowDecimals));
+    const auto written = tags::parseTempo(tags::tagTempoText(bpm, windowDecimals));
     return existing && written && std::abs(*written - *existing) <= 1e-9;
 }
 

@@ -19,6 +19,10 @@ using TagTempoReader = std::function<std::optional<double>(const std::filesystem
 using TagTempoWriter =
     std::function<tags::WriteOutcome(const std::filesystem::path&, double bpm, const tags::WriteOptions&)>;
 
+// The real ones: tags::readTempo and tags::writeTempo.
+TagTempoReader fileTagReader();
+TagTempoWriter fileTagWriter();
+
 // The tempo the file's tags hold; none also when they can't be read (the
 // analysis reports what is wrong with such a file). Blocking.
 std::optional<double> readTagTempoQuietly(const TagTempoReader& read, const std::filesystem::path& file);

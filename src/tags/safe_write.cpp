@@ -295,7 +295,7 @@ WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const Wri
                 rethrowAsNotAudio();
             return outcome; // notSupported
         }
-        outcome.text = tempoText(bpm, original.takesDecimals() ? options.decimals : 0);
+        outcome.text = tagTempoText(bpm, original.takesDecimals() ? options.decimals : 0);
         outcome.existing = original.tempo();
     }
     const double value = parseTempo(outcome.text).value_or(0);

@@ -29,7 +29,7 @@ public:
     bool takesDecimals() const { return field_ != Field::mp4 && field_ != Field::none; }
 
     std::optional<double> tempo() const;
-    // Puts text (as tempoText() makes it) into the field, replacing what was
+    // Puts text (as tagTempoText() makes it) into the field, replacing what was
     // there, and saves the file, keeping every other tag and frame as it was.
     // False when TagLib fails to save.
     bool writeTempo(const std::string& text);

@@ -61,7 +61,7 @@ WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const Wri
 
 // The text the tags get for bpm: "128", "128.5", "127.25". Rounded half away
 // from zero; decimals beyond 2 are treated as 2.
-std::string tempoText(double bpm, int decimals);
+std::string tagTempoText(double bpm, int decimals);
 
 // A tempo for people: "128", "127.5", "127.25" (no trailing zeros).
 std::string displayTempo(double bpm);

@@ -29,7 +29,7 @@ std::string_view trimmed(std::string_view text)
 
 } // namespace
 
-std::string tempoText(double bpm, int decimals)
+std::string tagTempoText(double bpm, int decimals)
 {
     decimals = std::clamp(decimals, 0, 2);
     const double scale = decimals == 0 ? 1.0 : decimals == 1 ? 10.0 : 100.0;
@@ -43,7 +43,7 @@ std::string tempoText(double bpm, int decimals)
 
 std::string displayTempo(double bpm)
 {
-    std::string text = tempoText(bpm, 2);
+    std::string text = tagTempoText(bpm, 2);
     while (text.back() == '0')
         text.pop_back();
     if (text.back() == '.')

@@ -1,6 +1,6 @@
 #include "ui/file_tempo_map.hpp"
 
-#include "analysis/errors.hpp"
+#include "analysis/file_search.hpp"
 
 #include <QFile>
 #include <QJSEngine>
@@ -78,25 +78,21 @@ void FileTempoMap::rebuild()
     emit changed();
 }
 
-StorePlatform::FileEstimator FileTempoMap::estimatorWithMap()
+FileEstimator FileTempoMap::estimatorWithMap()
 {
     FileTempoMap* const target = &instance();
     return [target](const std::filesystem::path& file, std::stop_token stop) {
         const std::uint64_t analysis = ++latestAnalysis;
-        AnalysisCancelled::throwIfRequested(stop);
-        DecodeOptions options;
-        options.stop = stop;
-        const Samples samples = TempoEstimator::load(file, TempoEstimator::maxFileSeconds, options);
-        AnalysisCancelled::throwIfRequested(stop);
-        TrackSearch track = searchTrack(samples);
+        TempoMapSearch map;
+        auto tempo = searchFileOnBudget(file, {.stop = std::move(stop), .map = &map});
         QMetaObject::invokeMethod(
             target,
-            [target, analysis, name = nameOf(file), map = std::move(track.map)]() mutable {
+            [target, analysis, name = nameOf(file), map = std::move(map)]() mutable {
                 if (analysis == latestAnalysis)
                     target->show(name, std::move(map));
             },
             Qt::QueuedConnection);
-        return track.tempo;
+        return tempo;
     };
 }
 

@@ -49,7 +49,7 @@ public:
     // The store's file analysis, with the map of each file that ends (and is
     // not superseded by a later one) handed to instance(). Call on the main
     // thread.
-    static StorePlatform::FileEstimator estimatorWithMap();
+    static FileEstimator estimatorWithMap();
 
 signals:
     void changed();

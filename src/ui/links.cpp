@@ -1,3 +1,5 @@
+// The links the window opens.
+
 #include "ui/links.hpp"
 
 namespace quintrel::Links {

@@ -1,5 +1,8 @@
+// The application's parts put together, and files handed in from the command line or the desktop.
+
 #include "ui/quintrel_app.hpp"
 
+#include "platform/system_platform.hpp"
 #include "ui/file_tempo_map.hpp"
 
 #include <QDir>
@@ -34,7 +37,7 @@ namespace {
 // The real platform, whose file analysis also maps the file's tempo over time.
 StorePlatform platformWithTempoMap()
 {
-    StorePlatform platform = StorePlatform::system();
+    StorePlatform platform = systemStorePlatform();
     platform.estimateFile = FileTempoMap::estimatorWithMap();
     return platform;
 }
@@ -44,6 +47,7 @@ StorePlatform platformWithTempoMap()
 AppWindow::AppWindow() : store_(platformWithTempoMap())
 {
     FileTempoMap::instance().setStore(&store_);
+    store_.followList(&files_);
     files_.setTempoRange(store_.tempoRange());
     QObject::connect(&store_, &TempoStore::tempoRangeChanged, &files_,
                      [this] { files_.setTempoRange(store_.tempoRange()); });

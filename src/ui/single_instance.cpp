@@ -1,3 +1,5 @@
+// One window per user: a later launch hands its files over a local socket and ends.
+
 #include "ui/single_instance.hpp"
 
 #include <QDataStream>

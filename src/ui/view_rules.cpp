@@ -1,6 +1,8 @@
+// The views' rules in C++: texts, colours and what shows, so that tests can reach them.
+
 #include "ui/view_rules.hpp"
 
-#include "analysis/confidence_level.hpp"
+#include "state/confidence_level.hpp"
 #include "state/level_meter.hpp"
 #include "state/readout.hpp"
 #include "ui/links.hpp"
@@ -66,9 +68,9 @@ QUrl ViewRules::donateUrl()
     return Links::donate();
 }
 
-QString ViewRules::tempoText(const QVariant& bpm)
+QString ViewRules::readoutTempoText(const QVariant& bpm)
 {
-    return text(quintrel::tempoText(number(bpm)));
+    return text(quintrel::readoutTempoText(number(bpm)));
 }
 
 bool ViewRules::showsConfidence(const QVariant& bpm, const QVariant& confidence)
@@ -168,7 +170,7 @@ void ViewRules::copyTempo(const QVariant& bpm)
         return;
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(text(quintrel::tempoText(shown)));
+    clipboard->setText(text(quintrel::readoutTempoText(shown)));
 }
 
 void ViewRules::openDonationPage()

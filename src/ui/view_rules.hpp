@@ -55,7 +55,7 @@ public:
     static QUrl donateUrl();
 
     // "120.0", or "– – –" when bpm is null (not a number).
-    Q_INVOKABLE static QString tempoText(const QVariant& bpm);
+    Q_INVOKABLE static QString readoutTempoText(const QVariant& bpm);
     // Both bpm and confidence are present.
     Q_INVOKABLE static bool showsConfidence(const QVariant& bpm, const QVariant& confidence);
     Q_INVOKABLE static QString confidenceText(double confidence);

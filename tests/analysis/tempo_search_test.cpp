@@ -30,6 +30,15 @@ struct WorkedExample {
     double confidence;
 };
 
+// Where the figures come from: bpm and confidence are what the search gave
+// for these click trains when it was written, recorded so that any change to
+// the envelope or the search that moves them shows (within 0.015 BPM and 0.01
+// of confidence). What bounds them: a perfect pulse train correlates fully
+// with itself at every whole number of beats, so its harmonic support reaches
+// fullSupport (1 + 1/2 + 1/3 + 1/4) and its confidence 1. The onset envelope
+// of a real click is a few frames wide and its beat falls between frames, so
+// the autocorrelation read at 1-4 beats stays a little under its peak: the
+// confidences lie just under 1.
 TEST(Tempo, ImpulseTrains)
 {
     const WorkedExample examples[] = {

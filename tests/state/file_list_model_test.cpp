@@ -128,7 +128,7 @@ TEST_F(FileListTest, AFileAlreadyListedIsNotAddedTwiceAndNonAudioFilesAreListedW
     EXPECT_EQ(names(), (std::vector<QString>{"a.wav", "notes.txt"}));
     ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
     const QModelIndex notes = model->index(rowNamed("notes.txt"));
-    EXPECT_EQ(model->state(notes.row()), State::error);
+    EXPECT_EQ(model->state(notes.row()), State::Error);
     EXPECT_EQ(notes.data(FileListModel::StateTextRole).toString(), "This file can't be read as audio.");
     EXPECT_EQ(model->analysedCount(), 2);
 }
@@ -160,16 +160,16 @@ TEST_F(FileListTest, EachResultLandsInItsOwnRowWhateverOrderTheAnalysesFinishIn)
 
     // c first, then a, then b: rows keep their places.
     analysis.release("c.wav");
-    ASSERT_TRUE(processEventsUntil([&] { return stateOf("c.wav") == State::done; }));
+    ASSERT_TRUE(processEventsUntil([&] { return stateOf("c.wav") == State::Done; }));
     EXPECT_EQ(model->progressText(), "1 of 3 analysed");
-    EXPECT_NE(stateOf("a.wav"), State::done);
+    EXPECT_NE(stateOf("a.wav"), State::Done);
     analysis.release("a.wav");
     analysis.release("b.wav");
     ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
 
     EXPECT_EQ(names(), (std::vector<QString>{"a.wav", "b.wav", "c.wav"}));
     EXPECT_EQ(model->result(0), (TempoEstimator::Result{120.0, 0.8}));
-    EXPECT_EQ(model->state(1), State::noBeat);
+    EXPECT_EQ(model->state(1), State::NoBeat);
     EXPECT_FALSE(model->result(1));
     EXPECT_EQ(model->result(2), (TempoEstimator::Result{90.0, 0.2}));
     EXPECT_EQ(model->index(0).data(FileListModel::ConfidenceLabelRole).toString(), "Steady beat");
@@ -185,18 +185,18 @@ TEST_F(FileListTest, StopCancelsTheFilesNotStartedAndClearEmptiesTheList)
     model = std::make_unique<FileListModel>(one);
     analysis.set("a.wav", tempo(TempoEstimator::Result{120.0, 0.8}));
     model->addPaths({dir / "a.wav", dir / "b.wav", dir / "c.wav"});
-    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::analysing; }));
+    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::Analysing; }));
 
     model->stop();
     analysis.release("a.wav");
-    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::done; }));
-    EXPECT_EQ(stateOf("b.wav"), State::stopped);
-    EXPECT_EQ(stateOf("c.wav"), State::stopped);
+    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::Done; }));
+    EXPECT_EQ(stateOf("b.wav"), State::Stopped);
+    EXPECT_EQ(stateOf("c.wav"), State::Stopped);
     EXPECT_FALSE(model->working());
     analysis.releaseAll();
     // Nothing else starts: only a.wav ever reached the estimator.
     model->addPaths({dir / "d.wav"});
-    ASSERT_TRUE(processEventsUntil([&] { return stateOf("d.wav") != State::waiting && stateOf("d.wav") != State::analysing; }));
+    ASSERT_TRUE(processEventsUntil([&] { return stateOf("d.wav") != State::Waiting && stateOf("d.wav") != State::Analysing; }));
     std::vector<std::string> started;
     for (const auto& file : analysis.files())
         started.push_back(file.filename().string());
@@ -217,11 +217,11 @@ TEST_F(FileListTest, StopAlsoEndsTheAnalysesUnderWay)
     analysis.set("b.wav", stops);
     model->addPaths({dir / "a.wav", dir / "b.wav"});
     ASSERT_TRUE(processEventsUntil(
-        [&] { return stateOf("a.wav") == State::analysing && stateOf("b.wav") == State::analysing; }));
+        [&] { return stateOf("a.wav") == State::Analysing && stateOf("b.wav") == State::Analysing; }));
 
     model->stop();
     ASSERT_TRUE(processEventsUntil(
-        [&] { return stateOf("a.wav") == State::stopped && stateOf("b.wav") == State::stopped; }));
+        [&] { return stateOf("a.wav") == State::Stopped && stateOf("b.wav") == State::Stopped; }));
     EXPECT_FALSE(model->working());
     EXPECT_EQ(model->progressText(), "0 of 2 analysed");
 }
@@ -235,12 +235,12 @@ TEST_F(FileListTest, AnAnalysisThatEndsAfterClearLeavesTheNewListAlone)
     analysis.set("a.wav", tempo(TempoEstimator::Result{120.0, 0.8}));
     analysis.set("b.wav", tempo(TempoEstimator::Result{90.0, 0.8}));
     model->addPaths({dir / "a.wav"});
-    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::analysing; }));
+    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::Analysing; }));
 
     model->clear();
     model->addPaths({dir / "b.wav"});
     analysis.releaseAll();
-    ASSERT_TRUE(processEventsUntil([&] { return stateOf("b.wav") == State::done; }));
+    ASSERT_TRUE(processEventsUntil([&] { return stateOf("b.wav") == State::Done; }));
 
     EXPECT_EQ(names(), (std::vector<QString>{"b.wav"}));
     EXPECT_EQ(model->analysedCount(), 1);
@@ -289,7 +289,7 @@ TEST_F(FileListTest, TheTempoRangeAppliesToEveryRowAndRefoldsFinishedOnes)
     analysis.set("b.wav", {search->result, {}, false, search});
     analysis.release("a.wav");
     model->addPaths({dir / "a.wav", dir / "b.wav"});
-    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::done; }));
+    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::Done; }));
 
     model->setTempoRange(TempoRange(100.0, 200.0));
     EXPECT_NEAR(model->result(0)->bpm, 160.0, 2.0);
@@ -455,7 +455,7 @@ TEST_F(WriteTagsTest, NothingIsWrittenWhileFilesAreAnalysedOrBeingWritten)
     EXPECT_FALSE(model->canWriteTags()) << "with no rows";
     model->addPaths({dir / "a.wav", dir / "b.wav"});
     analysis.release("a.wav");
-    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::done; }));
+    ASSERT_TRUE(processEventsUntil([&] { return stateOf("a.wav") == State::Done; }));
     EXPECT_FALSE(model->canWriteTags()) << "while b.wav is analysed";
     model->writeTags(true);
     EXPECT_FALSE(model->writingTags());
@@ -478,7 +478,7 @@ TEST_F(WriteTagsTest, TheRowsTempoIsWrittenWithTheRangeApplied)
     const auto search = TempoEstimator::searchSamples(impulseTrain(80.0, 30.0));
     ASSERT_TRUE(search);
     analysis.set("a.wav", {search->result, {}, false, search});
-    tags.setTempo("a.wav", tags::parseTempo(tags::tempoText(search->result.bpm, 0)));
+    tags.setTempo("a.wav", tags::parseTempo(tags::tagTempoText(search->result.bpm, 0)));
     tags.decideByTempo();
     tags.openGate();
     analysis.releaseAll();

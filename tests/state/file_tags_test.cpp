@@ -58,6 +58,22 @@ TEST_F(FileTagsTest, OpeningAFileShowsWhatItsTagsSay)
     EXPECT_FALSE(store.tagWriteAsks());
 }
 
+// A list taking the panel's place forgets the file shown alone, its tags
+// too: once the list is cleared, no tag note of that file is left under the
+// drop zone, and nothing could be written to it.
+TEST_F(FileTagsTest, ForgettingTheFileForgetsItsTags)
+{
+    fakeTags->setTempo("tagged.mp3", 64.0);
+    TempoStore& store = analysed("tagged.mp3", 128.0);
+    ASSERT_TRUE(test::processEventsUntil([&] { return store.tagTempo().has_value(); }));
+    ASSERT_TRUE(store.canWriteTags());
+
+    store.forgetFile();
+    EXPECT_EQ(store.tagTempo(), std::nullopt);
+    EXPECT_TRUE(store.property("tagNote").isNull());
+    EXPECT_FALSE(store.canWriteTags());
+}
+
 TEST_F(FileTagsTest, WritesTheShownTempoAndSaysWhatHappened)
 {
     TempoStore& store = analysed("song.mp3", 120.4);

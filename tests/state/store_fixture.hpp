@@ -260,7 +260,7 @@ private:
             throw std::runtime_error(failure->second);
         using Kind = tags::WriteOutcome::Kind;
         tags::WriteOutcome outcome;
-        outcome.text = tags::tempoText(bpm, options.decimals);
+        outcome.text = tags::tagTempoText(bpm, options.decimals);
         const double value = *tags::parseTempo(outcome.text);
         const auto held = tempos_.find(name);
         outcome.existing = held == tempos_.end() ? std::nullopt : held->second;
@@ -344,7 +344,7 @@ protected:
         };
         platform.now = [this] { return clock; };
         if (realAnalysis)
-            platform.estimateFile = StorePlatform::decodeAndEstimate;
+            platform.estimateFile = searchFileInBackground;
         else
             platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
                 return analysis->estimate(file, std::move(stop));

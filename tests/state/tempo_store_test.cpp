@@ -3,6 +3,8 @@
 
 #include "store_fixture.hpp"
 
+#include "platform/system_platform.hpp"
+
 #include <QMetaProperty>
 #include <QSignalSpy>
 
@@ -398,12 +400,64 @@ TEST_F(StoreTest, PropertiesAsQmlSeesThem)
     EXPECT_FALSE(store.property("fileError").isValid());
 }
 
+// Each optional value comes with a flag the views test instead of null: the
+// flag says whether the value is there, whichever way it went.
+TEST_F(StoreTest, EveryOptionalValueHasAFlagThatFollowsIt)
+{
+    TempoStore& store = make();
+    store.setSource(Source::file);
+    const std::pair<const char*, const char*> flagged[] = {
+        {"hasTempo", "bpm"},           {"hasFileName", "fileName"},       {"hasFileResult", "fileResult"},
+        {"hasFileError", "fileError"}, {"hasInputError", "inputError"},   {"hasTagNote", "tagNote"},
+        {"hasTagMessage", "tagMessage"}, {"hasTagError", "tagError"}};
+    const auto expectFlagsFollow = [&](const char* when) {
+        for (const auto& [flag, value] : flagged)
+            EXPECT_EQ(store.property(flag).toBool(), !store.property(value).isNull()) << flag << ", " << when;
+    };
+    expectFlagsFollow("at launch");
+
+    fakeTags->setTempo("song.wav", 64.0);
+    analysis->set("song.wav", {Result{128, 0.75}, {}});
+    store.analyse("/music/song.wav");
+    expectFlagsFollow("while analysing");
+    analysis->release("song.wav");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing() && store.tagTempo(); }));
+    EXPECT_TRUE(store.property("hasTempo").toBool());
+    EXPECT_TRUE(store.property("hasTagNote").toBool());
+    expectFlagsFollow("with a tempo and tags");
+
+    analysis->set("bad.wav", {std::nullopt, "This file can't be read as audio."});
+    store.analyse("/music/bad.wav");
+    analysis->release("bad.wav");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
+    EXPECT_TRUE(store.property("hasFileError").toBool());
+    expectFlagsFollow("after a failure");
+}
+
+// The device picker sets and reads the device by its place in the list.
+TEST_F(StoreTest, DeviceIndexIsTheSelectedDevicesPlaceInTheList)
+{
+    TempoStore& store = make();
+    ASSERT_EQ(store.deviceID(), test::stereoMic.id);
+    EXPECT_EQ(store.property("deviceIndex").toInt(), 0);
+    QSignalSpy selected(&store, &TempoStore::selectedDeviceChanged);
+    ASSERT_TRUE(store.setProperty("deviceIndex", 1));
+    EXPECT_EQ(store.deviceID(), test::monoMic.id);
+    EXPECT_EQ(store.property("deviceIndex").toInt(), 1);
+    EXPECT_GE(selected.count(), 1);
+
+    store.setProperty("deviceIndex", 2); // no such device: nothing changes
+    EXPECT_EQ(store.deviceID(), test::monoMic.id);
+    store.setDeviceID(std::nullopt);
+    EXPECT_EQ(store.property("deviceIndex").toInt(), -1);
+}
+
 // The real platform answers the microphone question with yes, later, on the
 // main thread, and keeps the setting in the per-user configuration folder
 // (a temporary one in this test run).
 TEST(StorePlatform, SystemGrantsTheMicrophoneLaterOnTheMainThread)
 {
-    const StorePlatform platform = StorePlatform::system();
+    const StorePlatform platform = systemStorePlatform();
     EXPECT_TRUE(platform.settings->fileName().endsWith("/Quintrel/Quintrel.conf")) << platform.settings->fileName().toStdString();
 
     std::optional<bool> answer;

@@ -44,7 +44,7 @@ TEST(TempoText, RoundsHalfAwayFromZero)
         {127.35, 1, "127.4"}, {127.125, 2, "127.13"}, {127.0, 2, "127.00"}, {99.999, 2, "100.00"},
     };
     for (const auto& [bpm, decimals, expected] : cases)
-        EXPECT_EQ(tempoText(bpm, decimals), expected) << bpm << " with " << decimals;
+        EXPECT_EQ(tagTempoText(bpm, decimals), expected) << bpm << " with " << decimals;
     EXPECT_EQ(displayTempo(128.0), "128");
     EXPECT_EQ(displayTempo(127.5), "127.5");
     EXPECT_EQ(displayTempo(127.254), "127.25");

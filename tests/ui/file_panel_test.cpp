@@ -306,7 +306,7 @@ TEST_F(FileListPanel, TheSelectedRowDrivesTheReadoutAndTheArrowKeysMoveTheSelect
     click(need("fileRow1"));
     settle();
     EXPECT_EQ(store->bpm(), 90.0);
-    EXPECT_EQ(text("tempoNumber"), ViewRules::tempoText(90.0));
+    EXPECT_EQ(text("tempoNumber"), ViewRules::readoutTempoText(90.0));
     key(Qt::Key_Up);
     settle();
     EXPECT_EQ(store->fileName(), "a.wav");
@@ -326,6 +326,40 @@ TEST_F(FileListPanel, TheSelectedRowDrivesTheReadoutAndTheArrowKeysMoveTheSelect
     click(need("fileRow0"));
     settle();
     EXPECT_EQ(store->bpm(), 120.0);
+}
+
+// Sorting from the picker keeps the selection on its file, and the read-out
+// with it; rows without a tempo go last.
+TEST_F(FileListPanel, SortingKeepsTheSelectedFile)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    analysis->set("a.wav", {Result{120.0, 0.5}, {}});
+    analysis->set("b.wav", {Result{90.0, 0.9}, {}});
+    analysis->set("c.wav", {std::nullopt, {}});
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"c.wav", "a.wav", "b.wav"}));
+    ASSERT_TRUE(progressReads("3 of 3 analysed"));
+    click(need("fileRow1"));
+    settle();
+    ASSERT_EQ(store->fileName(), "a.wav");
+
+    const struct {
+        int key; // the picker's entry: Name, Tempo, Confidence
+        std::vector<QString> names;
+        int selected;
+    } orders[] = {{1, {"b.wav", "a.wav", "c.wav"}, 1}, {2, {"b.wav", "a.wav", "c.wav"}, 1},
+                  {0, {"a.wav", "b.wav", "c.wav"}, 0}};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.key);
+        ASSERT_NO_FATAL_FAILURE(chooseEntry("sortPicker", order.key));
+        settle();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(rowText(row, "rowName"), order.names[static_cast<std::size_t>(row)]) << row;
+        EXPECT_EQ(files->selectedRow(), order.selected);
+        EXPECT_EQ(property("fileRows", "currentIndex").toInt(), order.selected);
+        EXPECT_EQ(store->fileName(), "a.wav");
+        EXPECT_EQ(store->bpm(), 120.0);
+    }
 }
 
 // A folder through the real estimator: its audio files, subfolders

@@ -17,11 +17,11 @@ namespace {
 
 TEST(ViewRules, TempoTextTreatsNullAndInvalidAsNoTempo)
 {
-    EXPECT_EQ(ViewRules::tempoText(QVariant()), QString::fromUtf8("\u2013 \u2013 \u2013"));
-    EXPECT_EQ(ViewRules::tempoText(QVariant::fromValue(nullptr)), QString::fromUtf8("\u2013 \u2013 \u2013"));
-    EXPECT_EQ(ViewRules::tempoText(QVariant("not a number")), QString::fromUtf8("\u2013 \u2013 \u2013"));
-    EXPECT_EQ(ViewRules::tempoText(119.96), "120.0");
-    EXPECT_EQ(ViewRules::tempoText(40.0 * 0.5), "20.0");
+    EXPECT_EQ(ViewRules::readoutTempoText(QVariant()), QString::fromUtf8("\u2013 \u2013 \u2013"));
+    EXPECT_EQ(ViewRules::readoutTempoText(QVariant::fromValue(nullptr)), QString::fromUtf8("\u2013 \u2013 \u2013"));
+    EXPECT_EQ(ViewRules::readoutTempoText(QVariant("not a number")), QString::fromUtf8("\u2013 \u2013 \u2013"));
+    EXPECT_EQ(ViewRules::readoutTempoText(119.96), "120.0");
+    EXPECT_EQ(ViewRules::readoutTempoText(40.0 * 0.5), "20.0");
 }
 
 TEST(ViewRules, ConfidenceNeedsBothValues)

@@ -99,6 +99,8 @@ void WindowTest::open()
         }
         files = std::make_unique<FileListModel>(platform);
     }
+    // As the application does: the File panel shows the list's selected row.
+    store->followList(files.get());
     engine_->setInitialProperties(
         {{"store", QVariant::fromValue(store.get())}, {"files", QVariant::fromValue(files.get())}});
     engine_->load(QUrl("qrc:/qt/qml/Quintrel/Main.qml"));

@@ -9,7 +9,7 @@ Item {
     objectName: "bpmDisplay"
     required property TempoStore store
 
-    readonly property bool hasTempo: store.bpm !== null && store.bpm !== undefined
+    readonly property bool hasTempo: store.hasTempo
     readonly property bool showsConfidence: ViewRules.showsConfidence(store.bpm, store.confidence)
     readonly property color primaryColor: palette.windowText
     readonly property color secondaryColor: Qt.rgba(primaryColor.r, primaryColor.g, primaryColor.b, 0.6)
@@ -55,7 +55,7 @@ Item {
                 id: number
                 objectName: "tempoNumber"
 
-                property string text: ViewRules.tempoText(root.store.bpm)
+                property string text: ViewRules.readoutTempoText(root.store.bpm)
                 property font font
                 font.family: ViewRules.readoutFontFamily
                 font.pixelSize: 76

@@ -75,7 +75,8 @@ ColumnLayout {
         cacheBuffer: 0
         ScrollBar.vertical: ScrollBar {}
 
-        onCurrentIndexChanged: root.store.showListedFile(root.files, currentIndex)
+        // The selection lives in the list; the read-out follows it there.
+        onCurrentIndexChanged: root.files.selectedRow = currentIndex
 
         delegate: ItemDelegate {
             id: row
@@ -83,6 +84,7 @@ ColumnLayout {
             required property string name
             required property var bpm
             required property var confidence
+            required property bool hasTempo
             required property int state
             required property string stateText
             required property string tagOutcome
@@ -116,14 +118,14 @@ ColumnLayout {
                 }
                 Label {
                     objectName: "rowTempo"
-                    visible: row.bpm !== null && row.bpm !== undefined
+                    visible: row.hasTempo
                     text: visible ? Number(row.bpm).toFixed(1) : ""
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
                 }
                 Rectangle {
                     objectName: "rowDot"
-                    visible: row.confidence !== null && row.confidence !== undefined
+                    visible: row.hasTempo
                     width: 8
                     height: 8
                     radius: 4
@@ -137,8 +139,7 @@ ColumnLayout {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.pixelSize: 11
-                    // 4: the file could not be analysed.
-                    color: row.state === 4 ? ViewRules.red : root.secondaryColor
+                    color: row.state === FileListModel.RowState.Error ? ViewRules.red : root.secondaryColor
                 }
                 // What writing tags did to the file.
                 Label {
@@ -155,16 +156,11 @@ ColumnLayout {
         }
     }
 
-    // A result that lands in the selected row reaches the read-out at once.
+    // The list moves its selection when it sorts or clears.
     Connections {
         target: root.files
-        function onDataChanged(topLeft, bottomRight) {
-            if (rows.currentIndex >= topLeft.row && rows.currentIndex <= bottomRight.row)
-                root.store.showListedFile(root.files, rows.currentIndex);
-        }
-        function onModelReset() {
-            rows.currentIndex = -1;
-            root.store.forgetFile();
+        function onSelectedRowChanged() {
+            rows.currentIndex = root.files.selectedRow;
         }
     }
 
@@ -188,9 +184,7 @@ ColumnLayout {
             font.pixelSize: 11
             model: [qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
             displayText: qsTr("Sort: %1").arg(currentText)
-            onActivated: index => {
-                rows.currentIndex = root.files.sortBy(index, rows.currentIndex);
-            }
+            onActivated: index => root.files.sort(index)
         }
         Item { Layout.fillWidth: true }
         Button {

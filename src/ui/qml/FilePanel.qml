@@ -19,9 +19,9 @@ Item {
     // The open dialog is showing.
     property bool choosing: false
 
-    readonly property bool hasFileName: store.fileName !== null && store.fileName !== undefined
-    readonly property bool hasError: store.fileError !== null && store.fileError !== undefined
-    readonly property bool hasTagNote: store.tagNote !== null && store.tagNote !== undefined
+    readonly property bool hasFileName: store.hasFileName
+    readonly property bool hasError: store.hasFileError
+    readonly property bool hasTagNote: store.hasTagNote
     readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                     palette.windowText.b, 0.6)
 
@@ -187,7 +187,7 @@ Item {
                     // when they hold a different one.
                     Button {
                         objectName: "writeTagsButton"
-                        visible: root.store.fileResult !== null && root.store.fileResult !== undefined
+                        visible: root.store.hasFileResult
                         enabled: root.store.canWriteTags
                         text: qsTr("Write to File")
                         font.pixelSize: 11
@@ -261,7 +261,7 @@ Item {
                     objectName: "tagMessage"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: zone.width - 32
-                    visible: root.store.tagMessage !== null && root.store.tagMessage !== undefined
+                    visible: root.store.hasTagMessage
                     text: visible ? root.store.tagMessage : ""
                     font.pixelSize: 11
                     color: root.secondaryColor
@@ -272,7 +272,7 @@ Item {
                     objectName: "tagErrorText"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: zone.width - 32
-                    visible: root.store.tagError !== null && root.store.tagError !== undefined
+                    visible: root.store.hasTagError
                     text: visible ? root.store.tagError : ""
                     font.pixelSize: 11
                     color: ViewRules.red

@@ -10,24 +10,11 @@ Item {
     objectName: "inputPanel"
     required property TempoStore store
 
-    readonly property bool hasError: store.inputError !== null && store.inputError !== undefined
+    readonly property bool hasError: store.hasInputError
     readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                     palette.windowText.b, 0.6)
     // Both pickers' labels share one width, so the pop-ups line up.
     readonly property real labelWidth: Math.max(inputLabel.implicitWidth, channelsLabel.implicitWidth)
-
-    // The device list's entry with the store's device, or none.
-    function deviceIndex() {
-        const id = store.deviceID;
-        const devices = store.devices;
-        if (id === null || id === undefined)
-            return -1;
-        for (let i = 0; i < devices.length; ++i) {
-            if (devices[i].id === id)
-                return i;
-        }
-        return -1;
-    }
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
@@ -54,8 +41,8 @@ Item {
                 Layout.fillWidth: true
                 model: root.store.devices
                 textRole: "name"
-                currentIndex: root.deviceIndex()
-                onActivated: index => root.store.deviceID = root.store.devices[index].id
+                currentIndex: root.store.deviceIndex
+                onActivated: index => root.store.deviceIndex = index
             }
         }
 

@@ -9,17 +9,17 @@
 namespace quintrel {
 namespace {
 
-TEST(TempoText, OneDecimalOrThreeDashes)
+TEST(ReadoutTempoText, OneDecimalOrThreeDashes)
 {
-    EXPECT_EQ(tempoText(std::nullopt), "\u2013 \u2013 \u2013");
-    EXPECT_EQ(tempoText(120.0), "120.0");
-    EXPECT_EQ(tempoText(119.96), "120.0");
-    EXPECT_EQ(tempoText(20.0), "20.0");
-    EXPECT_EQ(tempoText(1234.56), "1234.6"); // no grouping
-    EXPECT_EQ(tempoText(99.94), "99.9");
+    EXPECT_EQ(readoutTempoText(std::nullopt), "\u2013 \u2013 \u2013");
+    EXPECT_EQ(readoutTempoText(120.0), "120.0");
+    EXPECT_EQ(readoutTempoText(119.96), "120.0");
+    EXPECT_EQ(readoutTempoText(20.0), "20.0");
+    EXPECT_EQ(readoutTempoText(1234.56), "1234.6"); // no grouping
+    EXPECT_EQ(readoutTempoText(99.94), "99.9");
 }
 
-TEST(TempoText, RoundsAsPrintfDoes)
+TEST(ReadoutTempoText, RoundsAsPrintfDoes)
 {
     // printf is the reference in the C locale; ties of exact binary values
     // included (0.25 -> "0.2", 0.75 -> "0.8").
@@ -28,7 +28,7 @@ TEST(TempoText, RoundsAsPrintfDoes)
         for (const double value : {hundredths / 100.0, hundredths / 128.0}) {
             std::array<char, 64> expected{};
             std::snprintf(expected.data(), expected.size(), "%.1f", value);
-            ASSERT_EQ(tempoText(value), expected.data()) << value;
+            ASSERT_EQ(readoutTempoText(value), expected.data()) << value;
         }
     }
 }

@@ -136,6 +136,7 @@ TEST_F(StoreTest, ListedFilesFollowEveryOfferedRangeAsTheirSearchesWould)
     analysis->releaseAll();
     list.addPaths(paths);
     ASSERT_TRUE(test::processEventsUntil([&] { return list.analysedCount() == 5; }));
+    store.followList(&list);
 
     std::vector<std::optional<TempoRange>> choices{std::nullopt};
     choices.insert(choices.end(), offeredTempoRanges().begin(), offeredTempoRanges().end());
@@ -145,14 +146,14 @@ TEST_F(StoreTest, ListedFilesFollowEveryOfferedRangeAsTheirSearchesWould)
         };
         const std::string name = range ? range->text() : "Any";
         // The window passes the store's range on to the list.
-        store.showListedFile(&list, 0);
+        list.setSelectedRow(0);
         store.setTempoRange(range);
         list.setTempoRange(range);
         EXPECT_EQ(store.fileResult(), expected(files[0].second)) << name << ": the shown row refolds";
         for (int row = 0; row < list.rowCount(); ++row) {
             const auto& search = files[static_cast<std::size_t>(row)].second;
             EXPECT_EQ(list.result(row), expected(search)) << name << ", row " << row;
-            store.showListedFile(&list, row);
+            list.setSelectedRow(row);
             EXPECT_EQ(store.fileResult(), expected(search)) << name << ", row " << row;
         }
     }

@@ -1,4 +1,6 @@
-#include "analysis/confidence_level.hpp"
+// Confidence as words.
+
+#include "state/confidence_level.hpp"
 
 namespace quintrel {
 

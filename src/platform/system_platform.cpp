@@ -1,0 +1,33 @@
+// The store's real platform: the settings file, the installed audio
+// backend, the system clock.
+
+#include "platform/system_platform.hpp"
+
+#include "input/audio_input.hpp"
+#include "input/qt/qt_main_thread.hpp"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QSettings>
+
+#include <chrono>
+
+namespace quintrel {
+
+StorePlatform systemStorePlatform()
+{
+    StorePlatform platform;
+    platform.settings = std::make_shared<QSettings>(QStringLiteral("Quintrel"), QStringLiteral("Quintrel"));
+    platform.input = AudioInput::create(std::make_shared<QtMainThread>());
+    platform.listDevices = [] { return InputDevice::all(); };
+    platform.defaultDevice = [] { return InputDevice::defaultID(); };
+    platform.requestMicrophoneAccess = [](std::function<void(bool granted)> answer) {
+        // Linux asks the user nothing; answer later, as a platform that asks would.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [answer = std::move(answer)] { answer(true); }, Qt::QueuedConnection);
+    };
+    platform.now = [] { return TapTime(std::chrono::system_clock::now()); };
+    return platform;
+}
+
+} // namespace quintrel

@@ -1,0 +1,32 @@
+#pragma once
+// Finding the audio files that dropped or chosen paths stand for: the files
+// themselves, and the audio files in folders, each with what tells it apart
+// from the other names it may have.
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <vector>
+
+namespace quintrel {
+
+// A file to add, and what tells it apart: its real location.
+struct FoundFile {
+    std::filesystem::path file;
+    QString key;
+};
+
+// The extensions, lower case without the dot, of the files a folder gives
+// to the list.
+const QStringList& audioExtensions();
+
+// Files as they are, folders as the audio files in them and their
+// subfolders (depth first in name order, subfolders after the files beside
+// them; hidden ones and symbolic-link loops left out), in the order given.
+std::vector<FoundFile> findAudioFiles(const std::vector<std::filesystem::path>& paths);
+
+// A path as Qt shows it.
+QString fromPath(const std::filesystem::path& path);
+
+} // namespace quintrel

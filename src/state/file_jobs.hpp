@@ -1,0 +1,110 @@
+#pragma once
+// The background work on files that the single file and the list share:
+// analysing a file (reading its tempo tag beside it when asked) and writing
+// a tempo into its tags. Work runs on worker threads; every outcome comes
+// back on the main thread, as plain values with the text users see, to a
+// receiver that may have gone by then (it is then dropped). Lives on the
+// main thread.
+
+#include "analysis/tempo_estimator.hpp"
+#include "state/window_tags.hpp"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+
+class QThreadPool;
+
+namespace quintrel {
+
+// "No steady beat found in this file."
+const QString& noSteadyBeatText();
+
+// One file's analysis, run on a worker thread; none: no steady beat.
+// Throws an error whose what() is the text shown to the user. Once the
+// token's stop is requested nobody waits for the outcome any more: it should
+// end soon, by throwing AnalysisCancelled or otherwise.
+using FileEstimator =
+    std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&, std::stop_token)>;
+
+// The real analysis: searchFileOnBudget, which stops when asked.
+std::optional<TempoEstimator::Search> searchFileInBackground(const std::filesystem::path& file,
+                                                             std::stop_token stop);
+
+// How one analysis ended.
+struct AnalysisOutcome {
+    std::optional<TempoEstimator::Search> search; // none without error: no steady beat
+    std::optional<QString> error;                 // the text for users, when it failed
+    // It ended by throwing AnalysisCancelled after a stop (error says so).
+    bool stopped = false;
+    // A stop was requested for it (a later analysis or a cancel) by the time
+    // the outcome reached the main thread: nobody waits for it any more.
+    bool cancelled = false;
+    // The tempo the file's tags hold, when asked for and the file has a tempo.
+    std::optional<double> tagTempo;
+};
+
+class FileJobs {
+public:
+    struct Work {
+        FileEstimator estimate;
+        TagTempoReader readTag;
+        TagTempoWriter writeTag;
+    };
+    // Files analysed at once, and tag writes at once, on pools of its own.
+    static std::unique_ptr<FileJobs> ownPools(Work work, unsigned maxParallel);
+    // On the process's global pool, which nothing waits for on the way out.
+    static std::unique_ptr<FileJobs> globalPool(Work work);
+    // Analyses are asked to stop. With pools of its own, queued work is
+    // dropped and what runs is waited for.
+    ~FileJobs();
+    FileJobs(const FileJobs&) = delete;
+    FileJobs& operator=(const FileJobs&) = delete;
+
+    // Queues the file's analysis. `started` runs on the main thread as it
+    // begins, `finished` with its outcome once it ends; both only while
+    // `receiver` lives. With readTag, the file's tags are read after the
+    // analysis when it found a tempo.
+    void analyse(const std::filesystem::path& file, QPointer<QObject> receiver, std::function<void()> started,
+                 std::function<void(const AnalysisOutcome&)> finished, bool readTag = false);
+    // Asks every analysis queued or running to stop; queued ones still start
+    // (their estimator sees the stop) and end as cancelled.
+    void stopAnalyses();
+    // stopAnalyses, and the queued ones do not start at all.
+    void dropAnalyses();
+
+    // Reads the file's tempo tag; none also when the tags can't be read.
+    void readTag(const std::filesystem::path& file, QPointer<QObject> receiver,
+                 std::function<void(std::optional<double>)> done);
+    // Writes bpm as a whole number into the file's tags; `done` gets what it did.
+    void writeTag(const std::filesystem::path& file, double bpm, bool overwrite, QPointer<QObject> receiver,
+                  std::function<void(const TagWriteReport&)> done);
+    // Tag writes not started yet are dropped, and those under way are not reported.
+    void dropTagWrites();
+
+private:
+    FileJobs(Work work, QThreadPool* analyses, QThreadPool* tags, std::unique_ptr<QThreadPool> ownAnalyses,
+             std::unique_ptr<QThreadPool> ownTags);
+
+    Work work_;
+    std::unique_ptr<QThreadPool> ownAnalyses_;
+    std::unique_ptr<QThreadPool> ownTags_;
+    QThreadPool* analyses_;
+    QThreadPool* tags_;
+    // Counts drops: a job queued before the latest one does not start, and a
+    // tag write's report is not delivered.
+    std::shared_ptr<std::atomic<std::uint64_t>> analysisDrops_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::shared_ptr<std::atomic<std::uint64_t>> tagDrops_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    // Requested with every stop: the analyses under way end between stretches.
+    std::stop_source running_;
+};
+
+} // namespace quintrel

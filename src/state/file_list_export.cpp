@@ -1,0 +1,52 @@
+// The list as text: tab-separated for the clipboard, CSV for a file.
+
+#include "state/confidence_level.hpp"
+#include "state/file_list_model.hpp"
+
+namespace quintrel {
+
+namespace {
+
+// Quotes a field that holds the separator, a quote or a line break, with
+// its quotes doubled, so that spreadsheets read it back as it was.
+QString field(const QString& text, QChar separator)
+{
+    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"')) ||
+                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    if (!quote)
+        return text;
+    QString escaped = text;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+} // namespace
+
+QString FileListModel::table(QChar separator) const
+{
+    QString text;
+    const QStringList header{tr("File"), tr("Tempo"), tr("Confidence"), tr("Path")};
+    for (qsizetype i = 0; i < header.size(); ++i)
+        text += (i ? QString(separator) : QString()) + field(header[i], separator);
+    text += QLatin1Char('\n');
+    for (const Row& row : rows_) {
+        const QString tempo = row.result ? QString::number(row.result->bpm, 'f', 1) : QString();
+        const QString label = row.result ? QString::fromUtf8(confidenceText(confidenceLevel(row.result->confidence)).data())
+                                         : row.error;
+        text += field(row.name, separator) + separator + tempo + separator + field(label, separator) + separator +
+                field(fromPath(row.path), separator) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString FileListModel::tsvText() const
+{
+    return table(QLatin1Char('\t'));
+}
+
+QString FileListModel::csvText() const
+{
+    return table(QLatin1Char(','));
+}
+
+} // namespace quintrel

@@ -1,0 +1,93 @@
+#pragma once
+// The File source: the file shown (analysed alone, or a row of the list),
+// its tempo or what went wrong, and its tags. A file analysed alone runs
+// through the same file jobs as the list's rows. Lives on the main thread.
+
+#include "analysis/tempo_estimator.hpp"
+#include "state/file_tags.hpp"
+#include "state/ranged_results.hpp"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace quintrel {
+
+struct AnalysisOutcome;
+class FileJobs;
+class FileListModel;
+class RangeSetting;
+
+class FilePart : public QObject {
+    Q_OBJECT
+
+public:
+    using Result = TempoEstimator::Result;
+
+    // `jobs` and `range` outlive it.
+    FilePart(FileJobs& jobs, const RangeSetting& range);
+    ~FilePart() override;
+
+    const std::optional<QString>& name() const { return name_; }
+    const std::optional<Result>& result() const { return result_; }
+    bool analysing() const { return analysing_; }
+    const std::optional<QString>& error() const { return error_; }
+    FileTags& tags() { return tags_; }
+    const FileTags& tags() const { return tags_; }
+
+    // Analyses the file in the background; the outcome lands in result or
+    // error. Each call supersedes those before it: their analyses are asked
+    // to stop, what they end with is dropped, and analysing stays true until
+    // this one ends.
+    void analyse(const std::filesystem::path& file);
+    // Shows the list's selected row from now on, as if it had just been
+    // analysed alone, whenever the selection or that row changes; a cleared
+    // list leaves no file on show. One list at a time.
+    void follow(FileListModel* list);
+    // Shows a listed file's outcome: its name, its tempo (or what went
+    // wrong). A row still under way shows its name only.
+    void showListed(const FileListModel& list, int row);
+    // No file: no name, tempo or error. An analysis under way is stopped and
+    // never shown.
+    void forget();
+    // The tempo range changed: the result is folded anew from what was kept.
+    void refold();
+
+signals:
+    void nameChanged();
+    void resultChanged();
+    void analysingChanged();
+    void errorChanged();
+    // Another file is shown: the read-out shows it as found.
+    void factorReset();
+
+private:
+    void finish(const AnalysisOutcome& outcome);
+    void showSelected();
+    std::optional<Result> rangedResult() const;
+    void setName(std::optional<QString> name);
+    void setResult(std::optional<Result> result);
+    void setAnalysing(bool analysing);
+    void setError(std::optional<QString> message);
+
+    FileJobs& jobs_;
+    const RangeSetting& range_;
+    FileTags tags_;
+    std::optional<QString> name_;
+    std::optional<Result> result_;
+    bool analysing_ = false;
+    std::optional<QString> error_;
+    // What the result was found in, kept so that a new tempo range refolds
+    // it without decoding the file again: the search of a file analysed
+    // here, or what the list keeps of a listed file's.
+    std::optional<TempoEstimator::Search> search_;
+    std::optional<RangedResults> listed_;
+    QPointer<FileListModel> list_;
+    QMetaObject::Connection listSelection_, listData_, listReset_;
+};
+
+} // namespace quintrel

@@ -1,0 +1,101 @@
+#pragma once
+// The Audio In source: the devices, the chosen one and its channels,
+// listening, the input's level, and its estimates smoothed into the shown
+// tempo with a status line. Lives on the main thread.
+
+#include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo_range.hpp"
+#include "input/channel_mode.hpp"
+#include "input/input_device.hpp"
+#include "input/live_input.hpp"
+#include "state/live_smoothing.hpp"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quintrel {
+
+class LivePart : public QObject {
+    Q_OBJECT
+
+public:
+    using Result = TempoEstimator::Result;
+
+    // What it reaches outside itself (see StorePlatform).
+    struct Platform {
+        std::shared_ptr<LiveInput> input;
+        std::function<std::vector<InputDevice>()> listDevices;
+        std::function<std::optional<std::uint32_t>()> defaultDevice;
+        std::function<void(std::function<void(bool granted)>)> requestMicrophoneAccess;
+    };
+    // Lists the devices and takes the input's callbacks; estimates are
+    // folded into `range`.
+    LivePart(Platform platform, std::optional<TempoRange> range);
+
+    const std::vector<InputDevice>& devices() const { return devices_; }
+    std::optional<std::uint32_t> deviceID() const { return deviceID_; }
+    // Restarts listening when it runs, as does setChannelMode.
+    void setDeviceID(std::optional<std::uint32_t> id);
+    std::optional<InputDevice> selectedDevice() const;
+    ChannelMode channelMode() const { return channelMode_; }
+    void setChannelMode(ChannelMode mode);
+    bool isListening() const { return isListening_; }
+    float level() const { return level_; }
+    const std::optional<Result>& result() const { return result_; }
+    const QString& status() const { return status_; }
+    const std::optional<QString>& error() const { return error_; }
+
+    void toggleListening();
+    // Asks for microphone access, then (re)starts capture on the selected device.
+    void startListening();
+    void stopListening();
+    void refreshDevices();
+    // Estimates from the next one on are folded into the range, and
+    // smoothed afresh.
+    void setTempoRange(std::optional<TempoRange> range);
+
+signals:
+    void devicesChanged();
+    void deviceIDChanged();
+    // devices or deviceID was assigned.
+    void selectedDeviceChanged();
+    void channelModeChanged();
+    void isListeningChanged();
+    void levelChanged();
+    void resultChanged();
+    void statusChanged();
+    void errorChanged();
+    // Listening started: the read-out shows what is heard.
+    void factorReset();
+
+private:
+    void permissionAnswered(bool granted);
+    void beginListening();
+    void receive(std::optional<Result> estimate);
+    void inputFailed(const QString& message);
+    void setDevices(std::vector<InputDevice> devices);
+    void setIsListening(bool listening);
+    void setLevel(float level);
+    void setResult(std::optional<Result> result);
+    void setStatus(QString status);
+    void setError(std::optional<QString> message);
+
+    Platform platform_;
+    std::vector<InputDevice> devices_;
+    std::optional<std::uint32_t> deviceID_;
+    ChannelMode channelMode_ = ChannelMode::stereo;
+    bool isListening_ = false;
+    float level_ = 0;
+    std::optional<Result> result_;
+    QString status_;
+    std::optional<QString> error_;
+    LiveSmoothing smoothing_;
+};
+
+} // namespace quintrel

@@ -1,0 +1,74 @@
+#pragma once
+// The read-out: the chosen source (kept in the settings), the factor its
+// halve and double buttons set, and what it shows of the chosen source's
+// result. Lives on the main thread.
+
+#include "analysis/tempo_estimator.hpp"
+#include "state/source.hpp"
+
+#include <QObject>
+
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+namespace quintrel {
+
+class TapPart;
+class FilePart;
+class LivePart;
+class RangeSetting;
+
+class ReadoutPart : public QObject {
+    Q_OBJECT
+
+public:
+    // The halving and doubling stop at these shown tempos.
+    static constexpr double lowestShownTempo = 20.0;
+    static constexpr double highestShownTempo = 400.0;
+
+    // What the read-out shows from; they outlive it.
+    struct Sources {
+        const TapPart& taps;
+        const FilePart& file;
+        const LivePart& live;
+        const RangeSetting& range;
+    };
+    // Restores the stored source without saving it back.
+    ReadoutPart(std::shared_ptr<QSettings> settings, Sources sources);
+
+    Source source() const { return source_; }
+    // Sets and saves it.
+    void setSource(Source source);
+    double factor() const { return factor_; }
+    void setFactor(double factor);
+
+    // The chosen source's tempo times the factor; none without one.
+    std::optional<double> bpm() const;
+    // None for taps and without a result.
+    std::optional<double> confidence() const;
+    // The chosen source's result lies in the tempo range (always without a
+    // range or a result).
+    bool inRange() const;
+
+    // Halve or double the shown tempo, as long as it stays within 20..400 BPM.
+    void halveTempo();
+    void doubleTempo();
+
+signals:
+    void sourceChanged();
+    void factorChanged();
+    // bpm, confidence or inRange may have changed.
+    void readoutChanged();
+
+private:
+    const std::optional<TempoEstimator::Result>* shownResult() const;
+
+    std::shared_ptr<QSettings> settings_;
+    Sources sources_;
+    Source source_ = Source::tap;
+    double factor_ = 1.0;
+};
+
+} // namespace quintrel
