@@ -229,7 +229,7 @@ int listen(TempoStore& store, const ListenOptions& options)
                      [&] { peak = std::max(peak.value_or(0.0f), store.level()); });
 
     unsigned long readings = 0;
-    QObject::connect(&clock, &QTimer::timeout, &clock, [&] {
+    const auto read = [&] {
         lastPeak = peak.value_or(lastPeak);
         peak.reset();
         const PanelReading reading = panelReading(store, lastPeak);
@@ -239,6 +239,17 @@ int listen(TempoStore& store, const ListenOptions& options)
         }
         if (options.seconds && ++readings >= *options.seconds)
             finish(success, {});
+    };
+    QObject::connect(&clock, &QTimer::timeout, &clock, read);
+    // The first tempo is shown the moment it is measured, and the readings
+    // go on a second apart from there.
+    bool measured = false;
+    QObject::connect(&store, &TempoStore::liveResultChanged, &run, [&] {
+        if (measured || finished || !store.liveResult())
+            return;
+        measured = true;
+        clock.start(readingIntervalMilliseconds);
+        read();
     });
 
     const StopSignals stopSignals([&] { finish(success, {}); });
@@ -273,6 +284,8 @@ int listenOnInput(const ListenOptions& options)
             std::make_shared<QSettings>(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         TempoStore store(std::move(platform));
         store.setTempoRange(options.range);
+        if (const auto reason = InputDevice::unavailableReason())
+            throw *reason;
         if (options.device)
             store.setDeviceID(chooseDevice(store.devices(), *options.device));
         if (options.channels)

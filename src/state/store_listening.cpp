@@ -56,7 +56,8 @@ void TempoStore::beginListening()
 {
     const auto device = selectedDevice();
     if (!device) {
-        setInputError(noDeviceText);
+        const auto reason = state_->platform.noDeviceReason ? state_->platform.noDeviceReason() : std::nullopt;
+        setInputError(reason ? QString::fromStdString(*reason) : noDeviceText);
         return;
     }
     // A one-channel device has no input 2; the chosen mode is kept for the next device.
@@ -104,6 +105,18 @@ void TempoStore::refreshDevices()
     if (!chosen && !state_->devices.empty())
         chosen = state_->devices.front().id;
     setDeviceID(chosen);
+}
+
+void TempoStore::catalogueChanged()
+{
+    auto devices = state_->platform.listDevices();
+    if (devices == state_->devices && (selectedDevice() || devices.empty()))
+        return; // nothing the picker shows has changed
+    if (state_->isListening && state_->deviceID) {
+        setDevices(std::move(devices));
+        return;
+    }
+    refreshDevices();
 }
 
 void TempoStore::receive(std::optional<Result> estimate)

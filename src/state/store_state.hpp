@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <vector>
@@ -29,6 +30,7 @@ struct TempoStore::State {
     // before belongs to a superseded one and has been asked to stop.
     std::stop_source latestAnalysis;
     std::vector<InputDevice> devices;
+    std::shared_ptr<void> deviceWatch; // while it lives, catalogue changes arrive
     std::optional<std::uint32_t> deviceID;
     ChannelMode channelMode = ChannelMode::stereo;
     bool isListening = false;

@@ -53,6 +53,12 @@ StorePlatform StorePlatform::system()
     platform.input = AudioInput::create(std::make_shared<QtMainThread>());
     platform.listDevices = [] { return InputDevice::all(); };
     platform.defaultDevice = [] { return InputDevice::defaultID(); };
+    platform.watchDevices = [](std::function<void()> changed) { return InputDevice::watch(std::move(changed)); };
+    platform.noDeviceReason = []() -> std::optional<std::string> {
+        if (const auto reason = InputDevice::unavailableReason())
+            return reason->what();
+        return std::nullopt;
+    };
     platform.requestMicrophoneAccess = [](std::function<void(bool granted)> answer) {
         // Linux asks the user nothing; answer later, as a platform that asks would.
         QMetaObject::invokeMethod(
@@ -118,6 +124,10 @@ TempoStore::TempoStore(StorePlatform platform, QObject* parent)
         if (self)
             self->inputFailed(QString::fromUtf8(error.what()));
     };
+    if (state_->platform.watchDevices) {
+        state_->deviceWatch = state_->platform.watchDevices(
+            [self] { onMainThread(self, [](TempoStore& store) { store.catalogueChanged(); }); });
+    }
 }
 
 TempoStore::~TempoStore()

@@ -43,6 +43,11 @@ struct StorePlatform {
     std::shared_ptr<LiveInput> input;
     std::function<std::vector<InputDevice>()> listDevices;
     std::function<std::optional<std::uint32_t>()> defaultDevice;
+    // Optional. Calls its argument, on any thread, whenever the devices may
+    // have changed, while the handle it returns lives.
+    std::function<std::shared_ptr<void>(std::function<void()>)> watchDevices;
+    // Optional. Why no device is listed, when the sound system says (no server).
+    std::function<std::optional<std::string>()> noDeviceReason;
     // Asks for microphone access; answers once, on any thread.
     std::function<void(std::function<void(bool granted)>)> requestMicrophoneAccess;
     // The wall clock of taps.
@@ -69,8 +74,8 @@ struct StorePlatform {
     };
 
     // The real ones: QSettings("Quintrel", "Quintrel"), an AudioInput on the
-    // installed backend driven by the Qt event loop, InputDevice::all() and
-    // defaultID(), access granted (Linux asks nothing), the system clock,
+    // installed backend driven by the Qt event loop, InputDevice::all(),
+    // defaultID(), watch() and unavailableReason(), access granted (Linux asks nothing), the system clock,
     // decodeAndEstimate. Call on the main thread, with the
     // QCoreApplication made.
     static StorePlatform system();
@@ -248,6 +253,9 @@ private:
     void receive(std::optional<Result> estimate);
     void permissionAnswered(bool granted);
     void inputFailed(const QString& message);
+    // The sound system's inputs changed: what refresh does, except that an
+    // input that left while listening stays chosen (the live input waits for it).
+    void catalogueChanged();
     // Off the main thread: the outcome of one file's analysis, failures included.
     static AnalysisOutcome analyseFile(const StorePlatform::FileEstimator& estimateFile,
                                        const std::filesystem::path& file, std::stop_token stop);

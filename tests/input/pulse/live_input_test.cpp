@@ -1,9 +1,9 @@
-// AudioInput listening to PulseAudio through Qt Multimedia, in real time.
+// AudioInput listening to the sound server through libpulse, in real time.
 
 #include "input/audio_input.hpp"
 #include "input/audio_input_error.hpp"
 #include "input/input_device.hpp"
-#include "input/qt/qt_audio_backend.hpp"
+#include "input/pulse/pulse_backend.hpp"
 #include "input/qt/qt_main_thread.hpp"
 #include "pulse_test_support.hpp"
 #include "support/test_audio.hpp"
@@ -57,12 +57,11 @@ protected:
         PulseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        InputDevice::installBackend(std::make_shared<QtAudioBackend>());
+        InputDevice::installBackend(std::make_shared<PulseBackend>());
     }
     void TearDown() override { InputDevice::installBackend(nullptr); }
 
-    // The catalogue id of a source that delivers audio; Qt lists a new source
-    // without announcing it.
+    // The catalogue id of a source that delivers audio, once it is listed.
     static std::optional<std::uint32_t> idOf(const VirtualSource& source)
     {
         std::optional<std::uint32_t> id;
