@@ -245,11 +245,19 @@ int listen(TempoStore& store, const ListenOptions& options)
     // go on a second apart from there.
     bool measured = false;
     QObject::connect(&store, &TempoStore::liveResultChanged, &run, [&] {
-        if (measured || finished || !store.liveResult())
+        if (measured || !store.liveResult())
             return;
         measured = true;
-        clock.start(readingIntervalMilliseconds);
-        read();
+        // Once the store has taken the whole estimate in, its status too.
+        QMetaObject::invokeMethod(
+            &clock,
+            [&] {
+                if (finished)
+                    return;
+                clock.start(readingIntervalMilliseconds);
+                read();
+            },
+            Qt::QueuedConnection);
     });
 
     const StopSignals stopSignals([&] { finish(success, {}); });
