@@ -109,8 +109,42 @@ ChildProcess::~ChildProcess()
     ::waitpid(pid_, &status, 0);
 }
 
+bool restartServer()
+{
+    const char* command = std::getenv("QUINTREL_SERVER_RESTART");
+    if (!command || !*command)
+        return false;
+    return std::system(command) == 0;
+}
+
+void ChildProcess::pause()
+{
+    if (pid_ > 0)
+        ::kill(pid_, SIGSTOP);
+}
+
+void ChildProcess::resume()
+{
+    if (pid_ > 0)
+        ::kill(pid_, SIGCONT);
+}
+
 VirtualSource::VirtualSource(const std::string& sourceArguments)
-    : sinkName_(uniqueName("sink")), sourceName_(uniqueName("mic"))
+    : sourceArguments_(sourceArguments), sinkName_(uniqueName("sink")), sourceName_(uniqueName("mic"))
+{
+    load();
+}
+
+void VirtualSource::reload()
+{
+    // The restarted server has none of the old modules: nothing to unload.
+    sourceModule_.reset();
+    keepAlive_.reset();
+    sinkModule_.reset();
+    load();
+}
+
+void VirtualSource::load()
 {
     sinkModule_ = loadModule("module-null-sink sink_name=" + sinkName_);
     // An idle null sink renders 2 s at a time, so a new capture of its monitor
@@ -119,7 +153,7 @@ VirtualSource::VirtualSource(const std::string& sourceArguments)
     keepAlive_.emplace(std::vector<std::string>{"pacat", "--raw", "--latency-msec=40",
                                                 "--device=" + sinkName_, "/dev/zero"});
     sourceModule_ = loadModule("module-remap-source master=" + sinkName_ +
-                               ".monitor source_name=" + sourceName_ + " " + sourceArguments);
+                               ".monitor source_name=" + sourceName_ + " " + sourceArguments_);
 }
 
 VirtualSource::~VirtualSource()
@@ -155,6 +189,26 @@ void VirtualSource::unloadSource()
 NamedSource::NamedSource()
     : name_(uniqueName("input")), source_("source_properties=device.description=" + name_)
 {
+}
+
+PipeSource::PipeSource(const std::filesystem::path& folder, const std::filesystem::path& clicks)
+    : sourceName_(uniqueName("pipe"))
+{
+    const auto fifo = folder / (sourceName_ + ".fifo");
+    // The module makes the pipe and opens it; the writer opens it after.
+    module_ = loadModule("module-pipe-source source_name=" + sourceName_ + " file=" + shellQuote(fifo.string()) +
+                         " format=s16le rate=44100 channels=2");
+    writer_.emplace(std::vector<std::string>{"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-i",
+                                             clicks.string(), "-f", "s16le", "-ar", "44100", "-ac", "2", "-y",
+                                             fifo.string()});
+}
+
+PipeSource::~PipeSource()
+{
+    if (writer_)
+        writer_->resume();
+    writer_.reset();
+    unloadModule(module_);
 }
 
 Player::Player(const std::string& sinkName, const std::filesystem::path& file)
