@@ -81,3 +81,84 @@ quintrel_stop_pulse() {
   rm -rf "$runtime"
   QUINTREL_PULSE_RUNTIME=""
 }
+
+# A private PipeWire server with its session manager (WirePlumber) and its
+# PulseAudio service (pipewire-pulse), on a session bus of their own, in a
+# fresh runtime folder: the other server the live tests run on. Exports
+# XDG_RUNTIME_DIR and QUINTREL_SERVER_RESTART as quintrel_start_pulse does,
+# and QUINTREL_PULSE_SERVICE_STOP and QUINTREL_PULSE_SERVICE_START, which
+# stop and start pipewire-pulse alone. Stopped when the shell exits.
+quintrel_start_pipewire() {
+  local runtime
+  runtime="$(mktemp -d "${TMPDIR:-/tmp}/quintrel-pipewire.XXXXXX")"
+  chmod 700 "$runtime"
+  export XDG_RUNTIME_DIR="$runtime"
+  unset PULSE_SERVER PIPEWIRE_REMOTE PIPEWIRE_RUNTIME_DIR
+  QUINTREL_PIPEWIRE_RUNTIME="$runtime"
+  trap quintrel_stop_pipewire EXIT
+
+  dbus-daemon --session --fork --address="unix:path=$runtime/bus" --print-pid >"$runtime/dbus.pid"
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus"
+  quintrel_run_pipewire_trio
+  quintrel_write_restart "$runtime" 'quintrel_stop_pipewire_trio
+quintrel_run_pipewire_trio
+quintrel_wait_for_server'
+  cat >"$runtime/pulse-service" <<SCRIPT
+#!/usr/bin/env bash
+# stop: ends pipewire-pulse; start: starts it again.
+set -euo pipefail
+export XDG_RUNTIME_DIR="$runtime" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS"
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pulse.sh"
+if [[ \$1 == stop ]]; then
+  quintrel_end_pid_file "\$XDG_RUNTIME_DIR/pipewire-pulse.pid"
+  rm -f "\$XDG_RUNTIME_DIR/pulse/native"
+else
+  quintrel_run_daemon pipewire-pulse
+  quintrel_wait_for_server
+fi
+SCRIPT
+  chmod +x "$runtime/pulse-service"
+  export QUINTREL_PULSE_SERVICE_STOP="$runtime/pulse-service stop"
+  export QUINTREL_PULSE_SERVICE_START="$runtime/pulse-service start"
+  quintrel_wait_for_server
+  # The PulseAudio service of PipeWire answers before the session manager
+  # has made its default nodes; a null sink shows that all three work.
+  pactl load-module module-null-sink sink_name=nullout >/dev/null
+}
+
+# Starts one program of the trio in the background, its pid in
+# $XDG_RUNTIME_DIR/NAME.pid and its messages in NAME.log.
+quintrel_run_daemon() {
+  local name="$1"
+  "$name" >"$XDG_RUNTIME_DIR/$name.log" 2>&1 &
+  echo $! >"$XDG_RUNTIME_DIR/$name.pid"
+}
+
+quintrel_run_pipewire_trio() {
+  quintrel_run_daemon pipewire
+  local attempt
+  for attempt in $(seq 1 100); do
+    [[ -S $XDG_RUNTIME_DIR/pipewire-0 ]] && break
+    sleep 0.1
+  done
+  quintrel_run_daemon wireplumber
+  quintrel_run_daemon pipewire-pulse
+}
+
+quintrel_stop_pipewire_trio() {
+  local name
+  for name in pipewire-pulse wireplumber pipewire; do
+    quintrel_end_pid_file "$XDG_RUNTIME_DIR/$name.pid"
+  done
+  rm -f "$XDG_RUNTIME_DIR/pipewire-0" "$XDG_RUNTIME_DIR/pipewire-0.lock" "$XDG_RUNTIME_DIR/pulse/native"
+}
+
+# Stops what quintrel_start_pipewire started and removes its folder.
+quintrel_stop_pipewire() {
+  local runtime="${QUINTREL_PIPEWIRE_RUNTIME:-}"
+  [[ -n $runtime ]] || return 0
+  XDG_RUNTIME_DIR="$runtime" quintrel_stop_pipewire_trio
+  quintrel_end_pid_file "$runtime/dbus.pid"
+  rm -rf "$runtime"
+  QUINTREL_PIPEWIRE_RUNTIME=""
+}

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -263,6 +264,27 @@ TEST_F(ListenCommandTest, ServerRestartWhileListeningResumesTheReadings)
     const auto outcome = cli.finish();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
+}
+
+// PipeWire only (scripts/test exports the commands with its private
+// PipeWire): its PulseAudio service is stopped for a moment, so it runs
+// alone (ServerRestart in the name).
+TEST_F(ListenCommandTest, ServerRestartOfPipeWireWithoutItsPulseServiceSaysWhatIsMissing)
+{
+    const char* stop = std::getenv("QUINTREL_PULSE_SERVICE_STOP");
+    const char* start = std::getenv("QUINTREL_PULSE_SERVICE_START");
+    if (!stop || !start)
+        GTEST_SKIP() << "not on the private PipeWire of scripts/test";
+    ASSERT_EQ(std::system(stop), 0);
+    const auto devices = run({"devices"});
+    const auto listen = run({"listen", "--seconds", "1"});
+    ASSERT_EQ(std::system(start), 0);
+
+    const std::string message = "PipeWire is running without its PulseAudio service (pipewire-pulse).";
+    EXPECT_EQ(devices.status, 1);
+    EXPECT_EQ(devices.err, "quintrel-cli devices: " + message + "\n");
+    EXPECT_EQ(listen.status, 1);
+    EXPECT_EQ(listen.err, "quintrel-cli listen: " + message + "\n");
 }
 
 } // namespace
