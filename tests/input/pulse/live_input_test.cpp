@@ -230,7 +230,7 @@ TEST_F(LiveInputTest, ASourceWhoseDataStopsForFiveSecondsReadsAsSilenceAndTheTem
 {
     const auto clicks = folder / "clicks.wav";
     test::makeStereoClicks(clicks, 60, 1.0, 1.0);
-    test::PipeSource source(folder.path(), clicks);
+    test::PipeSource source(folder.path());
     std::optional<std::uint32_t> id;
     ASSERT_TRUE(processEventsUntil([&] {
         for (const InputDevice& device : InputDevice::all()) {
@@ -241,6 +241,7 @@ TEST_F(LiveInputTest, ASourceWhoseDataStopsForFiveSecondsReadsAsSilenceAndTheTem
     }));
     Listener listener(mainThread);
     listener.start(*id, ChannelMode::stereo);
+    source.startWriting(clicks);
     ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, 0) >= 1; })) << "no tempo before the pause";
 
     source.writer().pause();

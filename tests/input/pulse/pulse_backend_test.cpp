@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -114,15 +115,8 @@ TEST_F(PulseBackendTest, CapturesEverySampleTypeAsFloatAtTheDeviceRate)
     struct FormatCase {
         const char* serverFormat;
         int serverRate;
-        double deliveredRate;
     };
-    const FormatCase cases[] = {
-        {"u8", 22050, 22050},
-        {"s16le", 44100, 44100},
-        {"s32le", 48000, 48000},
-        {"float32le", 32000, 32000},
-        {"s24le", 44100, 44100},
-    };
+    const FormatCase cases[] = {{"u8", 22050}, {"s16le", 44100}, {"s32le", 48000}, {"float32le", 32000}, {"s24le", 44100}};
     test::TempDir folder;
     const auto clicks = folder / "clicks.wav";
     test::makeStereoClicks(clicks, 20, 1.0, 1.0);
@@ -160,7 +154,14 @@ TEST_F(PulseBackendTest, CapturesEverySampleTypeAsFloatAtTheDeviceRate)
         const std::lock_guard lock(captures[i].record->mutex);
         const CaptureRecord& record = *captures[i].record;
         EXPECT_EQ(record.channels, 2);
-        EXPECT_EQ(record.sampleRate, cases[i].deliveredRate);
+        // The source's own rate, as the server lists it (PipeWire may run a
+        // source at another rate than the one asked for).
+        EXPECT_NE(commandOutput("pactl list short sources").find(captures[i].source->sourceName() + "\t"),
+                  std::string::npos);
+        const std::string listed = commandOutput("pactl list short sources | awk -v name=" +
+                                                 captures[i].source->sourceName() +
+                                                 " '$2 == name { sub(/Hz/, \"\", $6); print $6 }'");
+        EXPECT_EQ(record.sampleRate, std::atof(listed.c_str())) << listed;
         EXPECT_GT(record.peak, 0.7f);
         EXPECT_LT(record.peak, 0.95f);
         // Silence between the bursts must come out as 0 (an unsigned type too).

@@ -105,8 +105,16 @@ ChildProcess::~ChildProcess()
     if (pid_ <= 0)
         return;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);
+    // A writer blocked on a pipe nobody reads any more may never get to
+    // handle SIGTERM: it is killed once it has had its time.
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    const bool ended = test::waitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; },
+                                       std::chrono::seconds(5));
+    if (!ended) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+    }
 }
 
 bool restartServer()
@@ -191,16 +199,19 @@ NamedSource::NamedSource()
 {
 }
 
-PipeSource::PipeSource(const std::filesystem::path& folder, const std::filesystem::path& clicks)
-    : sourceName_(uniqueName("pipe"))
+PipeSource::PipeSource(const std::filesystem::path& folder) : sourceName_(uniqueName("pipe"))
 {
-    const auto fifo = folder / (sourceName_ + ".fifo");
-    // The module makes the pipe and opens it; the writer opens it after.
-    module_ = loadModule("module-pipe-source source_name=" + sourceName_ + " file=" + shellQuote(fifo.string()) +
+    fifo_ = folder / (sourceName_ + ".fifo");
+    // The module makes the pipe.
+    module_ = loadModule("module-pipe-source source_name=" + sourceName_ + " file=" + shellQuote(fifo_.string()) +
                          " format=s16le rate=44100 channels=2");
+}
+
+void PipeSource::startWriting(const std::filesystem::path& clicks)
+{
     writer_.emplace(std::vector<std::string>{"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-i",
                                              clicks.string(), "-f", "s16le", "-ar", "44100", "-ac", "2", "-y",
-                                             fifo.string()});
+                                             fifo_.string()});
 }
 
 PipeSource::~PipeSource()

@@ -122,15 +122,20 @@ std::filesystem::path makeStereoClicks(const std::filesystem::path& file, double
 // for the source at all, as with a stalled network or pipe source.
 class PipeSource {
 public:
-    explicit PipeSource(const std::filesystem::path& folder, const std::filesystem::path& clicks);
+    explicit PipeSource(const std::filesystem::path& folder);
     ~PipeSource();
     PipeSource(const PipeSource&) = delete;
     PipeSource& operator=(const PipeSource&) = delete;
 
     const std::string& sourceName() const { return sourceName_; }
+    // Starts writing the file into the pipe, once a capture reads the source:
+    // PipeWire opens the pipe only while the source runs, and a writer that
+    // came before would see it closed.
+    void startWriting(const std::filesystem::path& clicks);
     ChildProcess& writer() { return *writer_; }
 
 private:
+    std::filesystem::path fifo_;
     std::string sourceName_;
     std::optional<std::string> module_;
     std::optional<ChildProcess> writer_;
