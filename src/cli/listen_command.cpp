@@ -229,10 +229,18 @@ int listen(TempoStore& store, const ListenOptions& options)
                      [&] { peak = std::max(peak.value_or(0.0f), store.level()); });
 
     unsigned long readings = 0;
-    const auto read = [&] {
-        lastPeak = peak.value_or(lastPeak);
-        peak.reset();
-        const PanelReading reading = panelReading(store, lastPeak);
+    // `early`: a reading less than a second after the one before, whose
+    // level also takes in that one's second, so that no beat is missed.
+    const auto read = [&](bool early) {
+        float shown = 0;
+        if (early) {
+            shown = std::max(lastPeak, peak.value_or(0.0f));
+        } else {
+            lastPeak = peak.value_or(lastPeak);
+            peak.reset();
+            shown = lastPeak;
+        }
+        const PanelReading reading = panelReading(store, shown);
         if (!writeNow(stdout, options.json ? listenJsonLine(reading) : listenTextLine(reading))) {
             finish(commandFailed, std::string("can't write the readings: ") + std::strerror(errno));
             return;
@@ -240,7 +248,7 @@ int listen(TempoStore& store, const ListenOptions& options)
         if (options.seconds && ++readings >= *options.seconds)
             finish(success, {});
     };
-    QObject::connect(&clock, &QTimer::timeout, &clock, read);
+    QObject::connect(&clock, &QTimer::timeout, &clock, [&] { read(false); });
     // The first tempo is shown the moment it is measured, and the readings
     // go on a second apart from there.
     bool measured = false;
@@ -255,7 +263,7 @@ int listen(TempoStore& store, const ListenOptions& options)
                 if (finished)
                     return;
                 clock.start(readingIntervalMilliseconds);
-                read();
+                read(true);
             },
             Qt::QueuedConnection);
     });
