@@ -1,12 +1,12 @@
-// CPU time of live listening: AudioInput on a PulseAudio source through Qt
-// Multimedia, for a minute, split by thread. Run it with bench/listening_cpu,
+// CPU time of live listening: AudioInput on a PulseAudio source through
+// libpulse, for a minute, split by thread. Run it with bench/listening_cpu,
 // which starts a server and feeds the source a click track.
 //
 // Usage: listening_cpu SOURCE [SECONDS]
 
 #include "input/audio_input.hpp"
 #include "input/input_device.hpp"
-#include "input/qt/qt_audio_backend.hpp"
+#include "input/pulse/pulse_backend.hpp"
 #include "input/qt/qt_main_thread.hpp"
 
 #include <QCoreApplication>
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     const std::string source = argv[1];
     const double seconds = argc > 2 ? std::atof(argv[2]) : 60.0;
 
-    InputDevice::installBackend(std::make_shared<QtAudioBackend>());
+    InputDevice::installBackend(std::make_shared<PulseBackend>());
     const auto device = findDevice(source);
     if (!device) {
         std::fprintf(stderr, "listening_cpu: no input %s\n", source.c_str());
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
     }
 
     // Threads are told apart by when they appear: the analysis worker with
-    // the AudioInput, the capture thread (named) with the start.
+    // the AudioInput, the capture thread (the sound server's event thread, named) with the backend.
     const std::set<pid_t> beforeInput = threadIds();
     auto input = AudioInput::create(std::make_shared<QtMainThread>());
     std::set<pid_t> analysisThreads;
@@ -169,7 +169,7 @@ int main(int argc, char** argv)
         const double used = time.cpuSeconds - (before == threadsAtStart.end() ? 0.0 : before->second.cpuSeconds);
         if (id == ::getpid())
             mainSeconds += used;
-        else if (time.name.starts_with("quintrel-captur"))
+        else if (time.name.starts_with("quintrel-pulse"))
             captureSeconds += used;
         else if (analysisThreads.contains(id))
             analysisSeconds += used;

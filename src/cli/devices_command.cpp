@@ -6,10 +6,8 @@
 #include "cli/json.hpp"
 #include "cli/output.hpp"
 #include "cli/sound_system.hpp"
-#include "input/qt/pulse_server.hpp"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -79,8 +77,8 @@ int printDevices(const DevicesOptions& options)
     const std::optional<std::uint32_t> defaultID = InputDevice::defaultID();
     if (devices.empty()) {
         // An empty list is an answer only from a sound server that runs.
-        if (!pulse::serverAnswers(std::chrono::seconds(2))) {
-            writeNow(stderr, "quintrel-cli devices: no sound server answers; start PulseAudio or PipeWire\n");
+        if (const auto reason = InputDevice::unavailableReason()) {
+            writeNow(stderr, std::string("quintrel-cli devices: ") + reason->what() + "\n");
             return commandFailed;
         }
         writeNow(stderr, "quintrel-cli devices: No audio input found.\n");

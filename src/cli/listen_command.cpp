@@ -233,16 +233,43 @@ int listen(TempoStore& store, const ListenOptions& options)
                      [&] { peak = std::max(peak.value_or(0.0f), store.level()); });
 
     unsigned long readings = 0;
-    QObject::connect(&clock, &QTimer::timeout, &clock, [&] {
-        lastPeak = peak.value_or(lastPeak);
-        peak.reset();
-        const PanelReading reading = panelReading(store, lastPeak);
+    // `early`: a reading less than a second after the one before, whose
+    // level also takes in that one's second, so that no beat is missed.
+    const auto read = [&](bool early) {
+        float shown = 0;
+        if (early) {
+            shown = std::max(lastPeak, peak.value_or(0.0f));
+        } else {
+            lastPeak = peak.value_or(lastPeak);
+            peak.reset();
+            shown = lastPeak;
+        }
+        const PanelReading reading = panelReading(store, shown);
         if (!writeNow(stdout, options.json ? listenJsonLine(reading) : listenTextLine(reading))) {
             finish(commandFailed, std::string("can't write the readings: ") + std::strerror(errno));
             return;
         }
         if (options.seconds && ++readings >= *options.seconds)
             finish(success, {});
+    };
+    QObject::connect(&clock, &QTimer::timeout, &clock, [&] { read(false); });
+    // The first tempo is shown the moment it is measured, and the readings
+    // go on a second apart from there.
+    bool measured = false;
+    QObject::connect(&store, &TempoStore::liveResultChanged, &run, [&] {
+        if (measured || !store.liveResult())
+            return;
+        measured = true;
+        // Once the store has taken the whole estimate in, its status too.
+        QMetaObject::invokeMethod(
+            &clock,
+            [&] {
+                if (finished)
+                    return;
+                clock.start(readingIntervalMilliseconds);
+                read(true);
+            },
+            Qt::QueuedConnection);
     });
 
     const StopSignals stopSignals([&] { finish(success, {}); });
@@ -277,6 +304,8 @@ int listenOnInput(const ListenOptions& options)
             std::make_shared<QSettings>(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
         TempoStore store(std::move(platform));
         store.setTempoRange(options.range);
+        if (const auto reason = InputDevice::unavailableReason())
+            throw *reason;
         if (options.device)
             store.setDeviceID(chooseDevice(store.devices(), *options.device));
         if (options.channels)

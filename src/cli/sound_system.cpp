@@ -2,28 +2,18 @@
 
 #include "cli/sound_system.hpp"
 
+#include "input/input_device.hpp"
+
 #include <QCoreApplication>
 
 namespace quintrel::cli {
 
-namespace {
-
-// Qt Multimedia warns on standard error about what the commands report in
-// their own words ("pa_context_connect() failed" when there is no server,
-// a source it could not look up): standard error is kept for those.
-void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-} // namespace
-
-SoundSystem::SoundSystem()
-    : application_(std::make_unique<QCoreApplication>(argc_, argv_)),
-      previousHandler_(qInstallMessageHandler(dropMessage))
+SoundSystem::SoundSystem() : application_(std::make_unique<QCoreApplication>(argc_, argv_))
 {
+    if (const auto backend = InputDevice::backend())
+        backend->waitUntilSettled(answerTimeout);
 }
 
-SoundSystem::~SoundSystem()
-{
-    qInstallMessageHandler(previousHandler_);
-}
+SoundSystem::~SoundSystem() = default;
 
 } // namespace quintrel::cli

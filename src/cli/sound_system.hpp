@@ -1,13 +1,12 @@
 #pragma once
-// The Qt application and the Qt Multimedia backend that the live subcommands
-// need. Only `devices` and `listen` make one, so `analyse` runs on machines
-// without a sound server or a display.
+// The Qt application (for the store's event loop) and the sound server
+// connection that the live subcommands need. Only `devices` and `listen`
+// make one, so `analyse` runs on machines without a sound server.
 
+#include "input/pulse/pulse_backend.hpp"
 #include "input/qt/process_exit.hpp"
-#include "input/qt/qt_audio_backend.hpp"
 
-#include <QtGlobal>
-
+#include <chrono>
 #include <memory>
 
 class QCoreApplication;
@@ -16,10 +15,14 @@ namespace quintrel::cli {
 
 class SoundSystem {
 public:
-    // Makes the QCoreApplication (there must be none yet), installs the Qt
-    // backend for InputDevice and AudioInput, and silences Qt's own messages.
+    // How long the server has to answer with its inputs; a local one answers
+    // in milliseconds.
+    static constexpr std::chrono::seconds answerTimeout{5};
+
+    // Makes the QCoreApplication (there must be none yet), installs the
+    // PulseAudio backend for InputDevice and AudioInput, and waits until the
+    // server has listed its inputs or is known to be missing.
     SoundSystem();
-    // Undoes all three.
     ~SoundSystem();
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
@@ -30,8 +33,7 @@ private:
     char programName_[13] = "quintrel-cli";
     char* argv_[2] = {programName_, nullptr};
     std::unique_ptr<QCoreApplication> application_;
-    QtMessageHandler previousHandler_ = nullptr;
-    InstalledQtAudioBackend backend_;
+    InstalledPulseBackend backend_;
 };
 
 } // namespace quintrel::cli

@@ -1,7 +1,9 @@
 #pragma once
 // The platform under live input: what the sound system lists, and a capture
-// stream from one of its inputs. The app uses the Qt Multimedia backend;
-// tests plug in fakes.
+// stream from one of its inputs. The app uses the PulseAudio backend (which
+// PipeWire serves too); tests plug in fakes.
+
+#include "input/audio_input_error.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -37,6 +39,14 @@ public:
     virtual ~CaptureStream() = default;
 };
 
+// Whether the list of inputs is the sound system's answer.
+struct CatalogueState {
+    // Connected, and every input listed: an input missing from the list is gone.
+    bool current = true;
+    // Why there is no list: no sound server answers, or the wrong one does.
+    std::optional<AudioInputError> problem;
+};
+
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
@@ -45,10 +55,21 @@ public:
     virtual std::vector<DeviceDescription> inputs() = 0;
     // The system's default input, or none.
     virtual std::optional<std::string> defaultInputKey() = 0;
-    // Starts capturing `key`, asking for buffers of about `framesPerBuffer`.
+    // Starts capturing `key`, asking for buffers of about `fragment`.
     // Throws AudioInputError::deviceUnavailable() when it can't be opened.
-    virtual std::unique_ptr<CaptureStream> open(const std::string& key, int framesPerBuffer,
+    virtual std::unique_ptr<CaptureStream> open(const std::string& key, std::chrono::milliseconds fragment,
                                                 CaptureSink sink) = 0;
+
+    virtual CatalogueState catalogueState() { return {}; }
+    // Calls `changed`, on any thread, whenever the inputs, the default or the
+    // connection changed, until the returned handle is destroyed.
+    virtual std::shared_ptr<void> watch(std::function<void()> changed)
+    {
+        (void)changed;
+        return nullptr;
+    }
+    // Blocks until the list is current or a problem is known, at most `timeout`.
+    virtual void waitUntilSettled(std::chrono::milliseconds timeout) { (void)timeout; }
 };
 
 // The thread that owns the app's state: deliveries and the analysis tick run

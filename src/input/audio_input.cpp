@@ -32,8 +32,8 @@ struct CaptureShared {
     // When the last non-empty buffer arrived (or listening started), in
     // ticks of Clock: read by the tick to notice a stream gone quiet.
     std::atomic<Clock::rep> lastAudio{0};
-    // Whether this stream has delivered anything yet: a sound server may take
-    // a moment to send its first buffer, so the first wait is longer.
+    // Whether this listening has delivered anything yet: a sound server may
+    // take a moment to send its first buffer, so the first wait is longer.
     std::atomic<bool> heardAudio{false};
 
     // Level thinning. Only the capture thread touches these; one stream
@@ -42,12 +42,21 @@ struct CaptureShared {
     std::optional<Clock::time_point> lastLevelReport; // none: never reported
 
     void markAudio() { lastAudio.store(mainThread->now().time_since_epoch().count()); }
+    Clock::time_point lastAudioAt() const { return Clock::time_point(Clock::duration(lastAudio.load())); }
 
     bool goneQuiet() const
     {
-        const Seconds quiet = mainThread->now() - Clock::time_point(Clock::duration(lastAudio.load()));
+        const Seconds quiet = mainThread->now() - lastAudioAt();
         const double limit = heardAudio.load() ? AudioInput::silentStreamSeconds : AudioInput::firstAudioSeconds;
         return quiet >= Seconds(limit);
+    }
+
+    void postLevel(float level, const std::weak_ptr<AudioInput>& owner)
+    {
+        mainThread->post([owner, level] {
+            if (const auto self = owner.lock(); self && self->onLevel)
+                self->onLevel(level);
+        });
     }
 
     void reportLevel(float peak, const std::weak_ptr<AudioInput>& owner)
@@ -57,12 +66,8 @@ struct CaptureShared {
         const auto now = mainThread->now();
         if (lastLevelReport && now - *lastLevelReport <= Seconds(AudioInput::levelSpacingSeconds))
             return;
-        const float level = std::exchange(levelPeak, 0.0f);
         lastLevelReport = now;
-        mainThread->post([owner, level] {
-            if (const auto self = owner.lock(); self && self->onLevel)
-                self->onLevel(level);
-        });
+        postLevel(std::exchange(levelPeak, 0.0f), owner);
     }
 };
 
@@ -94,7 +99,7 @@ float reduceToMono(std::span<const float> interleaved, std::size_t channels, Cha
     return peak;
 }
 
-// One start's work on the capture thread: the mode, and a resampler whose
+// One stream's work on the capture thread: the mode, and a resampler whose
 // filter state joins consecutive buffers into one signal.
 struct CaptureSession {
     CaptureSession(ChannelMode channelMode, std::weak_ptr<AudioInput> input)
@@ -164,54 +169,141 @@ struct AudioInput::Impl {
     const std::shared_ptr<CaptureShared> capture;
     SerialQueue analysis;
 
-    // The current listening; `session` tells a late failure report of an
-    // earlier stream from one of this stream.
+    // The current listening. `listening` numbers each start, `session` each
+    // stream opened on the way, so that late reports of earlier ones are
+    // told apart.
     std::shared_ptr<AudioBackend> backend;
     std::string key;
+    ChannelMode mode = ChannelMode::stereo;
+    std::uint64_t listening = 0;
     std::uint64_t session = 0;
+    // Since when the input has been away (no stream), and since when the
+    // server has answered without listing it.
+    std::optional<Clock::time_point> awaySince;
+    std::optional<Clock::time_point> missingSince;
+    // Up to when silence has stood in for a stream that delivered nothing.
+    std::optional<Clock::time_point> silencedUntil;
     // Declared last: destroyed first, so no capture or tick outlives the rest.
     std::unique_ptr<CaptureStream> stream;
     std::unique_ptr<MainThread::Timer> timer;
 
-    // Reports a broken stream from any thread. The work is posted even from
-    // the tick: stopping destroys the timer, which must not happen inside its
-    // own tick.
-    static void postFailure(MainThread& thread, std::weak_ptr<AudioInput> owner, std::uint64_t failing)
+    void openStream(AudioInput& self)
     {
-        thread.post([owner = std::move(owner), failing] {
-            if (const auto self = owner.lock())
-                self->impl_->fail(*self, failing);
+        const std::uint64_t opened = ++session;
+        CaptureSink sink;
+        sink.audio = [shared = std::weak_ptr<CaptureShared>(capture),
+                      state = std::make_shared<CaptureSession>(mode, self.weak_from_this())](
+                         std::span<const float> interleaved, int channels, double sampleRate) {
+            if (const auto captured = shared.lock())
+                state->receive(*captured, interleaved, channels, sampleRate);
+        };
+        sink.failed = [thread = mainThread, owner = self.weak_from_this(), opened] {
+            thread->post([owner, opened] {
+                if (const auto input = owner.lock())
+                    input->impl_->streamBroke(opened);
+            });
+        };
+        stream = backend->open(key, fragment, std::move(sink));
+    }
+
+    void startTicking(AudioInput& self)
+    {
+        timer = mainThread->every(tickSeconds, [owner = self.weak_from_this()] {
+            if (const auto input = owner.lock())
+                input->impl_->tick(*input);
         });
     }
 
-    void fail(AudioInput& self, std::uint64_t failing)
+    // The stream ended on the server's side: its input is away until it is back.
+    void streamBroke(std::uint64_t broken)
     {
-        if (failing != session || !stream)
-            return; // already stopped or restarted since
-        self.stop();
-        if (self.onFailure)
-            self.onFailure(AudioInputError::deviceUnavailable());
+        if (broken != session || !stream)
+            return; // already stopped, restarted or reopened since
+        stream.reset();
+        awaySince = mainThread->now();
     }
 
-    // PulseAudio moves a stream whose source vanished elsewhere, or feeds it
-    // nothing; either way the ring would go on showing a stale tempo as live.
-    bool inputLost() const
+    // Posted even from the tick: stopping destroys the timer, which must not
+    // happen inside its own tick.
+    void giveUp(AudioInput& self)
     {
+        mainThread->post([owner = self.weak_from_this(), failing = listening] {
+            const auto input = owner.lock();
+            if (!input || input->impl_->listening != failing || !input->impl_->timer)
+                return;
+            input->stop();
+            if (input->onFailure)
+                input->onFailure(AudioInputError::deviceUnavailable());
+        });
+    }
+
+    // Closes the stream of an input the server no longer lists (it may have
+    // moved the stream to another input), opens it again once it is back,
+    // and gives up on it after a while. False once given up.
+    bool followInput(AudioInput& self)
+    {
+        const auto now = mainThread->now();
+        const CatalogueState state = backend->catalogueState();
         const auto inputs = backend->inputs();
         const bool listed = std::any_of(inputs.begin(), inputs.end(), [this](const DeviceDescription& input) {
             return input.key == key && input.channels > 0;
         });
-        return !listed || capture->goneQuiet();
+        if (stream) {
+            if (!state.current || listed)
+                return true;
+            stream.reset();
+            awaySince = now;
+        }
+        if (state.current && listed) {
+            try {
+                openStream(self);
+                awaySince.reset();
+                missingSince.reset();
+                return true;
+            } catch (const std::exception&) {
+                // Not ready yet: tried again at the next tick.
+            }
+        }
+        if (state.current) {
+            if (!missingSince)
+                missingSince = now;
+        } else {
+            missingSince.reset();
+        }
+        const bool inputGone = missingSince && now - *missingSince >= Seconds(inputReturnSeconds);
+        const bool serverGone = awaySince && now - *awaySince >= Seconds(serverReturnSeconds);
+        if (!inputGone && !serverGone)
+            return true;
+        giveUp(self);
+        return false;
+    }
+
+    // A stream that delivers nothing is a silent input: the time without
+    // audio goes into the ring as silence, and the level reads 0.
+    void fillSilence(AudioInput& self)
+    {
+        if (!capture->goneQuiet())
+            return;
+        const auto now = mainThread->now();
+        const auto from = std::max(capture->lastAudioAt(), silencedUntil.value_or(Clock::time_point()));
+        silencedUntil = now;
+        const double seconds = std::max(Seconds(now - from).count(), 0.0);
+        const auto samples = std::min(static_cast<std::size_t>(seconds * TempoEstimator::sampleRate),
+                                      AudioInput::ringCapacity);
+        capture->ring.append(std::vector<float>(samples, 0.0f));
+        capture->postLevel(0.0f, self.weak_from_this());
     }
 
     void tick(AudioInput& self)
     {
-        if (!stream)
+        if (!timer || !followInput(self))
             return;
-        if (inputLost()) {
-            postFailure(*mainThread, self.weak_from_this(), session);
-            return;
-        }
+        fillSilence(self);
+        analyse(self);
+    }
+
+    void analyse(AudioInput& self)
+    {
         auto window = capture->ring.snapshot(AudioInput::minimumFill, AudioInput::analysisWindow);
         if (!window)
             return;
@@ -256,27 +348,13 @@ void AudioInput::start(std::uint32_t device, ChannelMode mode)
     impl.capture->ring.clear();
     impl.capture->markAudio(); // a stream that never delivers counts as quiet from now
     impl.capture->heardAudio.store(false);
-    const std::uint64_t session = ++impl.session;
-
-    CaptureSink sink;
-    sink.audio = [shared = std::weak_ptr<CaptureShared>(impl.capture),
-                  state = std::make_shared<CaptureSession>(mode, weak_from_this())](
-                     std::span<const float> interleaved, int channels, double sampleRate) {
-        if (const auto capture = shared.lock())
-            state->receive(*capture, interleaved, channels, sampleRate);
-    };
-    sink.failed = [thread = impl.mainThread, owner = weak_from_this(), session] {
-        Impl::postFailure(*thread, owner, session);
-    };
-
-    impl.stream = backend->open(*key, framesPerBuffer, std::move(sink));
     impl.backend = std::move(backend);
     impl.key = std::move(*key);
+    impl.mode = mode;
+    ++impl.listening;
+    impl.openStream(*this);
     try {
-        impl.timer = impl.mainThread->every(tickSeconds, [owner = weak_from_this()] {
-            if (const auto self = owner.lock())
-                self->impl_->tick(*self);
-        });
+        impl.startTicking(*this);
     } catch (...) {
         stop();
         throw;
@@ -287,9 +365,17 @@ void AudioInput::stop()
 {
     impl_->timer.reset();
     impl_->stream.reset();
+    impl_->awaySince.reset();
+    impl_->missingSince.reset();
+    impl_->silencedUntil.reset();
 }
 
 bool AudioInput::isRunning() const
+{
+    return impl_->timer != nullptr;
+}
+
+bool AudioInput::isCapturing() const
 {
     return impl_->stream != nullptr;
 }

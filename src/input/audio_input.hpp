@@ -7,6 +7,7 @@
 #include "input/channel_mode.hpp"
 #include "input/live_input.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -22,13 +23,21 @@ public:
     static constexpr std::size_t ringCapacity = 132300;  // 12 s
     static constexpr std::size_t minimumFill = 66150;    // 6 s before the first analysis
     static constexpr std::size_t analysisWindow = 110250; // the last 10 s
-    static constexpr int framesPerBuffer = 2048;
+    // What the sound server is asked to hand over at a time.
+    static constexpr std::chrono::milliseconds fragment{50};
     static constexpr double tickSeconds = 1.0;
     static constexpr double levelSpacingSeconds = 0.05;
-    // With nothing captured for this long, the input counts as lost.
+    // With nothing captured for this long, the input counts as silent for
+    // the time it has nothing: the ring gets silence and the level is 0.
     static constexpr double silentStreamSeconds = 2.0;
     // ... and before its first buffer, which a sound server may hold back a while.
     static constexpr double firstAudioSeconds = 5.0;
+    // An input that left (its stream broke, the server went away or no
+    // longer lists it) is opened again when it is back. It is given up
+    // once the server has answered this long without listing it...
+    static constexpr double inputReturnSeconds = 10.0;
+    // ... or once no server has answered for this long.
+    static constexpr double serverReturnSeconds = 30.0;
 
     // Made shared: every job handed to another thread holds it weakly.
     static std::shared_ptr<AudioInput> create(std::shared_ptr<MainThread> mainThread);
@@ -42,7 +51,11 @@ public:
     // queued still arrive.
     void stop() override;
 
+    // Listening: from a successful start until stop() or the input is given up,
+    // also while it waits for the input to come back.
     bool isRunning() const;
+    // A stream is open on the input.
+    bool isCapturing() const;
 
     // Blocks until every analysis started so far has finished and posted its
     // delivery to the main thread. Lets tests step the pipeline exactly; not

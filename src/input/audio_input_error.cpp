@@ -10,6 +10,10 @@ const char* describe(AudioInputError::Code code)
         return "This input can't be opened. Check that it's connected.";
     case AudioInputError::Code::permissionDenied:
         return "Allow Quintrel under System Settings \u2192 Privacy & Security \u2192 Microphone.";
+    case AudioInputError::Code::noSoundServer:
+        return "No sound server is running. Start PulseAudio or PipeWire.";
+    case AudioInputError::Code::pipeWireWithoutPulse:
+        return "PipeWire is running without its PulseAudio service (pipewire-pulse).";
     }
     return "";
 }

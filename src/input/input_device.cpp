@@ -103,4 +103,16 @@ std::optional<std::string> InputDevice::keyOf(std::uint32_t id)
     return Catalogue::shared().keyOf(id);
 }
 
+std::optional<AudioInputError> InputDevice::unavailableReason()
+{
+    const auto backend = Catalogue::shared().backend();
+    return backend ? backend->catalogueState().problem : std::nullopt;
+}
+
+std::shared_ptr<void> InputDevice::watch(std::function<void()> changed)
+{
+    const auto backend = Catalogue::shared().backend();
+    return backend ? backend->watch(std::move(changed)) : nullptr;
+}
+
 } // namespace quintrel

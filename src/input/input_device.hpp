@@ -4,6 +4,7 @@
 #include "input/audio_backend.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,11 +25,17 @@ struct InputDevice {
     static std::optional<std::uint32_t> defaultID();
 
     // The backend that all() and defaultID() read, and that AudioInput captures
-    // from. The app installs the Qt backend at start; tests install fakes.
+    // from. The app installs the PulseAudio backend at start; tests install fakes.
     static void installBackend(std::shared_ptr<AudioBackend> backend);
     static std::shared_ptr<AudioBackend> backend();
     // The backend's key of a listed id, or none for an id never handed out.
     static std::optional<std::string> keyOf(std::uint32_t id);
+
+    // Why no input can be listed, when the sound system tells (no server).
+    static std::optional<AudioInputError> unavailableReason();
+    // Calls `changed` on any thread when the catalogue changed, while the
+    // handle lives (AudioBackend::watch); none without a backend.
+    static std::shared_ptr<void> watch(std::function<void()> changed);
 };
 
 } // namespace quintrel

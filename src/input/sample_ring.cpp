@@ -13,12 +13,12 @@ void SampleRing::clear()
     filled_ = 0;
 }
 
-void SampleRing::append(std::span<const float> samples)
+std::size_t SampleRing::append(std::span<const float> samples)
 {
     const std::size_t capacity = samples_.size();
-    if (capacity == 0 || samples.empty())
-        return;
     const std::lock_guard lock(mutex_);
+    if (capacity == 0 || samples.empty())
+        return filled_;
     filled_ = std::min(filled_ + samples.size(), capacity);
     // Of a block longer than the ring only its tail survives; skipping the
     // rest leaves the ring exactly as writing all of it would.
@@ -30,6 +30,7 @@ void SampleRing::append(std::span<const float> samples)
     std::copy_n(samples.begin(), untilEnd, samples_.begin() + static_cast<std::ptrdiff_t>(position_));
     std::copy(samples.begin() + static_cast<std::ptrdiff_t>(untilEnd), samples.end(), samples_.begin());
     position_ = (position_ + samples.size()) % capacity;
+    return filled_;
 }
 
 std::optional<std::vector<float>> SampleRing::snapshot(std::size_t minimum, std::size_t maximum) const

@@ -22,7 +22,8 @@ public:
     void clear();
 
     // Appends in order; past the capacity the oldest samples are overwritten.
-    void append(std::span<const float> samples);
+    // Returns how many samples the ring holds now.
+    std::size_t append(std::span<const float> samples);
 
     // The newest min(filled, maximum) samples, oldest first, or none while
     // fewer than `minimum` have been appended since the last clear().

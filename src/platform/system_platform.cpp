@@ -21,6 +21,12 @@ StorePlatform systemStorePlatform()
     platform.input = AudioInput::create(std::make_shared<QtMainThread>());
     platform.listDevices = [] { return InputDevice::all(); };
     platform.defaultDevice = [] { return InputDevice::defaultID(); };
+    platform.watchDevices = [](std::function<void()> changed) { return InputDevice::watch(std::move(changed)); };
+    platform.noDeviceReason = []() -> std::optional<std::string> {
+        if (const auto reason = InputDevice::unavailableReason())
+            return reason->what();
+        return std::nullopt;
+    };
     platform.requestMicrophoneAccess = [](std::function<void(bool granted)> answer) {
         // Linux asks the user nothing; answer later, as a platform that asks would.
         QMetaObject::invokeMethod(

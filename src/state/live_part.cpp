@@ -51,6 +51,10 @@ LivePart::LivePart(Platform platform, std::optional<TempoRange> range) : platfor
         if (self)
             self->inputFailed(QString::fromUtf8(error.what()));
     };
+    if (platform_.watchDevices) {
+        deviceWatch_ = platform_.watchDevices(
+            [self] { onMainThread(self, [](LivePart& live) { live.catalogueChanged(); }); });
+    }
 }
 
 void LivePart::setDeviceID(std::optional<std::uint32_t> id)
@@ -109,7 +113,8 @@ void LivePart::beginListening()
 {
     const auto device = selectedDevice();
     if (!device) {
-        setError(noDeviceText);
+        const auto reason = platform_.noDeviceReason ? platform_.noDeviceReason() : std::nullopt;
+        setError(reason ? QString::fromStdString(*reason) : noDeviceText);
         return;
     }
     // A one-channel device has no input 2; the chosen mode is kept for the next device.
@@ -184,6 +189,18 @@ void LivePart::receive(std::optional<Result> estimate)
     }
     setResult(smoothing_.add(*estimate));
     setStatus(measuringText);
+}
+
+void LivePart::catalogueChanged()
+{
+    auto devices = platform_.listDevices();
+    if (devices == devices_ && (selectedDevice() || devices.empty()))
+        return; // nothing the picker shows has changed
+    if (isListening_ && deviceID_) {
+        setDevices(std::move(devices));
+        return;
+    }
+    refreshDevices();
 }
 
 void LivePart::setDevices(std::vector<InputDevice> devices)

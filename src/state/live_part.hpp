@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace quintrel {
@@ -33,6 +34,8 @@ public:
         std::function<std::vector<InputDevice>()> listDevices;
         std::function<std::optional<std::uint32_t>()> defaultDevice;
         std::function<void(std::function<void(bool granted)>)> requestMicrophoneAccess;
+        std::function<std::shared_ptr<void>(std::function<void()>)> watchDevices; // optional
+        std::function<std::optional<std::string>()> noDeviceReason;                 // optional
     };
     // Lists the devices and takes the input's callbacks; estimates are
     // folded into `range`.
@@ -79,6 +82,9 @@ private:
     void beginListening();
     void receive(std::optional<Result> estimate);
     void inputFailed(const QString& message);
+    // The sound system's inputs changed: what refresh does, except that an
+    // input that left while listening stays chosen (the live input waits for it).
+    void catalogueChanged();
     void setDevices(std::vector<InputDevice> devices);
     void setIsListening(bool listening);
     void setLevel(float level);
@@ -96,6 +102,7 @@ private:
     QString status_;
     std::optional<QString> error_;
     LiveSmoothing smoothing_;
+    std::shared_ptr<void> deviceWatch_; // while it lives, catalogue changes arrive
 };
 
 } // namespace quintrel

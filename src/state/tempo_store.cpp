@@ -27,7 +27,8 @@ TempoStore::TempoStore(StorePlatform platform, QObject* parent) : QObject(parent
     taps_ = std::make_unique<TapPart>(platform.now);
     file_ = std::make_unique<FilePart>(*jobs_, *range_);
     live_ = std::make_unique<LivePart>(LivePart::Platform{platform.input, platform.listDevices,
-                                                          platform.defaultDevice, platform.requestMicrophoneAccess},
+                                                          platform.defaultDevice, platform.requestMicrophoneAccess,
+                                                          platform.watchDevices, platform.noDeviceReason},
                                        range_->range());
     readout_ = std::make_unique<ReadoutPart>(platform.settings,
                                              ReadoutPart::Sources{*taps_, *file_, *live_, *range_});

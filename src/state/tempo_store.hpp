@@ -49,6 +49,11 @@ struct StorePlatform {
     std::shared_ptr<LiveInput> input;
     std::function<std::vector<InputDevice>()> listDevices;
     std::function<std::optional<std::uint32_t>()> defaultDevice;
+    // Optional. Calls its argument, on any thread, whenever the devices may
+    // have changed, while the handle it returns lives.
+    std::function<std::shared_ptr<void>(std::function<void()>)> watchDevices;
+    // Optional. Why no device is listed, when the sound system says (no server).
+    std::function<std::optional<std::string>()> noDeviceReason;
     // Asks for microphone access; answers once, on any thread.
     std::function<void(std::function<void(bool granted)>)> requestMicrophoneAccess;
     // The wall clock of taps.

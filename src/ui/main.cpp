@@ -130,6 +130,6 @@ int main(int argc, char** argv)
 
     quintrel::loadReadoutFont();
     const int code = run(instance, files);
-    // The sound system's plugin must not be torn down with the statics.
+    // Leaves without the static teardown, which has nothing left to release.
     quintrel::exitSkippingStaticTeardown(code);
 }

@@ -2,7 +2,7 @@
 // The application: the one store, the window, and files handed over by the
 // desktop or by a later launch.
 
-#include "input/qt/qt_audio_backend.hpp"
+#include "input/pulse/pulse_backend.hpp"
 #include "state/file_list_model.hpp"
 #include "state/tempo_store.hpp"
 
@@ -38,7 +38,7 @@ public:
     QQuickWindow* window() const { return window_; }
 
 private:
-    InstalledQtAudioBackend soundSystem_;
+    InstalledPulseBackend soundSystem_;
     TempoStore store_;
     FileListModel files_;
     QQmlApplicationEngine engine_;

@@ -1,4 +1,4 @@
-// `quintrel-cli devices` and `listen` against a real PulseAudio server, fed
+// `quintrel-cli devices` and `listen` against a real sound server, fed
 // from a virtual source, as a user would run them. The server is the one
 // scripts/test starts; they run in real time, up to about 15 s each.
 
@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <csignal>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,6 +218,73 @@ TEST_F(ListenCommandTest, ARemovedSourceEndsTheRunWithItsError)
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err,
               std::string("quintrel-cli listen: ") + AudioInputError::deviceUnavailable().what() + "\n");
+}
+
+// Stops the server under the test suite: ctest runs it alone (ServerRestart
+// in the name).
+TEST_F(ListenCommandTest, ServerRestartWhileListeningResumesTheReadings)
+{
+    const auto clicks = makeStereoClicks(folder / "clicks.wav", 60, 1.0, 1.0);
+    NamedSource named;
+    ASSERT_TRUE(named.source().waitUntilLive());
+    auto player = std::make_unique<Player>(named.source().sinkName(), clicks);
+    CliProcess cli(QUINTREL_CLI, {"listen", "--device", named.name(), "--json"});
+    const auto nextReading = [&]() -> std::optional<Reading> {
+        const auto line = cli.readLine();
+        if (!line)
+            return std::nullopt;
+        const auto parsed = readings(*line);
+        return parsed.empty() ? std::nullopt : std::optional(parsed.front());
+    };
+    for (;;) {
+        const auto reading = nextReading();
+        ASSERT_TRUE(reading) << cli.finish().err;
+        if (reading->bpm)
+            break;
+    }
+
+    player.reset();
+    ASSERT_TRUE(restartServer()) << "QUINTREL_SERVER_RESTART is not set or failed";
+    named.source().reload();
+    player = std::make_unique<Player>(named.source().sinkName(), clicks);
+    // Loud readings again come from the new stream; then the tempo.
+    for (;;) {
+        const auto reading = nextReading();
+        ASSERT_TRUE(reading) << "listen ended: " << cli.finish().err;
+        if (reading->levelDb > -10.0)
+            break;
+    }
+    for (;;) {
+        const auto reading = nextReading();
+        ASSERT_TRUE(reading) << "listen ended: " << cli.finish().err;
+        if (reading->bpm && std::abs(*reading->bpm - 120.0) <= 1.0 && reading->status == tempoStatus)
+            break;
+    }
+    cli.sendSignal(SIGTERM);
+    const auto outcome = cli.finish();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+}
+
+// PipeWire only (scripts/test exports the commands with its private
+// PipeWire): its PulseAudio service is stopped for a moment, so it runs
+// alone (ServerRestart in the name).
+TEST_F(ListenCommandTest, ServerRestartOfPipeWireWithoutItsPulseServiceSaysWhatIsMissing)
+{
+    const char* stop = std::getenv("QUINTREL_PULSE_SERVICE_STOP");
+    const char* start = std::getenv("QUINTREL_PULSE_SERVICE_START");
+    if (!stop || !start)
+        GTEST_SKIP() << "not on the private PipeWire of scripts/test";
+    ASSERT_EQ(std::system(stop), 0);
+    const auto devices = run({"devices"});
+    const auto listen = run({"listen", "--seconds", "1"});
+    ASSERT_EQ(std::system(start), 0);
+
+    const std::string message = "PipeWire is running without its PulseAudio service (pipewire-pulse).";
+    EXPECT_EQ(devices.status, 1);
+    EXPECT_EQ(devices.err, "quintrel-cli devices: " + message + "\n");
+    EXPECT_EQ(listen.status, 1);
+    EXPECT_EQ(listen.err, "quintrel-cli listen: " + message + "\n");
 }
 
 } // namespace

@@ -8,6 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -245,21 +253,58 @@ TEST(LiveCommandsTest, HelpAndWrongCommandLines)
     EXPECT_NE(help.find("\n  listen      "), std::string::npos) << help;
 }
 
-TEST(LiveCommandsTest, DevicesWithoutASoundServerIsAnError)
+// Runs `quintrel-cli devices` with a PulseAudio address where none listens,
+// and PipeWire's socket looked for in `pipeWireFolder`.
+test::CliProcess::Outcome devicesWithoutPulse(const std::filesystem::path& pipeWireFolder)
 {
-    // A server address where none listens: the list is empty, and says so.
-    const char* previous = std::getenv("PULSE_SERVER");
-    const std::string kept = previous ? previous : "";
+    struct Saved {
+        const char* name;
+        std::optional<std::string> value;
+    };
+    std::vector<Saved> saved;
+    for (const char* name : {"PULSE_SERVER", "PIPEWIRE_RUNTIME_DIR", "PIPEWIRE_REMOTE"}) {
+        const char* value = std::getenv(name);
+        saved.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+    }
+    ::setenv("PULSE_SERVER", ("unix:" + (pipeWireFolder / "no-server").string()).c_str(), 1);
+    ::setenv("PIPEWIRE_RUNTIME_DIR", pipeWireFolder.c_str(), 1);
+    ::unsetenv("PIPEWIRE_REMOTE");
+    auto outcome = test::CliProcess(QUINTREL_CLI, {"devices"}).finish();
+    for (const Saved& variable : saved) {
+        if (variable.value)
+            ::setenv(variable.name, variable.value->c_str(), 1);
+        else
+            ::unsetenv(variable.name);
+    }
+    return outcome;
+}
+
+TEST(LiveCommandsTest, DevicesWithoutASoundServerSaysWhichIsMissing)
+{
     const test::TempDir folder;
-    ::setenv("PULSE_SERVER", ("unix:" + (folder / "no-server").string()).c_str(), 1);
-    const auto outcome = test::CliProcess(QUINTREL_CLI, {"devices"}).finish();
-    if (previous)
-        ::setenv("PULSE_SERVER", kept.c_str(), 1);
-    else
-        ::unsetenv("PULSE_SERVER");
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "quintrel-cli devices: no sound server answers; start PulseAudio or PipeWire\n");
+    {
+        SCOPED_TRACE("no server at all");
+        const auto outcome = devicesWithoutPulse(folder.path());
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "quintrel-cli devices: No sound server is running. Start PulseAudio or PipeWire.\n");
+    }
+    {
+        SCOPED_TRACE("a socket where PipeWire's would be, and no PulseAudio service");
+        const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(listening, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = (folder / "pipewire-0").string();
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listening, 4), 0);
+        const auto outcome = devicesWithoutPulse(folder.path());
+        ::close(listening);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err,
+                  "quintrel-cli devices: PipeWire is running without its PulseAudio service (pipewire-pulse).\n");
+    }
 }
 
 } // namespace

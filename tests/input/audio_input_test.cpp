@@ -163,7 +163,7 @@ TEST_F(AudioInputTest, StartOpensTheDeviceAndTicksEverySecond)
     input->start(device("live:quad"), ChannelMode::left);
     EXPECT_TRUE(input->isRunning());
     EXPECT_EQ(backend->openKey(), "live:quad");
-    EXPECT_EQ(backend->framesPerBuffer(), 2048);
+    EXPECT_EQ(backend->fragment(), std::chrono::milliseconds(50));
     EXPECT_EQ(mainThread->liveTimers(), std::vector<double>{1.0});
 
     input->stop();
@@ -452,87 +452,151 @@ TEST_F(AudioInputTest, ARestartCountsTheRingAsEmpty)
     EXPECT_EQ(estimates.size(), 2u);
 }
 
-TEST_F(AudioInputTest, ALostInputStopsListeningAndReportsIt)
+// The ways an input leaves while listened to, and how it comes back.
+struct Departure {
+    const char* what;
+    std::function<void(FakeBackend&)> leave;
+    std::function<void(FakeBackend&)> comeBack; // none: it is still listed, so back at once
+};
+
+std::vector<Departure> departures()
 {
-    struct Case {
-        const char* what;
-        bool audioFirst;
-        std::function<void()> lose;
+    const std::vector<DeviceDescription> all = {{"live:stereo", "Line in", 2}, {"live:mono", "Microphone", 1}};
+    return {
+        {"unplugged", [](FakeBackend& b) { b.setInputs({{"live:mono", "Microphone", 1}}); },
+         [all](FakeBackend& b) { b.setInputs(all); }},
+        {"stream broke", [](FakeBackend& b) { std::thread([&] { EXPECT_TRUE(b.breakStream()); }).join(); }, {}},
+        {"server went away",
+         [](FakeBackend& b) {
+             EXPECT_TRUE(b.breakStream());
+             b.setInputs({});
+             b.setState({false, AudioInputError::noSoundServer()});
+         },
+         [all](FakeBackend& b) {
+             b.setState({});
+             b.setInputs(all);
+         }},
     };
-    const Case cases[] = {
-        {"unplugged", true, [&] { backend->setInputs({{"live:mono", "Microphone", 1}}); }},
-        {"no input channels left", true, [&] { backend->setInputs({{"live:stereo", "Line in", 0}}); }},
-        {"gone quiet", true, [&] { mainThread->advance(2s); }},
-        {"never delivered", false, [&] { mainThread->advance(5s); }},
-        {"stream broke", true, [&] { std::thread([&] { EXPECT_TRUE(backend->breakStream()); }).join(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+}
+
+TEST_F(AudioInputTest, AnInputThatLeftIsOpenedAgainWhenItIsBack)
+{
+    for (const Departure& departure : departures()) {
+        SCOPED_TRACE(departure.what);
         backend->setInputs({{"live:stereo", "Line in", 2}, {"live:mono", "Microphone", 1}});
+        backend->setState({});
         estimates.clear();
         failures.clear();
         input->start(device("live:stereo"), ChannelMode::stereo);
-        if (c.audioFirst) {
-            capture(clickTrack(120, 7, 2), 2);
-            tick();
-            ASSERT_EQ(estimates.size(), 1u);
-        }
-        const std::size_t estimatesBefore = estimates.size();
+        capture(clickTrack(120, 7, 2), 2);
+        tick();
+        ASSERT_EQ(estimates.size(), 1u);
+        const int opens = backend->opens();
 
-        c.lose();
+        departure.leave(*backend);
+        mainThread->advance(1s);
         tick();
-        EXPECT_EQ(failures, std::vector<std::string>{deviceUnavailableText});
-        expectIdle();
-        EXPECT_FALSE(backend->deliver(std::vector<float>(64, 0.5f), 2, cdRate));
+        EXPECT_TRUE(input->isRunning()) << "listening goes on while the input is away";
+        if (departure.comeBack) {
+            EXPECT_FALSE(input->isCapturing());
+            EXPECT_FALSE(backend->capturing()) << "nothing else is captured in its place";
+            departure.comeBack(*backend);
+            mainThread->advance(1s);
+            tick();
+        }
+        EXPECT_TRUE(input->isCapturing());
+        EXPECT_EQ(backend->opens(), opens + 1);
+        EXPECT_EQ(backend->openKey(), "live:stereo");
+        capture(clickTrack(120, 2, 2), 2);
         tick();
-        EXPECT_EQ(estimates.size(), estimatesBefore) << "an estimate after the loss";
-        EXPECT_EQ(failures.size(), 1u);
+        ASSERT_FALSE(estimates.empty());
+        EXPECT_TRUE(estimates.back().has_value()) << "the tempo is read again";
+        EXPECT_TRUE(failures.empty());
+        input->stop();
     }
 }
 
-TEST_F(AudioInputTest, AFirstBufferMayTakeLongerThanTwoSeconds)
+TEST_F(AudioInputTest, AnInputThatDoesNotComeBackIsGivenUp)
 {
-    input->start(device("live:stereo"), ChannelMode::stereo);
-    mainThread->advance(4900ms);
-    tick();
-    EXPECT_TRUE(input->isRunning());
-    EXPECT_TRUE(failures.empty());
-    capture(clickTrack(120, 1, 2), 2);
-    mainThread->advance(1900ms);
-    tick();
-    EXPECT_TRUE(input->isRunning());
-    EXPECT_TRUE(failures.empty());
+    struct Case {
+        const char* what;
+        bool serverAnswers;
+        double patience;
+    };
+    const Case cases[] = {
+        {"the server answers without it", true, AudioInput::inputReturnSeconds},
+        {"no server answers", false, AudioInput::serverReturnSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend->setInputs({{"live:stereo", "Line in", 2}});
+        backend->setState({});
+        failures.clear();
+        input->start(device("live:stereo"), ChannelMode::stereo);
+        capture(clickTrack(120, 1, 2), 2);
+        ASSERT_TRUE(backend->breakStream());
+        backend->setInputs({});
+        if (!c.serverAnswers)
+            backend->setState({false, AudioInputError::noSoundServer()});
+        tick(); // notices it gone
+        for (double waited = 0; waited + 1.0 < c.patience; waited += 1.0) {
+            mainThread->advance(1s);
+            tick();
+        }
+        EXPECT_TRUE(failures.empty()) << "given up too soon";
+        EXPECT_TRUE(input->isRunning());
+        mainThread->advance(1500ms);
+        tick();
+        EXPECT_EQ(failures, std::vector<std::string>{deviceUnavailableText});
+        expectIdle();
+    }
 }
 
-TEST_F(AudioInputTest, QuietForLessThanTwoSecondsIsNotALoss)
+TEST_F(AudioInputTest, AStreamThatDeliversNothingIsASilentInput)
 {
     input->start(device("live:stereo"), ChannelMode::stereo);
     capture(clickTrack(120, 7, 2), 2);
+    tick();
+    ASSERT_EQ(estimates.size(), 1u);
+    ASSERT_TRUE(estimates.back().has_value());
+    levels.clear();
+
     mainThread->advance(1900ms);
     tick();
-    EXPECT_TRUE(input->isRunning());
-    EXPECT_EQ(estimates.size(), 1u);
-    EXPECT_TRUE(failures.empty());
+    EXPECT_TRUE(levels.empty()) << "under 2 s without audio is no silence yet";
     mainThread->advance(100ms);
     tick();
-    EXPECT_EQ(failures.size(), 1u);
-    EXPECT_EQ(estimates.size(), 1u);
+    EXPECT_EQ(levels, std::vector<float>{0.0f});
+
+    // Ten more quiet seconds: the window is all silence, which gives no tempo.
+    for (int second = 0; second < 10; ++second) {
+        mainThread->advance(1s);
+        tick();
+    }
+    ASSERT_FALSE(estimates.empty());
+    EXPECT_FALSE(estimates.back().has_value());
+    EXPECT_TRUE(input->isRunning());
+    EXPECT_TRUE(input->isCapturing());
+    EXPECT_TRUE(failures.empty());
+
+    // The audio comes back: so does the tempo.
+    capture(clickTrack(120, 8, 2), 2);
+    tick();
+    ASSERT_TRUE(estimates.back().has_value());
+    EXPECT_NEAR(estimates.back()->bpm, 120.0, 1.0);
+    EXPECT_TRUE(failures.empty());
 }
 
-TEST_F(AudioInputTest, ABreakOfAnEarlierStreamDoesNotStopTheNextOne)
+TEST_F(AudioInputTest, ABreakOfAnEarlierStreamDoesNotTouchTheNextOne)
 {
     input->start(device("live:stereo"), ChannelMode::stereo);
     ASSERT_TRUE(backend->breakStream()); // its report waits on the main thread
     input->start(device("live:mono"), ChannelMode::left);
     mainThread->drain();
     EXPECT_TRUE(failures.empty());
-    EXPECT_TRUE(input->isRunning());
+    EXPECT_TRUE(input->isCapturing());
     EXPECT_TRUE(backend->capturing());
-
-    ASSERT_TRUE(backend->breakStream());
-    mainThread->drain();
-    EXPECT_EQ(failures, std::vector<std::string>{deviceUnavailableText});
-    expectIdle();
+    EXPECT_EQ(backend->openKey(), "live:mono");
 }
 
 TEST_F(AudioInputTest, NothingIsCalledOnceTheInputIsGone)

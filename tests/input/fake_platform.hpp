@@ -39,6 +39,17 @@ public:
         const std::lock_guard lock(mutex_);
         default_ = std::move(key);
     }
+    // What catalogueState() answers: by default current, without a problem.
+    void setState(CatalogueState state)
+    {
+        const std::lock_guard lock(mutex_);
+        state_ = std::move(state);
+    }
+    CatalogueState catalogueState() override
+    {
+        const std::lock_guard lock(mutex_);
+        return state_;
+    }
     // The next open() throws this instead of opening.
     void failNextOpen(std::exception_ptr error)
     {
@@ -56,7 +67,7 @@ public:
         const std::lock_guard lock(mutex_);
         return default_;
     }
-    std::unique_ptr<CaptureStream> open(const std::string& key, int framesPerBuffer, CaptureSink sink) override
+    std::unique_ptr<CaptureStream> open(const std::string& key, std::chrono::milliseconds fragment, CaptureSink sink) override
     {
         const std::lock_guard lock(mutex_);
         ++opens_;
@@ -66,7 +77,7 @@ public:
             throw AudioInputError::deviceUnavailable();
         sink_ = std::move(sink);
         openKey_ = key;
-        framesPerBuffer_ = framesPerBuffer;
+        fragment_ = fragment;
         return std::make_unique<Stream>(*this);
     }
 
@@ -104,10 +115,10 @@ public:
         const std::lock_guard lock(mutex_);
         return openKey_;
     }
-    int framesPerBuffer() const
+    std::chrono::milliseconds fragment() const
     {
         const std::lock_guard lock(mutex_);
-        return framesPerBuffer_;
+        return fragment_;
     }
 
 private:
@@ -127,10 +138,11 @@ private:
     mutable std::mutex mutex_;
     std::vector<DeviceDescription> inputs_;
     std::optional<std::string> default_;
+    CatalogueState state_;
     std::exception_ptr openError_;
     std::optional<CaptureSink> sink_;
     std::string openKey_;
-    int framesPerBuffer_ = 0;
+    std::chrono::milliseconds fragment_{0};
     int opens_ = 0;
 };
 

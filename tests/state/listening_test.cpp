@@ -340,6 +340,58 @@ TEST_F(StoreTest, RefreshWithEveryDeviceGoneWhileListening)
 }
 
 // ---------------------------------------------------------------------------
+// The catalogue's own news of a change
+
+TEST_F(StoreTest, ACatalogueChangeUpdatesTheDevicesWithoutRefresh)
+{
+    struct Case {
+        const char* name;
+        bool listening;
+        std::vector<InputDevice> devices;
+        std::optional<std::uint32_t> chosen;
+    };
+    const Case cases[] = {
+        // The live input waits for a vanished input to come back.
+        {"vanished while listening", true, {test::monoMic}, test::stereoMic.id},
+        {"vanished while idle", false, {test::monoMic, test::interface4}, test::interface4.id},
+        {"still listed", true, {test::interface4, test::stereoMic}, test::stereoMic.id},
+        {"all gone while idle", false, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deviceList = {test::stereoMic, test::monoMic};
+        defaultDevice = test::stereoMic.id;
+        input = std::make_shared<FakeLiveInput>();
+        TempoStore& store = make();
+        ASSERT_TRUE(catalogueChanged);
+        if (c.listening)
+            listen();
+        deviceList = c.devices;
+        defaultDevice = c.devices.empty() ? std::nullopt : std::optional(c.devices.back().id);
+
+        std::thread(catalogueChanged).join();
+        ASSERT_TRUE(test::processEventsUntil([&] { return store.devices() == c.devices; }));
+        EXPECT_EQ(store.deviceID(), c.chosen);
+        deliverPermission();
+        EXPECT_EQ(input->starts.size(), c.listening ? 1u : 0u) << "listening was restarted";
+        EXPECT_EQ(store.isListening(), c.listening);
+        EXPECT_FALSE(store.inputError());
+    }
+}
+
+TEST_F(StoreTest, NoDeviceBecauseOfTheSoundServerSaysWhy)
+{
+    deviceList = {};
+    defaultDevice = std::nullopt;
+    serverProblem = AudioInputError::noSoundServer().what();
+    TempoStore& store = make();
+    store.toggleListening();
+    deliverPermission();
+    EXPECT_EQ(store.inputError(), QString::fromStdString(*serverProblem));
+    EXPECT_FALSE(store.isListening());
+}
+
+// ---------------------------------------------------------------------------
 // A lost input
 
 TEST_F(StoreTest, ALostInputStopsListeningWithItsMessage)

@@ -332,6 +332,11 @@ protected:
         return {};
     }
 
+    // What the store handed to watchDevices: called from any thread.
+    std::function<void()> catalogueChanged;
+    // What noDeviceReason answers.
+    std::optional<std::string> serverProblem;
+
     TempoStore& make()
     {
         StorePlatform platform;
@@ -339,6 +344,11 @@ protected:
         platform.input = input;
         platform.listDevices = [this] { return deviceList; };
         platform.defaultDevice = [this] { return defaultDevice; };
+        platform.watchDevices = [this](std::function<void()> changed) {
+            catalogueChanged = std::move(changed);
+            return std::make_shared<int>(0);
+        };
+        platform.noDeviceReason = [this] { return serverProblem; };
         platform.requestMicrophoneAccess = [this](std::function<void(bool)> answer) {
             permission.request(std::move(answer));
         };

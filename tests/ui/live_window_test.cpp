@@ -1,4 +1,4 @@
-// The window as the application starts it, on a real PulseAudio server (the
+// The window as the application starts it, on a real sound server (the
 // one scripts/test starts): its own store on the real platform lists a
 // source fed with a click track, listens to it, and notices when it goes.
 // They run in real time, about 15 s each.
@@ -106,6 +106,54 @@ TEST_F(LiveWindow, UnpluggingTheSourceStopsListeningWithItsMessageInRed)
     EXPECT_EQ(colour("statusLine", "color"), ViewRules::red());
     EXPECT_EQ(text("listenButton"), "Listen");
     EXPECT_EQ(appStore().level(), 0.0f);
+}
+
+TEST_F(LiveWindow, ASourceLoadedWhileTheWindowIsOpenIsListedWithoutRefreshAndGoesWhenUnloaded)
+{
+    ASSERT_NO_FATAL_FAILURE(openApplication());
+    ASSERT_NO_FATAL_FAILURE(chooseSource(test::inputSource));
+    const QString name = QString::fromStdString(source->name());
+    ASSERT_TRUE(processEventsUntil([&] { return entries("devicePicker").contains(name); }));
+
+    std::optional<test::NamedSource> later;
+    later.emplace();
+    const QString laterName = QString::fromStdString(later->name());
+    EXPECT_TRUE(processEventsUntil([&] { return entries("devicePicker").contains(laterName); }))
+        << entries("devicePicker").join(", ").toStdString();
+    later->source().unloadSource();
+    EXPECT_TRUE(processEventsUntil([&] { return !entries("devicePicker").contains(laterName); }))
+        << entries("devicePicker").join(", ").toStdString();
+    EXPECT_TRUE(entries("devicePicker").contains(name));
+}
+
+// Stops the server under the test suite: ctest runs it alone (ServerRestart
+// in the name).
+TEST_F(LiveWindow, ServerRestartWhileListeningEmptiesThePickerAndListeningResumes)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnSource());
+    auto player = std::make_unique<test::Player>(source->source().sinkName(), clicks);
+    ASSERT_NO_FATAL_FAILURE(click("listenButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return text("statusLine") == measuringText && appStore().bpm(); }));
+
+    player.reset();
+    const QString name = QString::fromStdString(source->name());
+    ASSERT_TRUE(test::restartServer()) << "QUINTREL_SERVER_RESTART is not set or failed";
+    ASSERT_TRUE(processEventsUntil([&] { return !entries("devicePicker").contains(name); }))
+        << "the picker still lists the input of the stopped server";
+    source->source().reload();
+    player = std::make_unique<test::Player>(source->source().sinkName(), clicks);
+    ASSERT_TRUE(processEventsUntil([&] { return entries("devicePicker").contains(name); }));
+    EXPECT_EQ(property("devicePicker", "currentText").toString(), name) << "the same input is chosen again";
+
+    float loudest = 0;
+    QObject::connect(&appStore(), &TempoStore::levelChanged, &appStore(),
+                     [&] { loudest = std::max(loudest, appStore().level()); });
+    ASSERT_TRUE(processEventsUntil([&] { return loudest > 0.5f; })) << "listening did not resume: "
+                                                                     << text("statusLine").toStdString();
+    EXPECT_TRUE(appStore().isListening());
+    EXPECT_FALSE(appStore().inputError());
+    ASSERT_TRUE(processEventsUntil([&] { return text("statusLine") == measuringText && appStore().bpm(); }));
+    EXPECT_NEAR(*appStore().bpm(), 120.0, 1.0);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
-// AudioInput listening to PulseAudio through Qt Multimedia, in real time.
+// AudioInput listening to the sound server through libpulse, in real time.
 
 #include "input/audio_input.hpp"
 #include "input/audio_input_error.hpp"
 #include "input/input_device.hpp"
-#include "input/qt/qt_audio_backend.hpp"
+#include "input/pulse/pulse_backend.hpp"
 #include "input/qt/qt_main_thread.hpp"
 #include "pulse_test_support.hpp"
 #include "support/test_audio.hpp"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <memory>
 
@@ -57,12 +58,11 @@ protected:
         PulseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        InputDevice::installBackend(std::make_shared<QtAudioBackend>());
+        InputDevice::installBackend(std::make_shared<PulseBackend>());
     }
     void TearDown() override { InputDevice::installBackend(nullptr); }
 
-    // The catalogue id of a source that delivers audio; Qt lists a new source
-    // without announcing it.
+    // The catalogue id of a source that delivers audio, once it is listed.
     static std::optional<std::uint32_t> idOf(const VirtualSource& source)
     {
         std::optional<std::uint32_t> id;
@@ -216,6 +216,100 @@ TEST_F(LiveInputTest, RemovingTheSourceEndsInTheFailureCallback)
     ASSERT_TRUE(processEventsUntil([&] { return listener.failure.has_value(); }));
     EXPECT_EQ(*listener.failure, AudioInputError::deviceUnavailable().what());
     EXPECT_FALSE(listener.input->isRunning());
+}
+
+// The estimates with about 120 BPM that came after `since` seconds.
+std::size_t tempiAfter(const Listener& listener, double since)
+{
+    return static_cast<std::size_t>(std::count_if(listener.estimates.begin(), listener.estimates.end(), [&](const auto& entry) {
+        return entry.first > since && entry.second && std::abs(entry.second->bpm - 120.0) <= 1.0;
+    }));
+}
+
+TEST_F(LiveInputTest, ASourceWhoseDataStopsForFiveSecondsReadsAsSilenceAndTheTempoComesBack)
+{
+    const auto clicks = folder / "clicks.wav";
+    test::makeStereoClicks(clicks, 60, 1.0, 1.0);
+    test::PipeSource source(folder.path());
+    std::optional<std::uint32_t> id;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const InputDevice& device : InputDevice::all()) {
+            if (InputDevice::keyOf(device.id) == source.sourceName())
+                id = device.id;
+        }
+        return id.has_value();
+    }));
+    Listener listener(mainThread);
+    listener.start(*id, ChannelMode::stereo);
+    source.startWriting(clicks);
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, 0) >= 1; })) << "no tempo before the pause";
+
+    source.writer().pause();
+    const double paused = listener.secondsSinceStart();
+    // The level falls to 0 once the input has had nothing for a while.
+    ASSERT_TRUE(processEventsUntil([&] { return !listener.levels.empty() && listener.levels.back() == 0.0f; }));
+    test::processEventsFor(5.0 - (listener.secondsSinceStart() - paused));
+    source.writer().resume();
+    const double resumed = listener.secondsSinceStart();
+
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, resumed) >= 2; }))
+        << "no tempo after the data came back";
+    EXPECT_FALSE(listener.failure) << *listener.failure;
+    EXPECT_TRUE(listener.input->isCapturing());
+}
+
+TEST_F(LiveInputTest, TheServerShowsTheStreamAsQuintrelsTempoAnalysis)
+{
+    VirtualSource source;
+    const auto id = idOf(source);
+    ASSERT_TRUE(id);
+    Listener listener(mainThread);
+    listener.start(*id, ChannelMode::stereo);
+    ASSERT_TRUE(processEventsUntil([&] { return !listener.levels.empty(); }));
+
+    const std::string outputs = test::commandOutput("pactl list source-outputs");
+    for (const char* property : {"application.name = \"Quintrel\"", "application.id = \"org.quintrel.Quintrel\"",
+                                 "application.icon_name = \"org.quintrel.Quintrel\"",
+                                 "media.name = \"Tempo analysis\"", "media.role = \"music\""}) {
+        EXPECT_NE(outputs.find(property), std::string::npos) << property << " is not in\n" << outputs;
+    }
+}
+
+// Stops the server under the test suite: ctest runs it alone (ServerRestart
+// in the name).
+TEST_F(LiveInputTest, ServerRestartWhileListeningResumesOnTheSameInput)
+{
+    const auto clicks = folder / "clicks.wav";
+    test::makeStereoClicks(clicks, 60, 1.0, 1.0);
+    VirtualSource source;
+    auto player = std::make_unique<test::Player>(source.sinkName(), clicks);
+    const auto id = idOf(source);
+    ASSERT_TRUE(id);
+    Listener listener(mainThread);
+    listener.start(*id, ChannelMode::stereo);
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, 0) >= 1; }));
+
+    player.reset();
+    ASSERT_TRUE(test::restartServer()) << "QUINTREL_SERVER_RESTART is not set or failed";
+    // The restarted server lists no such input until it is made again.
+    ASSERT_TRUE(processEventsUntil([&] {
+        const auto devices = InputDevice::all();
+        return std::none_of(devices.begin(), devices.end(),
+                            [&](const InputDevice& device) { return device.id == *id; });
+    }));
+    source.reload();
+    player = std::make_unique<test::Player>(source.sinkName(), clicks);
+    // The clicks come through the new stream; the ring's older ones meanwhile
+    // are no sign of that.
+    listener.levels.clear();
+    ASSERT_TRUE(processEventsUntil([&] { return listener.loudest() > 0.5f; })) << "listening did not resume";
+    const double resumed = listener.secondsSinceStart();
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, resumed) >= 2; }));
+    EXPECT_FALSE(listener.failure) << *listener.failure;
+    EXPECT_TRUE(listener.input->isCapturing());
+    const auto devices = InputDevice::all();
+    EXPECT_TRUE(std::any_of(devices.begin(), devices.end(), [&](const InputDevice& device) { return device.id == *id; }))
+        << "the input came back under another id";
 }
 
 } // namespace

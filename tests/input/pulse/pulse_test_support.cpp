@@ -105,12 +105,54 @@ ChildProcess::~ChildProcess()
     if (pid_ <= 0)
         return;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);
+    // A writer blocked on a pipe nobody reads any more may never get to
+    // handle SIGTERM: it is killed once it has had its time.
     int status = 0;
-    ::waitpid(pid_, &status, 0);
+    const bool ended = test::waitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; },
+                                       std::chrono::seconds(5));
+    if (!ended) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+    }
+}
+
+bool restartServer()
+{
+    const char* command = std::getenv("QUINTREL_SERVER_RESTART");
+    if (!command || !*command)
+        return false;
+    return std::system(command) == 0;
+}
+
+void ChildProcess::pause()
+{
+    if (pid_ > 0)
+        ::kill(pid_, SIGSTOP);
+}
+
+void ChildProcess::resume()
+{
+    if (pid_ > 0)
+        ::kill(pid_, SIGCONT);
 }
 
 VirtualSource::VirtualSource(const std::string& sourceArguments)
-    : sinkName_(uniqueName("sink")), sourceName_(uniqueName("mic"))
+    : sourceArguments_(sourceArguments), sinkName_(uniqueName("sink")), sourceName_(uniqueName("mic"))
+{
+    load();
+}
+
+void VirtualSource::reload()
+{
+    // The restarted server has none of the old modules: nothing to unload.
+    sourceModule_.reset();
+    keepAlive_.reset();
+    sinkModule_.reset();
+    load();
+}
+
+void VirtualSource::load()
 {
     sinkModule_ = loadModule("module-null-sink sink_name=" + sinkName_);
     // An idle null sink renders 2 s at a time, so a new capture of its monitor
@@ -119,7 +161,7 @@ VirtualSource::VirtualSource(const std::string& sourceArguments)
     keepAlive_.emplace(std::vector<std::string>{"pacat", "--raw", "--latency-msec=40",
                                                 "--device=" + sinkName_, "/dev/zero"});
     sourceModule_ = loadModule("module-remap-source master=" + sinkName_ +
-                               ".monitor source_name=" + sourceName_ + " " + sourceArguments);
+                               ".monitor source_name=" + sourceName_ + " " + sourceArguments_);
 }
 
 VirtualSource::~VirtualSource()
@@ -155,6 +197,29 @@ void VirtualSource::unloadSource()
 NamedSource::NamedSource()
     : name_(uniqueName("input")), source_("source_properties=device.description=" + name_)
 {
+}
+
+PipeSource::PipeSource(const std::filesystem::path& folder) : sourceName_(uniqueName("pipe"))
+{
+    fifo_ = folder / (sourceName_ + ".fifo");
+    // The module makes the pipe.
+    module_ = loadModule("module-pipe-source source_name=" + sourceName_ + " file=" + shellQuote(fifo_.string()) +
+                         " format=s16le rate=44100 channels=2");
+}
+
+void PipeSource::startWriting(const std::filesystem::path& clicks)
+{
+    writer_.emplace(std::vector<std::string>{"ffmpeg", "-nostdin", "-loglevel", "error", "-re", "-i",
+                                             clicks.string(), "-f", "s16le", "-ar", "44100", "-ac", "2", "-y",
+                                             fifo_.string()});
+}
+
+PipeSource::~PipeSource()
+{
+    if (writer_)
+        writer_->resume();
+    writer_.reset();
+    unloadModule(module_);
 }
 
 Player::Player(const std::string& sinkName, const std::filesystem::path& file)

@@ -30,6 +30,11 @@ protected:
     void SetUp() override;
 };
 
+// Stops the sound server and starts it again, with the command that
+// scripts/lib/pulse.sh exports in QUINTREL_SERVER_RESTART; false when there
+// is none or it fails.
+bool restartServer();
+
 // A child process, ended (SIGTERM) and reaped when this goes away.
 class ChildProcess {
 public:
@@ -38,6 +43,10 @@ public:
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Stops and continues the process (SIGSTOP, SIGCONT).
+    void pause();
+    void resume();
 
 private:
     pid_t pid_ = -1;
@@ -64,8 +73,14 @@ public:
 
     // Removes the source from the server now, as when a device is unplugged.
     void unloadSource();
+    // Makes sink and source again under the same names, on a server that
+    // was restarted (and so lost them).
+    void reload();
 
 private:
+    void load();
+
+    std::string sourceArguments_;
     std::string sinkName_;
     std::string sourceName_;
     std::optional<std::string> sinkModule_;
@@ -101,6 +116,30 @@ private:
 // bursts peak at 0.8 times the gain of each channel.
 std::filesystem::path makeStereoClicks(const std::filesystem::path& file, double seconds, double leftGain,
                                        double rightGain);
+
+// A source fed through a named pipe by a writer paced at the file's own
+// rate (ffmpeg -re), which the test can pause: the server then has no data
+// for the source at all, as with a stalled network or pipe source.
+class PipeSource {
+public:
+    explicit PipeSource(const std::filesystem::path& folder);
+    ~PipeSource();
+    PipeSource(const PipeSource&) = delete;
+    PipeSource& operator=(const PipeSource&) = delete;
+
+    const std::string& sourceName() const { return sourceName_; }
+    // Starts writing the file into the pipe, once a capture reads the source:
+    // PipeWire opens the pipe only while the source runs, and a writer that
+    // came before would see it closed.
+    void startWriting(const std::filesystem::path& clicks);
+    ChildProcess& writer() { return *writer_; }
+
+private:
+    std::filesystem::path fifo_;
+    std::string sourceName_;
+    std::optional<std::string> module_;
+    std::optional<ChildProcess> writer_;
+};
 
 // Runs the Qt event loop for `seconds`.
 void processEventsFor(double seconds);

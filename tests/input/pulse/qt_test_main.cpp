@@ -1,5 +1,5 @@
-// Runs the tests with a QCoreApplication, which Qt Multimedia and the
-// main-thread event loop need.
+// Runs the tests with a QCoreApplication, which the main-thread event loop
+// needs.
 
 #include "input/qt/process_exit.hpp"
 

@@ -1,4 +1,4 @@
-#include "input/qt/qt_audio_backend.hpp"
+#include "input/pulse/pulse_backend.hpp"
 
 #include "input/audio_input_error.hpp"
 #include "pulse_test_support.hpp"
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -65,7 +66,7 @@ CaptureSink recordingSink(const std::shared_ptr<CaptureRecord>& record)
     return sink;
 }
 
-class QtAudioBackendTest : public test::PulseTest {
+class PulseBackendTest : public test::PulseTest {
 protected:
     std::optional<DeviceDescription> listed(const std::string& key)
     {
@@ -75,16 +76,16 @@ protected:
         return found == inputs.end() ? std::nullopt : std::optional(*found);
     }
 
-    // Qt's list follows the server but announces no change, so poll it.
+    // The list follows the server's events, a moment after the change.
     bool becomesListed(const std::string& key)
     {
         return processEventsUntil([&] { return listed(key).has_value(); });
     }
 
-    QtAudioBackend backend;
+    PulseBackend backend;
 };
 
-TEST_F(QtAudioBackendTest, ListsLoadedSourcesAndNamesTheServerDefault)
+TEST_F(PulseBackendTest, ListsLoadedSourcesAndNamesTheServerDefault)
 {
     VirtualSource first;
     VirtualSource second;
@@ -96,11 +97,11 @@ TEST_F(QtAudioBackendTest, ListsLoadedSourcesAndNamesTheServerDefault)
 
     for (const VirtualSource* source : {&first, &second}) {
         commandOutput("pactl set-default-source " + source->sourceName());
-        EXPECT_EQ(backend.defaultInputKey(), source->sourceName());
+        EXPECT_TRUE(processEventsUntil([&] { return backend.defaultInputKey() == source->sourceName(); }));
     }
-    // Qt hides monitor sources, so a monitor as the default names no input.
+    // Monitor sources are not inputs, so a monitor as the default names none.
     commandOutput("pactl set-default-source " + first.sinkName() + ".monitor");
-    EXPECT_EQ(backend.defaultInputKey(), std::nullopt);
+    EXPECT_TRUE(processEventsUntil([&] { return !backend.defaultInputKey(); }));
 
     second.unloadSource();
     EXPECT_TRUE(processEventsUntil([&] { return !listed(second.sourceName()); }));
@@ -109,21 +110,13 @@ TEST_F(QtAudioBackendTest, ListsLoadedSourcesAndNamesTheServerDefault)
 
 // Sources of each sample type the server offers, all captured at once from a
 // click track whose bursts peak at 0.8.
-TEST_F(QtAudioBackendTest, CapturesEverySampleTypeAsFloatAtTheDeviceRate)
+TEST_F(PulseBackendTest, CapturesEverySampleTypeAsFloatAtTheDeviceRate)
 {
     struct FormatCase {
         const char* serverFormat;
         int serverRate;
-        double deliveredRate;
     };
-    const FormatCase cases[] = {
-        {"u8", 22050, 22050},
-        {"s16le", 44100, 44100},
-        {"s32le", 48000, 48000},
-        {"float32le", 32000, 32000},
-        // Qt 6.4 knows no 24-bit type and reports no rate: the server converts to float at 48 kHz.
-        {"s24le", 44100, 48000},
-    };
+    const FormatCase cases[] = {{"u8", 22050}, {"s16le", 44100}, {"s32le", 48000}, {"float32le", 32000}, {"s24le", 44100}};
     test::TempDir folder;
     const auto clicks = folder / "clicks.wav";
     test::makeStereoClicks(clicks, 20, 1.0, 1.0);
@@ -142,7 +135,7 @@ TEST_F(QtAudioBackendTest, CapturesEverySampleTypeAsFloatAtTheDeviceRate)
     }
     for (Capture& capture : captures) {
         ASSERT_TRUE(becomesListed(capture.source->sourceName()));
-        capture.stream = backend.open(capture.source->sourceName(), 2048, recordingSink(capture.record));
+        capture.stream = backend.open(capture.source->sourceName(), std::chrono::milliseconds(50), recordingSink(capture.record));
     }
     // A second of audio after the first click has come through.
     const bool heard = processEventsUntil(
@@ -161,7 +154,14 @@ TEST_F(QtAudioBackendTest, CapturesEverySampleTypeAsFloatAtTheDeviceRate)
         const std::lock_guard lock(captures[i].record->mutex);
         const CaptureRecord& record = *captures[i].record;
         EXPECT_EQ(record.channels, 2);
-        EXPECT_EQ(record.sampleRate, cases[i].deliveredRate);
+        // The source's own rate, as the server lists it (PipeWire may run a
+        // source at another rate than the one asked for).
+        EXPECT_NE(commandOutput("pactl list short sources").find(captures[i].source->sourceName() + "\t"),
+                  std::string::npos);
+        const std::string listed = commandOutput("pactl list short sources | awk -v name=" +
+                                                 captures[i].source->sourceName() +
+                                                 " '$2 == name { sub(/Hz/, \"\", $6); print $6 }'");
+        EXPECT_EQ(record.sampleRate, std::atof(listed.c_str())) << listed;
         EXPECT_GT(record.peak, 0.7f);
         EXPECT_LT(record.peak, 0.95f);
         // Silence between the bursts must come out as 0 (an unsigned type too).
@@ -172,7 +172,7 @@ TEST_F(QtAudioBackendTest, CapturesEverySampleTypeAsFloatAtTheDeviceRate)
     }
 }
 
-TEST_F(QtAudioBackendTest, OpeningAnInputThatIsNotListedThrowsDeviceUnavailable)
+TEST_F(PulseBackendTest, OpeningAnInputThatIsNotListedThrowsDeviceUnavailable)
 {
     VirtualSource removed;
     ASSERT_TRUE(becomesListed(removed.sourceName()));
@@ -183,7 +183,7 @@ TEST_F(QtAudioBackendTest, OpeningAnInputThatIsNotListedThrowsDeviceUnavailable)
         SCOPED_TRACE("key \"" + key + "\"");
         auto record = std::make_shared<CaptureRecord>();
         try {
-            backend.open(key, 2048, recordingSink(record));
+            backend.open(key, std::chrono::milliseconds(50), recordingSink(record));
             ADD_FAILURE() << "open did not throw";
         } catch (const AudioInputError& error) {
             EXPECT_EQ(error, AudioInputError::deviceUnavailable());
@@ -193,12 +193,12 @@ TEST_F(QtAudioBackendTest, OpeningAnInputThatIsNotListedThrowsDeviceUnavailable)
     }
 }
 
-TEST_F(QtAudioBackendTest, DestroyingTheStreamEndsDeliveriesWithoutAFailure)
+TEST_F(PulseBackendTest, DestroyingTheStreamEndsDeliveriesWithoutAFailure)
 {
     VirtualSource source;
     ASSERT_TRUE(becomesListed(source.sourceName()));
     auto record = std::make_shared<CaptureRecord>();
-    auto stream = backend.open(source.sourceName(), 2048, recordingSink(record));
+    auto stream = backend.open(source.sourceName(), std::chrono::milliseconds(50), recordingSink(record));
     ASSERT_TRUE(processEventsUntil([&] { return record->read([](const CaptureRecord& r) { return r.blocks >= 3; }); }));
 
     stream.reset();
