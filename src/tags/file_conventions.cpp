@@ -66,13 +66,16 @@ bool restoreLeadingId3v2(int copy, const std::vector<unsigned char>& tag)
 {
     unsigned char header[id3HeaderSize];
     const auto written = leadingId3v2Size(copy, header);
-    // Put back only where the original fits in the space TagLib left, its
-    // header then claiming the rest as padding (TagLib keeps a tag's size
-    // when the frames fit, so this is the usual case).
-    if (!written || *written < tag.size() || *written - id3HeaderSize >= (1u << 28))
+    // The original goes into the space TagLib left, its header claiming the
+    // rest as padding, where what does not fit is padding too (TagLib keeps
+    // about a tag's size when its frames fit, so this is the usual case).
+    if (!written || *written - id3HeaderSize >= (1u << 28))
+        return true;
+    const std::size_t kept = std::min(*written, tag.size());
+    if (std::any_of(tag.begin() + static_cast<std::ptrdiff_t>(kept), tag.end(), [](unsigned char c) { return c != 0; }))
         return true;
     std::vector<unsigned char> restored(*written, 0);
-    std::copy(tag.begin(), tag.end(), restored.begin());
+    std::copy(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(kept), restored.begin());
     const auto size = static_cast<uint32_t>(*written - id3HeaderSize);
     for (int i = 0; i < 4; ++i)
         restored[6 + static_cast<std::size_t>(i)] = static_cast<unsigned char>((size >> (7 * (3 - i))) & 0x7f);
