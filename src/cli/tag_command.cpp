@@ -157,7 +157,7 @@ tags::FaultHook stopForTests()
         return [](tags::WriteStep) { return 0; };
     return [at, signal](tags::WriteStep reached) {
         if (reached == *at)
-            ::kill(::getpid(), signal);
+            ::raise(signal); // to this thread, so that it stops right here
         return 0;
     };
 }
