@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -123,6 +124,25 @@ TEST(SafeWrite, KeepsPermissionsAndOwner)
     } else {
         EXPECT_EQ(info.st_uid, ::geteuid());
     }
+}
+
+// The user's extended attributes (a tagger's marks, a download's origin) go
+// with the content into the new file.
+TEST(SafeWrite, KeepsUserExtendedAttributes)
+{
+    TempDir folder;
+    const auto file = test::makeTaggedFile(folder.path(), "track", mp3);
+    const std::string value = "https://example.org/track";
+    if (::setxattr(file.c_str(), "user.xdg.origin.url", value.data(), value.size(), 0) != 0)
+        GTEST_SKIP() << "no user extended attributes here: " << std::generic_category().message(errno);
+
+    EXPECT_EQ(writeTempo(file, 128, {}).kind, WriteOutcome::Kind::written);
+
+    std::string read(256, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), "user.xdg.origin.url", read.data(), read.size());
+    ASSERT_GE(size, 0) << "the attribute was dropped";
+    read.resize(static_cast<std::size_t>(size));
+    EXPECT_EQ(read, value);
 }
 
 // Each step fails as the system would make it fail; the file stays whole.
