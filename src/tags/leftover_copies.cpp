@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string_view>
 
 namespace quintrel::tags {
@@ -123,6 +124,16 @@ std::string copyPatternBeside(const std::filesystem::path& original, int& suffix
 
 void removeLeftoverCopies(const std::filesystem::path& folder)
 {
+    // Once per folder and process: a batch over a large folder would
+    // otherwise read the whole folder for every file. A copy left by a
+    // process killed later is the next process's to remove.
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> cleaned;
+    {
+        const std::lock_guard lock(mutex);
+        if (!cleaned.insert(folder).second)
+            return;
+    }
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();

@@ -15,7 +15,8 @@ std::filesystem::path copyNameBeside(const std::filesystem::path& original);
 std::string copyPatternBeside(const std::filesystem::path& original, int& suffixLength);
 
 // Removes the copies in folder that no process holds: a writer holds an
-// exclusive flock on its copy for as long as it lives.
+// exclusive flock on its copy for as long as it lives. Looks at each folder
+// once per process.
 void removeLeftoverCopies(const std::filesystem::path& folder);
 
 // While it lives, SIGINT, SIGTERM and SIGHUP remove the named copy before

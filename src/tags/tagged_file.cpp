@@ -45,7 +45,14 @@ std::string shown(const std::string& text)
     std::string line;
     for (const char c : text.substr(0, longest))
         line += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c;
-    return text.size() > longest ? line + "\u2026" : line;
+    if (text.size() <= longest)
+        return line;
+    // Cut before a character split in two.
+    while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xc0) == 0x80)
+        line.pop_back();
+    if (!line.empty() && static_cast<unsigned char>(line.back()) >= 0xc0)
+        line.pop_back();
+    return line + "\u2026";
 }
 
 // Collects the values of the tempo fields in order: the first that is a
