@@ -10,7 +10,6 @@
 #include "tags/write_faults.hpp"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
