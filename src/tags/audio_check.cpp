@@ -1,5 +1,6 @@
 #include "tags/audio_check.hpp"
 
+#include "tags/audio_decoders.hpp"
 #include "tags/media_input.hpp"
 #include "tags/tag_error.hpp"
 
@@ -9,16 +10,11 @@ extern "C" {
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
-#include <deque>
-#include <future>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace quintrel::tags {
@@ -185,154 +181,6 @@ private:
     const MediaInput& input_;
     std::vector<int> ordinal_;
     std::vector<AVStream*> streams_;
-};
-
-struct ParametersFreer {
-    void operator()(AVCodecParameters* parameters) const noexcept { avcodec_parameters_free(&parameters); }
-};
-using ParametersPtr = std::unique_ptr<AVCodecParameters, ParametersFreer>;
-using StreamParameters = std::vector<ParametersPtr>;
-
-// One decoder for each audio stream, fed packet after packet.
-class StreamDecoders {
-public:
-    explicit StreamDecoders(const StreamParameters& streams)
-    {
-        for (const auto& parameters : streams) {
-            const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-            ffmpeg::CodecContextPtr context(codec ? avcodec_alloc_context3(codec) : nullptr);
-            if (!context || avcodec_parameters_to_context(context.get(), parameters.get()) < 0 ||
-                avcodec_open2(context.get(), codec, nullptr) < 0)
-                opened_ = false;
-            contexts_.push_back(std::move(context));
-        }
-    }
-
-    // False when the packet fails to decode.
-    bool decode(const AVPacket& packet)
-    {
-        return opened_ && drain(*contexts_[static_cast<std::size_t>(packet.stream_index)], &packet);
-    }
-
-    // Decodes what the decoders hold back; false when that fails.
-    bool finish()
-    {
-        for (auto& context : contexts_)
-            if (!opened_ || !drain(*context, nullptr))
-                return false;
-        return true;
-    }
-
-private:
-    bool drain(AVCodecContext& context, const AVPacket* packet)
-    {
-        if (avcodec_send_packet(&context, packet) < 0)
-            return false;
-        for (;;) {
-            const int result = avcodec_receive_frame(&context, frame_.get());
-            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
-                return true;
-            if (result < 0 || frame_->decode_error_flags != 0)
-                return false;
-            av_frame_unref(frame_.get());
-        }
-    }
-
-    std::vector<ffmpeg::CodecContextPtr> contexts_;
-    ffmpeg::FramePtr frame_{av_frame_alloc()};
-    bool opened_ = true;
-};
-
-// Decodes the audio packets of each stream, counting the packets, to find
-// the first that fails. Where every packet decodes on its own (FLAC, ALAC,
-// WavPack, PCM), runs of packets decode on several threads at once, each
-// with decoders of its own, a few runs at a time.
-class Decoders {
-public:
-    explicit Decoders(const std::vector<AVStream*>& streams)
-        : streams_(std::make_shared<StreamParameters>()),
-          threads_(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))
-    {
-        parallel_ = threads_ > 1;
-        for (const AVStream* stream : streams) {
-            ParametersPtr parameters(avcodec_parameters_alloc());
-            if (parameters)
-                avcodec_parameters_copy(parameters.get(), stream->codecpar);
-            const AVCodecDescriptor* descriptor = avcodec_descriptor_get(stream->codecpar->codec_id);
-            parallel_ = parallel_ && descriptor && (descriptor->props & AV_CODEC_PROP_INTRA_ONLY);
-            streams_->push_back(std::move(parameters));
-        }
-        if (!parallel_)
-            serial_.emplace(*streams_);
-    }
-
-    // The index of the first packet that failed to decode, counting from 0;
-    // complete once finish() returned.
-    std::optional<std::size_t> failure() const { return failed_; }
-
-    void decode(const AVPacket& packet)
-    {
-        ++packets_;
-        if (serial_) {
-            if (!failed_ && !serial_->decode(packet))
-                failed_ = packets_ - 1;
-            return;
-        }
-        batch_.emplace_back(av_packet_clone(&packet));
-        if (!batch_.back())
-            failed_ = packets_ - 1;
-        if (batch_.size() == batchSize)
-            submit();
-    }
-
-    void finish()
-    {
-        if (serial_) {
-            if (!failed_ && !serial_->finish())
-                failed_ = packets_;
-            return;
-        }
-        submit();
-        while (!jobs_.empty())
-            collect();
-    }
-
-private:
-    static constexpr std::size_t batchSize = 256;
-
-    void submit()
-    {
-        if (batch_.empty())
-            return;
-        while (jobs_.size() >= threads_)
-            collect();
-        const std::size_t first = packets_ - batch_.size();
-        jobs_.push_back(std::async(std::launch::async, [streams = streams_, batch = std::move(batch_), first] {
-            StreamDecoders decoders(*streams);
-            for (std::size_t i = 0; i < batch.size(); ++i)
-                if (!batch[i] || !decoders.decode(*batch[i]))
-                    return std::optional<std::size_t>(first + i);
-            return decoders.finish() ? std::nullopt : std::optional<std::size_t>(first + batch.size());
-        }));
-        batch_.clear(); // moved from: empty it for the next run
-    }
-
-    void collect()
-    {
-        const auto failed = jobs_.front().get();
-        jobs_.pop_front();
-        if (failed && (!failed_ || *failed < *failed_))
-            failed_ = failed;
-    }
-
-    std::shared_ptr<StreamParameters> streams_;
-    unsigned threads_;
-    bool parallel_ = false;
-    std::optional<StreamDecoders> serial_;
-    std::vector<ffmpeg::PacketPtr> batch_;
-    std::deque<std::future<std::optional<std::size_t>>> jobs_;
-    std::optional<std::size_t> failed_;
-    std::size_t packets_ = 0;
 };
 
 // Where the original's own decode first fails, to tell a damaged recording
