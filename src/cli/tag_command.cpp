@@ -9,13 +9,18 @@
 #include "cli/range_option.hpp"
 #include "tags/tag_error.hpp"
 #include "tags/tempo_tags.hpp"
+#include "tags/write_faults.hpp"
+
+#include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quintrel::cli {
@@ -32,11 +37,15 @@ std::string helpText()
 ID3v2 TBPM (MP3, WAV, AIFF), MP4 tmpo (M4A), the BPM comment (FLAC, Ogg
 Vorbis, Opus), the APE BPM item (WavPack, APE) or WM/BeatsPerMinute (WMA).
 Prints one line per file, in the order the files are given, with what was
-done. A file is never written in place: a copy beside it gets the tag, is
-read back and decoded to the same audio as the original, and then replaces
-it with the original's permissions. A file with several hard links is left
-alone, since replacing it would split them; a symbolic link's target is
-written.
+done. The tag goes by what the file holds: a file whose content is another
+format than its name says is refused. A file is never written in place: a
+copy beside it gets the tag, is opened as other players open it, must hold
+the very same audio packets as the original and decode to its end, and then
+replaces it with the original's permissions and extended attributes. A file
+another program has open for writing is left alone, and so is a file with
+several hard links, since replacing it would split them; a symbolic link's
+target is written. A tag counts as a tempo from 20 to 400 BPM; without
+--overwrite a tag that holds anything else is kept too.
 
 Options:
   --overwrite     replace a different tempo already in the tags (without it
@@ -61,7 +70,8 @@ Output: three columns separated by tabs
           steady beat
   WHAT    what was done: "Tempo 128 written to the file's tags", "Kept the
           tempo 64 already in the file's tags", "The file's tags already say
-          128", "No steady beat found in this file; left alone"; with
+          128", "Kept "fast" in the file's tempo tag, which isn't a
+          tempo", "No steady beat found in this file; left alone"; with
           --dry-run "Would write the tempo 128" or "Would replace the tempo
           64 with 128"
   FILE    the file name as given: the rest of the line
@@ -117,14 +127,45 @@ TagOptions parseOptions(Arguments arguments)
     return options;
 }
 
+// QUINTREL_TEST_STOP_TAG_WRITE=STEP:SIGNAL ("check:KILL") stops the process
+// with that signal when a write reaches that step, so that tests can
+// interrupt it at each step for real.
+tags::FaultHook stopForTests()
+{
+    const char* setting = std::getenv("QUINTREL_TEST_STOP_TAG_WRITE");
+    if (!setting)
+        return [](tags::WriteStep) { return 0; };
+    const std::string_view text(setting);
+    const auto colon = text.find(':');
+    const std::string_view step = text.substr(0, colon);
+    const std::string_view name = colon == std::string_view::npos ? "" : text.substr(colon + 1);
+    const std::vector<std::pair<std::string_view, tags::WriteStep>> steps{
+        {"copy", tags::WriteStep::copy},   {"tag", tags::WriteStep::tag},
+        {"check", tags::WriteStep::check}, {"flush", tags::WriteStep::flush},
+        {"replace", tags::WriteStep::replace},
+    };
+    const std::vector<std::pair<std::string_view, int>> signals{
+        {"INT", SIGINT}, {"TERM", SIGTERM}, {"HUP", SIGHUP}, {"KILL", SIGKILL}};
+    std::optional<tags::WriteStep> at;
+    int signal = 0;
+    for (const auto& [stepName, value] : steps)
+        if (stepName == step)
+            at = value;
+    for (const auto& [signalName, value] : signals)
+        if (signalName == name)
+            signal = value;
+    if (!at || !signal)
+        return [](tags::WriteStep) { return 0; };
+    return [at, signal](tags::WriteStep reached) {
+        if (reached == *at)
+            ::raise(signal); // to this thread, so that it stops right here
+        return 0;
+    };
+}
+
 FileReport tagFile(const std::string& file, const TagOptions& options) noexcept
 {
-    // The analysis spreads its decode over the free threads, and so does the
-    // write's decode of its copy. A file shorter than the analysis's cap was
-    // decoded whole, and the write checks its copy against those samples
-    // instead of decoding the original again.
-    Samples decoded;
-    const FileAnalysis analysis = analyseFile(file, 0, options.range, &decoded);
+    const FileAnalysis analysis = analyseFile(file, 0, options.range);
     if (analysis.error)
         return {analysis.error, {}};
     if (!analysis.tempo)
@@ -134,13 +175,9 @@ FileReport tagFile(const std::string& file, const TagOptions& options) noexcept
     try {
         const tags::WriteOptions write{
             .decimals = options.decimals, .overwrite = options.overwrite, .dryRun = options.dryRun};
-        const bool wholeFile =
-            decoded.size() < static_cast<std::size_t>(TempoEstimator::maxFileSeconds * TempoEstimator::sampleRate);
-        if (!wholeFile)
-            Samples().swap(decoded); // a long file's first minutes are of no use to the write
+        static const tags::FaultHook stop = stopForTests();
         const tags::WriteOutcome outcome =
-            wholeFile ? tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write, decoded)
-                      : tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write);
+            tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write, stop);
         if (outcome.kind == tags::WriteOutcome::Kind::notSupported)
             return {tags::describe(outcome) + ".", {}};
         return {std::nullopt, outcome.text + "\t" + tags::describe(outcome) + "\t" + file + "\n"};

@@ -63,7 +63,7 @@ TagWriteReport writeTagTempo(const TagTempoWriter& write, const std::filesystem:
         using Kind = tags::WriteOutcome::Kind;
         report.text = QString::fromStdString(tags::describe(outcome));
         report.failed = outcome.kind == Kind::notSupported;
-        if (outcome.kind == Kind::keptExisting)
+        if (outcome.kind == Kind::keptExisting || outcome.kind == Kind::keptUnreadable)
             report.tagTempo = outcome.existing;
         else if (!report.failed)
             report.tagTempo = tags::parseTempo(outcome.text);

@@ -15,7 +15,10 @@ public:
         hardLinked,       // more than one name points at the file
         readOnlyFile,
         readOnlyFolder,
-        notAudio,         // the decoder or TagLib can't read it as audio
+        notAudio,         // FFmpeg finds no audio in it
+        misnamed,         // the content is another format than the name says
+        damagedTags,      // the format has a tempo tag, but its tags can't be read
+        openElsewhere,    // another program has it open for writing
         copyFailed,       // the copy beside the original couldn't be made (full disk...)
         tagWriteFailed,   // TagLib failed to save the copy
         checkFailed,      // the copy's tags don't read back as written

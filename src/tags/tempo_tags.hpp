@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <span>
 #include <string>
 
 namespace quintrel::tags {
@@ -25,6 +24,7 @@ struct WriteOutcome {
     enum class Kind {
         written,       // the tempo is in the file now (or would be, on a dry run)
         keptExisting,  // the tags hold a different tempo, kept without overwrite
+        keptUnreadable, // the tempo tag holds what isn't a tempo, kept without overwrite
         unchanged,     // the tags already hold this tempo
         notSupported,  // the file's format has no tag that holds a tempo
     };
@@ -34,30 +34,31 @@ struct WriteOutcome {
     // The tempo the tags held before, if any.
     std::optional<double> existing;
     bool dryRun = false;
+    // What the tempo tag held before when it wasn't a tempo: "99999".
+    std::optional<std::string> existingText = std::nullopt;
 
     bool operator==(const WriteOutcome&) const = default;
 };
 
-// The tempo stored in the file's tags, if any: ID3v2 TBPM (MP3, WAV, AIFF),
-// MP4 tmpo, the Xiph comment BPM (FLAC, Ogg Vorbis, Opus), APE BPM (WavPack,
-// APE, Musepack), ASF WM/BeatsPerMinute. Lenient: "128", "128.00", "128,5".
-// None for a format without such a tag. Throws TagError when the file can't
-// be opened.
+// The tempo stored in the file's tags, if any: ID3v2 TBPM (MP3, WAV, AIFF;
+// in an MP3 the APE BPM item too), MP4 tmpo, the Xiph comment BPM (FLAC,
+// Ogg Vorbis, Opus), APE BPM (WavPack, APE, Musepack), ASF
+// WM/BeatsPerMinute; the first value that is a tempo (see parseTempo). The
+// tag kind goes by the file's content. None for a format without such a
+// tag. Throws TagError when the file can't be opened, isn't audio or its
+// content is another format than its name says.
 std::optional<double> readTempo(const std::filesystem::path& file);
 
-// Writes bpm into the file's own tag, creating the tag when there is none.
-// A symbolic link is followed and its target written. The file is never
-// written in place: a copy beside it gets the tag, is read back and decoded
-// sample for sample against the original, flushed and then renamed over it.
-// Throws TagError on any failure, with the original untouched and no copy
-// left behind. Blocking (two full decodes): call it off the UI thread.
+// Writes bpm into the tag that belongs to the file's content, creating the
+// tag when there is none. A file whose content is another format than its
+// name says is refused. A symbolic link is followed and its target written.
+// The file is never written in place: a copy beside it gets the tag, is
+// opened from its first byte as other programs open it and compared packet
+// for packet with the original and decoded to its end, flushed and then
+// renamed over it. Throws TagError on any failure, with the original
+// untouched and no copy left behind. Blocking (one demux of each, one
+// decode of the copy): call it off the UI thread.
 WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options = {});
-
-// The same for a caller that has decoded the whole file already:
-// originalAudio is what TempoEstimator::load(file, no cap) gave, and the
-// check then decodes only the written copy.
-WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options,
-                        std::span<const float> originalAudio);
 
 // The text the tags get for bpm: "128", "128.5", "127.25". Rounded half away
 // from zero; decimals beyond 2 are treated as 2.
@@ -69,9 +70,13 @@ std::string displayTempo(double bpm);
 // One sentence on what was done: "Tempo 128 written to the file's tags".
 std::string describe(const WriteOutcome& outcome);
 
+// The tempi a tag's value counts as, in BPM: anything else is no tempo.
+inline constexpr double minTagTempo = 20;
+inline constexpr double maxTagTempo = 400;
+
 // Lenient parsing of a tempo field: leading and trailing blanks, a full stop
 // or a comma as decimal separator, a trailing unit ("128 BPM"). None for
-// anything else, for zero and for negative values.
+// anything else and for a number outside minTagTempo to maxTagTempo.
 std::optional<double> parseTempo(std::string_view text);
 
 } // namespace quintrel::tags

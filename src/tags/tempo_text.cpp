@@ -86,7 +86,8 @@ std::optional<double> parseTempo(std::string_view text)
         number.insert(number.begin(), '0');
     double value = 0;
     const auto [last, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || last != number.data() + number.size() || !(value > 0) || !std::isfinite(value))
+    if (error != std::errc() || last != number.data() + number.size() || !(value >= minTagTempo) ||
+        !(value <= maxTagTempo))
         return std::nullopt;
     return value;
 }
@@ -104,6 +105,8 @@ std::string describe(const WriteOutcome& outcome)
     case Kind::keptExisting:
         return "Kept the tempo " + displayTempo(outcome.existing.value_or(0)) +
                " already in the file's tags";
+    case Kind::keptUnreadable:
+        return "Kept \"" + outcome.existingText.value_or("") + "\" in the file's tempo tag, which isn't a tempo";
     case Kind::unchanged:
         return "The file's tags already say " + outcome.text;
     case Kind::notSupported:

@@ -6,26 +6,26 @@
 #include "tags/tempo_tags.hpp"
 
 #include <functional>
-#include <optional>
-#include <span>
 
 namespace quintrel::tags {
 
 enum class WriteStep {
     copy,    // before every block written into the copy
     tag,     // before TagLib saves the copy
-    check,   // before the copy is read back and decoded
+    check,   // before the copy is read back and compared with the original
     flush,   // before the copy is flushed to disk
-    replace, // before the copy is renamed over the original
+    replace, // before the copy, named by now, is renamed over the original
 };
 
 // Called before each step; a non-zero errno value makes the step fail as if
 // its system call had returned that error.
 using FaultHook = std::function<int(WriteStep)>;
 
-// originalAudio: the original decoded as TempoEstimator::load(file, no cap)
-// gives it, or none to decode it here.
+// Called with the copy's descriptor once its tags are saved, to damage it
+// as a faulty tag library could.
+using CopyHook = std::function<void(int copy)>;
+
 WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options,
-                        const FaultHook& fault, std::optional<std::span<const float>> originalAudio = std::nullopt);
+                        const FaultHook& fault, const CopyHook& afterTag = {});
 
 } // namespace quintrel::tags

@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quintrel::test {
@@ -37,6 +40,15 @@ protected:
         const auto file = folder / name;
         makeClickTrack(file, 120, 20, 44100, 2, extra);
         return file.string();
+    }
+
+    std::vector<std::string> folderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     TempDir folder;
@@ -154,6 +166,71 @@ TEST_F(TagCommandTest, AnalyseShowsWhatTheTagsSay)
     EXPECT_NE(run.out.find("\"tagBpm\": 128,"), std::string::npos) << run.out;
     run = runCli({"analyse", "--json", plain});
     EXPECT_EQ(run.out.find("tagBpm"), std::string::npos) << run.out;
+}
+
+// Content another format than its name says: the tag kind the name calls
+// for would hide the content from other programs, so nothing is written.
+TEST_F(TagCommandTest, RefusesAFileWhoseContentIsNotWhatItsNameSays)
+{
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"-c:a alac -f ipod", "M4A"},
+        {"-c:a aac -f ipod", "M4A"},
+        {"-c:a pcm_s16le -f wav", "WAV"},
+        {"-c:a wmav2 -f asf", "WMA"},
+        {"-c:a flac -f flac", "FLAC"},
+    };
+    for (const auto& [encoder, kind] : cases) {
+        SCOPED_TRACE(encoder);
+        const auto file = click("misnamed.mp3", encoder);
+        const auto before = bytesOf(file);
+        const auto run = runCli({"tag", file});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, file + ": This file holds " + kind + " audio but is named .mp3; rename it to tag it.\n");
+        EXPECT_TRUE(bytesOf(file) == before) << "the file changed";
+        EXPECT_EQ(folderNames(), std::vector<std::string>{"misnamed.mp3"});
+        fs::remove(file);
+    }
+}
+
+// A write stopped by a signal at any of its steps leaves the file as it was
+// and no copy: SIGINT, SIGTERM and SIGHUP remove the copy, and a copy a
+// SIGKILL left is removed by the next write in that folder.
+TEST_F(TagCommandTest, AnInterruptedWriteLeavesNothingBehind)
+{
+    const auto file = click("track.flac");
+    const auto before = bytesOf(file);
+    for (const std::string step : {"copy", "tag", "check", "flush", "replace"}) {
+        for (const std::string signal : {"INT", "TERM", "HUP", "KILL"}) {
+            SCOPED_TRACE(step + ":" + signal);
+            ::setenv("QUINTREL_TEST_STOP_TAG_WRITE", (step + ":" + signal).c_str(), 1);
+            const auto run = runCli({"tag", file});
+            ::unsetenv("QUINTREL_TEST_STOP_TAG_WRITE");
+            EXPECT_EQ(run.status, -1) << "not stopped: " << run.out << run.err;
+            EXPECT_TRUE(bytesOf(file) == before) << "the file changed";
+            // Only a SIGKILL between naming the copy and renaming it can leave it.
+            const bool named = signal == "KILL" && step == "replace";
+            EXPECT_EQ(folderNames().size(), named ? 2u : 1u);
+        }
+    }
+    const auto written = runCli({"tag", file});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"track.flac"});
+    EXPECT_EQ(tags::readTempo(file), 120.0);
+}
+
+// A tag that holds no tempo from 20 to 400 is kept without --overwrite, and
+// the line says what was kept.
+TEST_F(TagCommandTest, KeepsATagThatIsNotATempoAndSaysSo)
+{
+    const auto file = click("counter.mp3", "-metadata TBPM=99999");
+    EXPECT_EQ(tags::readTempo(file), std::nullopt);
+    auto run = runCli({"tag", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "120\tKept \"99999\" in the file's tempo tag, which isn't a tempo\t" + file + "\n");
+    run = runCli({"tag", "--overwrite", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(tags::readTempo(file), 120.0);
 }
 
 } // namespace

@@ -9,13 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quintrel::tags {
@@ -123,6 +126,25 @@ TEST(SafeWrite, KeepsPermissionsAndOwner)
     }
 }
 
+// The user's extended attributes (a tagger's marks, a download's origin) go
+// with the content into the new file.
+TEST(SafeWrite, KeepsUserExtendedAttributes)
+{
+    TempDir folder;
+    const auto file = test::makeTaggedFile(folder.path(), "track", mp3);
+    const std::string value = "https://example.org/track";
+    if (::setxattr(file.c_str(), "user.xdg.origin.url", value.data(), value.size(), 0) != 0)
+        GTEST_SKIP() << "no user extended attributes here: " << std::generic_category().message(errno);
+
+    EXPECT_EQ(writeTempo(file, 128, {}).kind, WriteOutcome::Kind::written);
+
+    std::string read(256, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), "user.xdg.origin.url", read.data(), read.size());
+    ASSERT_GE(size, 0) << "the attribute was dropped";
+    read.resize(static_cast<std::size_t>(size));
+    EXPECT_EQ(read, value);
+}
+
 // Each step fails as the system would make it fail; the file stays whole.
 TEST(SafeWrite, AFailureAtAnyStepLeavesTheFileAlone)
 {
@@ -148,54 +170,132 @@ TEST(SafeWrite, AFailureAtAnyStepLeavesTheFileAlone)
     EXPECT_EQ(readTempo(file), std::nullopt);
 }
 
-TEST(SafeWrite, AFileThatChangesMeanwhileIsLeftAlone)
+// Whether the kernel grants this process read leases on files in folder.
+bool leasesGranted(const fs::path& folder)
+{
+    const auto probe = folder / "lease-probe";
+    std::ofstream(probe) << "x";
+    const int fd = ::open(probe.c_str(), O_RDONLY);
+    const bool granted = fd >= 0 && ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    fs::remove(probe);
+    return granted;
+}
+
+// Another program opening the file for writing while its copy is made: the
+// write is refused and what the other program writes ends up in the file.
+// With a lease its open is held back (and fails at once when non-blocking);
+// without, its write is seen before the rename.
+TEST(SafeWrite, AnotherProgramsWriteIsNeverLost)
 {
     TempDir folder;
     const auto file = test::makeTaggedFile(folder.path(), "track", mp3);
-    std::vector<char> changed;
+    const auto before = test::fileBytes(file);
+    const bool leased = leasesGranted(folder.path());
+    bool openedMeanwhile = false;
     const auto outcome = [&] {
         try {
             writeTempo(file, 128, {}, [&](WriteStep step) {
                 if (step == WriteStep::flush) {
-                    std::ofstream(file, std::ios::app) << "more";
-                    changed = test::fileBytes(file);
+                    const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK);
+                    if (fd >= 0) {
+                        openedMeanwhile = true;
+                        EXPECT_EQ(::write(fd, "more", 4), 4);
+                        ::close(fd);
+                    } else {
+                        EXPECT_EQ(errno, EWOULDBLOCK);
+                    }
                 }
                 return 0;
             });
         } catch (const TagError& error) {
-            return error.code();
+            return std::pair{error.code(), std::string(error.what())};
         }
-        return Code::missing;
+        return std::pair{Code::missing, std::string("written")};
     }();
-    EXPECT_EQ(outcome, Code::changedMeanwhile);
-    EXPECT_EQ(test::fileBytes(file), changed);
+    EXPECT_EQ(openedMeanwhile, !leased);
+    if (leased) {
+        EXPECT_EQ(outcome, std::pair(Code::openElsewhere, std::string("The file is open in another program.")));
+        std::ofstream(file, std::ios::app | std::ios::binary) << "more";
+    } else {
+        EXPECT_EQ(outcome.first, Code::changedMeanwhile) << outcome.second;
+    }
+    auto expected = before;
+    expected.insert(expected.end(), {'m', 'o', 'r', 'e'});
+    EXPECT_EQ(test::fileBytes(file), expected);
     EXPECT_EQ(test::folderEntries(folder.path()), std::vector<std::string>{"track.mp3"});
 }
 
-// A caller's decode of the original stands in for the writer's own: the
-// copy is checked against exactly those samples.
-TEST(SafeWrite, ChecksTheCopyAgainstTheAudioTheCallerDecoded)
+// A file another program holds open for writing is not touched at all.
+TEST(SafeWrite, AFileOpenForWritingElsewhereIsRefused)
 {
     TempDir folder;
+    if (!leasesGranted(folder.path()))
+        GTEST_SKIP() << "no read leases here; the checks around the rename stand in for them";
     const auto file = test::makeTaggedFile(folder.path(), "track", mp3);
-    const auto audio = test::decodedAudio(file);
-    ASSERT_FALSE(audio.empty());
-    auto altered = audio;
-    altered[altered.size() / 2] += 0.25f;
-    const auto noFault = [](WriteStep) { return 0; };
+    const int writer = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(writer, 0);
+    expectRefused(file, Code::openElsewhere, {}, "The file is open in another program.");
+    ::close(writer);
+    EXPECT_EQ(writeTempo(file, 128, {}).kind, WriteOutcome::Kind::written);
+}
 
-    const auto bytes = test::fileBytes(file);
-    try {
-        writeTempo(file, 128, {}, noFault, std::span<const float>(altered));
-        ADD_FAILURE() << "written against audio that differs";
-    } catch (const TagError& error) {
-        EXPECT_EQ(error.code(), Code::audioChanged) << error.what();
+// The copy is opened as other programs open it and compared packet for
+// packet: a write that damages the audio, however little, or that hides the
+// container behind a tag, is never renamed over the original.
+TEST(SafeWrite, ACopyWhoseAudioDiffersIsNeverRenamed)
+{
+    struct Case {
+        std::string name;
+        std::string extension;
+        std::string encoder;
+        CopyHook damage;
+    };
+    // One byte flipped half-way: inside some packet's payload.
+    const CopyHook flipHalfWay = [](int copy) {
+        struct stat info {};
+        ASSERT_EQ(::fstat(copy, &info), 0);
+        const off_t at = info.st_size / 2;
+        char byte = 0;
+        ASSERT_EQ(::pread(copy, &byte, 1, at), 1);
+        byte = static_cast<char>(byte ^ 0x5a);
+        ASSERT_EQ(::pwrite(copy, &byte, 1, at), 1);
+    };
+    // An ID3v2 tag put in front of a container that has none: FFmpeg itself
+    // would skip it, other programs do not.
+    const CopyHook tagInFront = [](int copy) {
+        struct stat info {};
+        ASSERT_EQ(::fstat(copy, &info), 0);
+        std::vector<char> bytes(static_cast<std::size_t>(info.st_size));
+        ASSERT_EQ(::pread(copy, bytes.data(), bytes.size(), 0), info.st_size);
+        std::vector<char> tagged{'I', 'D', '3', 3, 0, 0, 0, 0, 0, 10};
+        tagged.resize(20, 0);
+        tagged.insert(tagged.end(), bytes.begin(), bytes.end());
+        ASSERT_EQ(::pwrite(copy, tagged.data(), tagged.size(), 0), static_cast<ssize_t>(tagged.size()));
+    };
+    const std::vector<Case> cases{
+        {"mp3 payload", ".mp3", "-c:a libmp3lame -b:a 96k", flipHalfWay},
+        {"flac payload", ".flac", "-c:a flac", flipHalfWay},
+        {"wav payload", ".wav", "-c:a pcm_s16le", flipHalfWay},
+        {"wav behind a tag", ".wav", "-c:a pcm_s16le", tagInFront},
+        {"m4a behind a tag", ".m4a", "-c:a aac -b:a 96k", tagInFront},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempDir folder;
+        const auto file = test::makeTaggedFile(folder.path(), "track", {test.extension, test.encoder, true});
+        const auto bytes = test::fileBytes(file);
+        try {
+            writeTempo(file, 128, {}, [](WriteStep) { return 0; }, test.damage);
+            ADD_FAILURE() << "a damaged copy replaced the file";
+        } catch (const TagError& error) {
+            EXPECT_EQ(error.code(), Code::audioChanged) << error.what();
+            EXPECT_STREQ(error.what(), "Writing the tags would have changed the audio. The file was left as it was.");
+        }
+        EXPECT_EQ(test::folderEntries(folder.path()), std::vector<std::string>{file.filename().string()});
+        EXPECT_EQ(test::fileBytes(file), bytes);
     }
-    EXPECT_EQ(test::folderEntries(folder.path()), std::vector<std::string>{"track.mp3"});
-    EXPECT_EQ(test::fileBytes(file), bytes);
-
-    EXPECT_EQ(writeTempo(file, 128, {}, std::span<const float>(audio)).kind, WriteOutcome::Kind::written);
-    EXPECT_EQ(readTempo(file), 128.0);
 }
 
 // A real full file system where one can be mounted (a small tmpfs needs the

@@ -29,7 +29,10 @@ TEST(TempoText, ParsesWhatOtherToolsWrite)
 {
     const std::vector<std::pair<std::string, std::optional<double>>> cases{
         {"128", 128.0},       {"128.00", 128.0}, {"128,5", 128.5},   {" 97.25 ", 97.25},
-        {"128 BPM", 128.0},   {"128bpm", 128.0}, {".5", 0.5},        {"128.", 128.0},
+        {"128 BPM", 128.0},   {"128bpm", 128.0}, {".5", std::nullopt}, {"128.", 128.0},
+        // Only 20 to 400 BPM is a tempo: other programs' counters, typos and junk are not.
+        {"20", 20.0},         {"400", 400.0},    {"19.99", std::nullopt}, {"400.01", std::nullopt},
+        {"99999", std::nullopt}, {std::string(40, '1'), std::nullopt}, {"1e2", std::nullopt},
         {"", std::nullopt},   {"0", std::nullopt}, {"-120", std::nullopt}, {"fast", std::nullopt},
         {"12.3.4", std::nullopt}, {"128 beats", std::nullopt}, {"1,2,3", std::nullopt},
     };

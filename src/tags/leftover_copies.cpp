@@ -1,0 +1,183 @@
+#include "tags/leftover_copies.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string_view>
+
+namespace quintrel::tags {
+
+namespace {
+
+constexpr std::string_view marker = ".quintrel-";
+constexpr std::size_t randomLength = 6;
+
+bool isCopyName(std::string_view name)
+{
+    if (name.size() < 2 || name.front() != '.')
+        return false;
+    const auto at = name.rfind(marker);
+    if (at == std::string_view::npos || at == 0)
+        return false;
+    std::string_view rest = name.substr(at + marker.size());
+    if (rest.size() < randomLength)
+        return false;
+    for (std::size_t i = 0; i < randomLength; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(rest[i])))
+            return false;
+    rest.remove_prefix(randomLength);
+    return rest.empty() || (rest.front() == '.' && rest.find('/') == std::string_view::npos);
+}
+
+// The names to remove when a signal ends the process. The handler only reads
+// slots whose `ready` is set, after their path was written.
+struct Slot {
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> ready{false};
+    char path[PATH_MAX]{};
+};
+std::array<Slot, 64> slots;
+
+constexpr std::array<int, 3> stoppingSignals{SIGINT, SIGTERM, SIGHUP};
+std::array<struct sigaction, 3> previous{};
+
+void removeAndStop(int signal, siginfo_t* info, void* context)
+{
+    for (Slot& slot : slots)
+        if (slot.ready.load())
+            ::unlink(slot.path);
+    for (std::size_t i = 0; i < stoppingSignals.size(); ++i) {
+        if (stoppingSignals[i] != signal)
+            continue;
+        const struct sigaction& before = previous[i];
+        if (before.sa_flags & SA_SIGINFO) {
+            before.sa_sigaction(signal, info, context);
+        } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+            before.sa_handler(signal);
+        } else {
+            ::signal(signal, SIG_DFL);
+            ::raise(signal);
+        }
+    }
+}
+
+void installHandlers()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::size_t i = 0; i < stoppingSignals.size(); ++i) {
+            struct sigaction action {};
+            action.sa_sigaction = removeAndStop;
+            action.sa_flags = SA_SIGINFO | SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            struct sigaction before {};
+            ::sigaction(stoppingSignals[i], nullptr, &before);
+            if (before.sa_handler == SIG_IGN)
+                continue; // an ignored signal (nohup) stops nothing
+            previous[i] = before;
+            ::sigaction(stoppingSignals[i], &action, nullptr);
+        }
+    });
+}
+
+std::string randomLetters()
+{
+    static constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string letters(randomLength, ' ');
+    for (char& letter : letters)
+        letter = alphabet[pick(random)];
+    return letters;
+}
+
+std::string nameWith(const std::filesystem::path& original, const std::string& letters)
+{
+    return (original.parent_path() /
+            ("." + original.stem().string() + std::string(marker) + letters + original.extension().string()))
+        .string();
+}
+
+} // namespace
+
+std::filesystem::path copyNameBeside(const std::filesystem::path& original)
+{
+    return nameWith(original, randomLetters());
+}
+
+std::string copyPatternBeside(const std::filesystem::path& original, int& suffixLength)
+{
+    suffixLength = static_cast<int>(original.extension().string().size());
+    return nameWith(original, std::string(randomLength, 'X'));
+}
+
+void removeLeftoverCopies(const std::filesystem::path& folder)
+{
+    // Once per folder and process: a batch over a large folder would
+    // otherwise read the whole folder for every file. A copy left by a
+    // process killed later is the next process's to remove.
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> cleaned;
+    {
+        const std::lock_guard lock(mutex);
+        if (!cleaned.insert(folder).second)
+            return;
+    }
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!isCopyName(name))
+            continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        // Removed only while the lock shows no writer holds it, and only if
+        // the name still is the file that was locked.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::lstat(entry.path().c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
+            named.st_dev == opened.st_dev)
+            ::unlink(entry.path().c_str());
+        ::close(fd);
+    }
+}
+
+RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& copy)
+{
+    installHandlers();
+    const std::string path = copy.string();
+    if (path.size() >= PATH_MAX)
+        return; // left to the next write's clean-up
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        bool expected = false;
+        if (slots[i].claimed.compare_exchange_strong(expected, true)) {
+            std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
+            slots[i].ready.store(true);
+            slot_ = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
+RemovedOnSignal::~RemovedOnSignal()
+{
+    if (slot_ < 0)
+        return;
+    Slot& slot = slots[static_cast<std::size_t>(slot_)];
+    slot.ready.store(false);
+    slot.claimed.store(false);
+}
+
+} // namespace quintrel::tags
