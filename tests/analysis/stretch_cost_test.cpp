@@ -47,11 +47,15 @@ void expectSameSamples(std::span<const float> actual, std::span<const float> exp
         ADD_FAILURE() << "first difference at sample " << (a - actual.begin()) << " of " << expected.size();
 }
 
+// Decodes with stretches of chunkSeconds (0: the layout load() picks); a
+// chosen length splits files of any length, as the fuzzer's check does.
 Samples loadWith(const fs::path& file, std::size_t threads, double chunkSeconds,
                  decode::DecodeReport& report)
 {
     decode::ChunkedDecodeTuning tuning;
     tuning.chunkSeconds = chunkSeconds;
+    if (chunkSeconds > 0)
+        tuning.minimumSeconds = 0;
     tuning.report = &report;
     return decode::load(file, 900, {threads, &testBudget()}, tuning);
 }
@@ -118,6 +122,9 @@ TEST_P(ClaimedRateTest, StretchesCostTheirShareAndGiveTheSequentialSamples)
         EXPECT_FALSE(report.fellBack);
         EXPECT_EQ(report.costs.size(), report.chunks);
         expectResamplingBounded(report);
+        // Short stretches pay where the filter's reach is short in time.
+        if (chunkSeconds > 0 && c.rate >= 25)
+            EXPECT_GT(report.chunks, 1u);
     }
 }
 
