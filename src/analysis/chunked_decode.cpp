@@ -281,11 +281,15 @@ private:
     std::atomic<bool> failed_{false};
 };
 
-double defaultChunkSeconds(double spanSeconds)
+double defaultChunkSeconds(double spanSeconds, int rate)
 {
     // About two dozen chunks keep eight threads evenly busy; each chunk
-    // costs an open, a seek and a pre-roll, so not too short either.
-    return std::clamp(spanSeconds / 24.0, 8.0, 45.0);
+    // costs an open, a seek and a pre-roll, so not too short either. At a
+    // rate of a few hertz the samples to decode are so few that the open
+    // and the seek cost more than they save: such chunks are longer, and
+    // below about 36 Hz one is the whole of 900 s.
+    constexpr double samplesAtLeast = 32768;
+    return std::max(std::clamp(spanSeconds / 24.0, 8.0, 45.0), samplesAtLeast / rate);
 }
 
 } // namespace
@@ -321,7 +325,7 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
         const double spanSeconds = static_cast<double>(span) / rate;
         if (spanSeconds >= tuning.minimumSeconds) {
             const double chunkSeconds =
-                tuning.chunkSeconds > 0 ? tuning.chunkSeconds : defaultChunkSeconds(spanSeconds);
+                tuning.chunkSeconds > 0 ? tuning.chunkSeconds : defaultChunkSeconds(spanSeconds, rate);
             const auto limit = static_cast<std::size_t>(sampleCount(maxSeconds, analysisRate));
             const Layout layout = makeLayout(rate, range, span, chunkSeconds, limit);
             if (layout.chunks() > 1 && chunksAtOnce(rate) > 1) {

@@ -134,7 +134,8 @@ FileView flacView(const SharedFile& file, std::int64_t start)
         const std::uint32_t length = std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
         const bool first = offset == start + 4;
         // STREAMINFO first and only there; 127 is no block type.
-        if (type == 127 || (type == 0) != first || offset + 4 + length > size)
+        if (type == 127 || (type == 0) != first || (type == 0 && length != 34) ||
+            offset + 4 + length > size)
             return unchanged;
         if (type == 0 || (type == 3 && length <= seekTableAtMost)) {
             lastKept = header.size();
@@ -247,6 +248,10 @@ std::string oggPages(const std::vector<std::string>& packets, std::uint32_t seri
     return pages;
 }
 
+// Vorbis setup headers take a few kilobytes; one far larger is kept as it is
+// rather than copied for every stretch.
+constexpr std::size_t setupAtMost = 1 << 20;
+
 // The Vorbis or Opus stream at `start` with an empty comment header: its
 // first page as it is, then the comment header without its comments (cover
 // art among them) and Vorbis's setup header on pages of their own, then the
@@ -295,6 +300,8 @@ FileView oggView(const SharedFile& file, std::int64_t start)
             // The comment packet is not kept: pictures make it megabytes.
             if (read > 0)
                 packet.append(reinterpret_cast<const char*>(body), static_cast<std::size_t>(size));
+            if (packet.size() > setupAtMost)
+                return unchanged;
             body += size;
             if (size < 255) {
                 if (read > 0)

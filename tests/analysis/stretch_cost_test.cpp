@@ -131,13 +131,13 @@ TEST_P(ClaimedRateTest, StretchesCostTheirShareAndGiveTheSequentialSamples)
 INSTANTIATE_TEST_SUITE_P(Rates, ClaimedRateTest, testing::ValuesIn(rateCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Where stretches pay they are used: 900 s of output from a 25 Hz header
+// Where stretches pay they are used: 900 s of output from a 100 Hz header
 // splits, and each stretch resamples little more than its share.
 TEST(ClaimedRateTest, LowRatesStillSplitWhereItPays)
 {
     TempDir dir;
     const fs::path file = dir / "claimed.wav";
-    test::runFfmpeg(musicSource(44100, 10) + " -af asetrate=25 -c:a pcm_s16le " +
+    test::runFfmpeg(musicSource(44100, 10) + " -af asetrate=100 -c:a pcm_s16le " +
                     test::shellQuote(file.string()));
     decode::DecodeReport report;
     loadWith(file, 8, 0, report);
