@@ -297,7 +297,7 @@ double defaultChunkSeconds(double spanSeconds, int rate)
 Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions options,
              const ChunkedDecodeTuning& tuning)
 {
-    ffmpeg::silenceLogs();
+    ffmpeg::setUpFfmpeg();
     const std::shared_ptr<const SharedFile> opened = SharedFile::open(file);
     // Tags at the start hold nothing the decode needs, yet may be tens of
     // megabytes of cover art: every demuxer starts reading past them.

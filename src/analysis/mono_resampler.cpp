@@ -55,7 +55,7 @@ struct MonoResampler::Impl {
 
 MonoResampler::MonoResampler(int sourceRate) : impl_(std::make_unique<Impl>())
 {
-    ffmpeg::silenceLogs();
+    ffmpeg::setUpFfmpeg();
     if (sourceRate > maxSourceRate)
         throw TempoError::unreadable();
     impl_->sourceRate = sourceRate;

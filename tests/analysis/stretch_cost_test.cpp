@@ -123,8 +123,9 @@ TEST_P(ClaimedRateTest, StretchesCostTheirShareAndGiveTheSequentialSamples)
         EXPECT_EQ(report.costs.size(), report.chunks);
         expectResamplingBounded(report);
         // Short stretches pay where the filter's reach is short in time.
-        if (chunkSeconds > 0 && c.rate >= 25)
+        if (chunkSeconds > 0 && c.rate >= 25) {
             EXPECT_GT(report.chunks, 1u);
+        }
     }
 }
 
