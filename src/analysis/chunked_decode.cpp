@@ -347,9 +347,12 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
         }
     }
 
-    // One piece: resampling gets a thread of its own when one is free.
+    // One piece: resampling gets a thread of its own when one is free, and
+    // when there is decoding to overlap it with: below the lowest rate music
+    // comes in, a header's claim leaves next to nothing to decode.
+    constexpr int lowestMusicRate = 8000;
     ThreadBudget::Lease helper;
-    if (options.maxThreads != 1)
+    if (options.maxThreads != 1 && rate >= lowestMusicRate)
         helper = budget.tryAcquire(1);
     return decodeSequentially(std::move(format), streamIndex, *codec, maxSeconds,
                               helper.threads() > 0, options.stop);
