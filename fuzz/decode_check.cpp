@@ -118,6 +118,20 @@ std::optional<std::string> difference(const Outcome& sequential, const Outcome& 
     return "one thread: " + describe(sequential) + "; chunked: " + describe(chunked);
 }
 
+// A stretch that resampled much more than its share: its own share, an
+// overlap of at most a quarter of it, one resampler call past its end.
+std::optional<std::string> excessCost(const decode::DecodeReport& report)
+{
+    for (std::size_t k = 0; k < report.costs.size(); ++k) {
+        const decode::ChunkCost& cost = report.costs[k];
+        if (cost.resampled > cost.share + cost.share / 4 + 65536)
+            return "stretch " + std::to_string(k) + " of " + std::to_string(report.costs.size()) +
+                   " resampled " + std::to_string(cost.resampled) + " samples for a share of " +
+                   std::to_string(cost.share);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> checkDecode(std::span<const std::uint8_t> bytes)
@@ -127,6 +141,8 @@ std::optional<std::string> checkDecode(std::span<const std::uint8_t> bytes)
     const Outcome chunked = decodeWith(input.path(), chunkThreads);
     if (std::optional<std::string> differs = difference(sequential, chunked))
         return differs;
+    if (std::optional<std::string> excess = excessCost(chunked.report))
+        return excess;
     const auto* samples = std::get_if<Samples>(&sequential.value);
     if (!samples)
         return std::nullopt;

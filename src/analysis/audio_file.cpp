@@ -53,7 +53,7 @@ std::int64_t sampleCount(double seconds, double rate)
     return static_cast<std::int64_t>(count);
 }
 
-ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, std::int64_t start,
+ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, FileView view,
                                      const AVInputFormat* format, bool findStreamInfo)
 {
     // Nested opens a demuxer makes (playlists, references) stay local.
@@ -71,7 +71,7 @@ ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, std
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));
     // The name only hints at the format; the bytes come from the open file.
     const std::string url = "file:" + file->path().string();
-    ffmpeg::IoContextPtr reader = openReader(std::move(file), start);
+    ffmpeg::IoContextPtr reader = openReader(std::move(file), std::move(view));
     ffmpeg::FormatContextPtr context(avformat_alloc_context());
     if (!context)
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));

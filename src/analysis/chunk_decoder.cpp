@@ -19,15 +19,18 @@ extern "C" {
 namespace quintrel::decode {
 namespace {
 
-// Resampler input before a boundary whose output is dropped: far more than
-// the filter reaches (about 16 source samples per output step).
-constexpr std::int64_t resamplerPreroll = 2048;
 // Frames whose timestamps vote on the placement of a chunk.
 constexpr std::size_t placementVotes = 8;
 
 // Thrown when a chunk can't show that its samples line up with a decode from
 // the start; the file is then decoded sequentially.
 struct Misaligned {};
+
+// Source samples [from, to) of an overlap with a neighbour.
+struct Overlap {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+};
 
 class ChunkDecoder {
 public:
@@ -41,19 +44,16 @@ public:
         const std::int64_t boundary = layout.range.first + layout.boundaries[index];
         // The first chunk starts its resampler where a decode from the start
         // does; the others a grid-aligned stretch before their boundary.
-        const std::int64_t overlap =
-            (resamplerPreroll + layout.grid - 1) / layout.grid * layout.grid;
-        resamplerStart_ = index == 0 ? boundary : boundary - overlap;
+        resamplerStart_ = index == 0 ? boundary : boundary - layout.overlap;
         produced_ = static_cast<std::int64_t>(
             layout.outputIndex(resamplerStart_ - layout.range.first));
         inputEnd_ = layout.range.first + layout.range.length;
-        head_ = {resamplerStart_, boundary};
-        if (index + 1 < layout.chunks()) {
-            const std::int64_t next = layout.range.first + layout.boundaries[index + 1];
-            tail_ = {next - overlap, next};
-        }
+        head_ = index > 0 ? comparedBefore(boundary) : Overlap{boundary, boundary};
+        if (index + 1 < layout.chunks())
+            tail_ = comparedBefore(layout.range.first + layout.boundaries[index + 1]);
         decodeStart_ = std::max<std::int64_t>(
-            0, resamplerStart_ - codecPreroll(source.codec.id, source.rate));
+            0, std::min(resamplerStart_, head_.from) - codecPreroll(source.codec.id, source.rate));
+        inputPerPiece_ = static_cast<std::int64_t>(MonoResampler::inputPerCall(source.rate));
     }
 
     ChunkResult run()
@@ -83,6 +83,7 @@ public:
         }
         if (frames_)
             frames_->gather(*stream_);
+        result_.bytesRead = format_->pb ? format_->pb->bytes_read : 0;
         return std::move(result_);
     }
 
@@ -93,12 +94,15 @@ private:
     {
         // The container as probed, and past the tags at the start as the
         // first demuxer.
-        format_ = openDemuxer(source_.file, source_.tagsEnd, source_.format.iformat, false);
+        format_ = openDemuxer(source_.file, source_.view, source_.format.iformat, false);
+        // Pictures the view leaves out leave out their streams, which follow
+        // the audio's.
         const int streamIndex = source_.stream.index;
-        if (format_->nb_streams != source_.format.nb_streams)
+        if (streamIndex >= static_cast<int>(format_->nb_streams))
             throw Misaligned{};
         stream_ = format_->streams[streamIndex];
-        if (av_cmp_q(stream_->time_base, source_.stream.time_base) != 0)
+        if (stream_->codecpar->codec_id != source_.stream.codecpar->codec_id ||
+            av_cmp_q(stream_->time_base, source_.stream.time_base) != 0)
             throw Misaligned{};
         if (avcodec_parameters_copy(stream_->codecpar, source_.stream.codecpar) < 0)
             ffmpeg::throwDecodeError(AVERROR(ENOMEM));
@@ -214,6 +218,7 @@ private:
     {
         const std::int64_t first = *offset_ + counted_;
         counted_ += static_cast<std::int64_t>(samples.size());
+        result_.decoded = counted_;
         keep(samples, first, head_, result_.head);
         keep(samples, first, tail_, result_.tail);
         if (done_)
@@ -221,12 +226,12 @@ private:
         // The decoder must start before the resampler does.
         if (!started_ && first > resamplerStart_)
             throw Misaligned{};
-        const std::int64_t from = std::max(first, resamplerStart_);
+        std::int64_t from = std::max(first, resamplerStart_);
         const std::int64_t to = std::min(first + static_cast<std::int64_t>(samples.size()), inputEnd_);
-        if (from < to) {
+        for (; from < to && !done_; from += inputPerPiece_) {
             started_ = true;
             const auto input = samples.subspan(static_cast<std::size_t>(from - first),
-                                               static_cast<std::size_t>(to - from));
+                                               static_cast<std::size_t>(std::min(to - from, inputPerPiece_)));
             scratch_.resize(resampler_.capacityFor(input.size()));
             emit(resampler_.process(input, scratch_));
         }
@@ -234,11 +239,11 @@ private:
             endOfInput();
     }
 
-    // Source samples [from, to) of an overlap with a neighbour.
-    struct Overlap {
-        std::int64_t from = 0;
-        std::int64_t to = 0;
-    };
+    // The source samples neighbours both decode and compare before `boundary`.
+    Overlap comparedBefore(std::int64_t boundary) const
+    {
+        return {std::max(boundary - layout_.compared, layout_.range.first), boundary};
+    }
 
     // Appends the part of `samples`, the source's from `first` on, that
     // lies in the overlap.
@@ -280,6 +285,7 @@ private:
     {
         const auto begin = static_cast<std::size_t>(produced_);
         produced_ += static_cast<std::int64_t>(count);
+        result_.resampled += count;
         const std::size_t from = std::max(begin, slotStart_);
         const std::size_t to = std::min(begin + count, slotEnd_);
         for (std::size_t at = from; at < to;) {
@@ -312,6 +318,7 @@ private:
     std::int64_t produced_ = 0;       // output index of the resampler's next sample
     std::int64_t inputEnd_ = 0;
     std::int64_t decodeStart_ = 0;
+    std::int64_t inputPerPiece_ = 1;
     Overlap head_;
     Overlap tail_;
 

@@ -3,6 +3,7 @@
 // with the others and what it gives back.
 
 #include "analysis/decode_internal.hpp"
+#include "analysis/shared_file.hpp"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -28,7 +29,7 @@ struct Source {
     const AVCodec& codec;
     int rate = 0;
     std::int64_t origin = 0;     // the stream's start, in its time base
-    std::int64_t tagsEnd = 0;    // where demuxers start reading: past leading tags
+    FileView view;               // what every chunk's demuxer reads of the file
 };
 
 // Where the chunks lie. Boundaries count source samples from range.first,
@@ -38,6 +39,13 @@ struct Layout {
     std::int64_t span = 0; // source samples the file is expected to hold from range.first
     std::int64_t grid = 1;
     std::int64_t outputPerGrid = 1;
+    // Source samples a chunk's resampler starts before its boundary, on the
+    // grid: past the filter's reach, so that its output from the boundary
+    // on is that of a resampler running from the start.
+    std::int64_t overlap = 0;
+    // Source samples before each boundary that both neighbours decode and
+    // compare.
+    std::int64_t compared = 0;
     std::vector<std::int64_t> boundaries; // the first is 0
     std::size_t limit = 0;                // output samples at most
 
@@ -97,6 +105,9 @@ struct ChunkResult {
     // that neighbours decoded the same samples at the same places.
     std::vector<float> head;
     std::vector<float> tail;
+    std::size_t resampled = 0;  // output samples made, those outside the slot included
+    std::int64_t decoded = 0;   // source samples decoded
+    std::int64_t bytesRead = 0; // by its demuxer
 };
 
 // Decodes chunk `index` of the layout into its slot of `output`. `frames`,

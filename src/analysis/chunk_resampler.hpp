@@ -102,9 +102,14 @@ public:
             flushResampler();
             resampler_ = MonoResampler(chunk.rate);
         }
-        append(resampler_.capacityFor(chunk.samples.size()), [&](std::span<float> room) {
-            return resampler_.process(chunk.samples, room);
-        });
+        const std::span<const float> samples = chunk.samples;
+        const std::size_t piece = MonoResampler::inputPerCall(chunk.rate);
+        for (std::size_t at = 0; at < samples.size() && output_.size() < limit_; at += piece) {
+            const auto input = samples.subspan(at, std::min(piece, samples.size() - at));
+            append(resampler_.capacityFor(input.size()), [&](std::span<float> room) {
+                return resampler_.process(input, room);
+            });
+        }
         return output_.size() < limit_;
     }
 

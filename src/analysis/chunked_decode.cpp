@@ -87,6 +87,17 @@ bool splittable(const AVInputFormat& format, AVCodecID codec, const SharedFile& 
 }
 
 
+// A chunk's resampler starts at most this share of the chunk's own length
+// before its boundary; at a rate whose filter reaches further, chunks are
+// made longer, and where that leaves one, the file decodes in one piece.
+constexpr std::int64_t overlapShare = 8;
+// Neighbours compare at least this many source samples before a boundary,
+// enough to tell a misplaced frame from the right one.
+constexpr std::int64_t comparedAtLeast = 2048;
+// Every chunk builds its own resampler filter, which at rates of megahertz
+// takes tens of megabytes: no more run at once than fit in this.
+constexpr std::int64_t filterMemory = std::int64_t{64} << 20;
+
 Layout makeLayout(int rate, SourceRange range, std::int64_t span, double chunkSeconds,
                   std::size_t limit)
 {
@@ -97,14 +108,29 @@ Layout makeLayout(int rate, SourceRange range, std::int64_t span, double chunkSe
     layout.grid = rate / common;
     layout.outputPerGrid = analysisRate / common;
     layout.limit = limit;
-    const std::int64_t chunk = std::max<std::int64_t>(
-        1, std::llround(chunkSeconds * rate / static_cast<double>(layout.grid))) * layout.grid;
+    // Twice the filter's length: its reach back from any output sample,
+    // with room to spare.
+    const std::int64_t reach = 2 * MonoResampler::filterLength(rate) + 16;
+    layout.overlap = (reach + layout.grid - 1) / layout.grid * layout.grid;
+    layout.compared = std::max(reach, comparedAtLeast);
+    const std::int64_t gridSteps = std::max<std::int64_t>(
+        std::llround(chunkSeconds * rate / static_cast<double>(layout.grid)),
+        (overlapShare * layout.overlap + layout.grid - 1) / layout.grid);
+    const std::int64_t chunk = std::max<std::int64_t>(1, gridSteps) * layout.grid;
     for (std::int64_t boundary = 0; boundary < span; boundary += chunk)
         layout.boundaries.push_back(boundary);
-    // A last chunk under a quarter of the others joins the one before.
-    if (layout.chunks() > 1 && span - layout.boundaries.back() < chunk / 4)
+    // A last chunk under a quarter of the others, or too short for its
+    // overlap, joins the one before.
+    if (layout.chunks() > 1 &&
+        span - layout.boundaries.back() < std::max(chunk / 4, overlapShare * layout.overlap))
         layout.boundaries.pop_back();
     return layout;
+}
+
+// How many chunks may decode at once for their resamplers' filters.
+std::size_t chunksAtOnce(int rate)
+{
+    return static_cast<std::size_t>(filterMemory / std::max<std::int64_t>(1, MonoResampler::filterBytes(rate)));
 }
 
 
@@ -147,6 +173,16 @@ public:
             frames_ = std::make_unique<FrameIndex>();
     }
 
+    // What each chunk cost, once run() has given the samples.
+    std::vector<ChunkCost> costs() const
+    {
+        std::vector<ChunkCost> costs;
+        for (std::size_t k = 0; k < results_.size(); ++k)
+            costs.push_back({layout_.slotEnd(k) - layout_.slotStart(k), results_[k].resampled,
+                             results_[k].decoded, results_[k].bytesRead});
+        return costs;
+    }
+
     // The samples, or none when a chunk failed or did not line up.
     std::optional<Samples> run(bool reserveLimit)
     {
@@ -166,8 +202,9 @@ public:
         output_ = output;
         {
             std::vector<std::jthread> workers; // joined on every way out
-            const std::size_t wanted = std::min(
-                options_.maxThreads == 0 ? layout_.chunks() : options_.maxThreads, layout_.chunks()) - 1;
+            const std::size_t wanted =
+                std::min({options_.maxThreads == 0 ? layout_.chunks() : options_.maxThreads,
+                          layout_.chunks(), chunksAtOnce(source_.rate)}) - 1;
             ThreadBudget& budget = options_.budget ? *options_.budget : ThreadBudget::process();
             while (!failed_.load()) {
                 addWorkers(workers, budget, wanted);
@@ -244,11 +281,15 @@ private:
     std::atomic<bool> failed_{false};
 };
 
-double defaultChunkSeconds(double spanSeconds)
+double defaultChunkSeconds(double spanSeconds, int rate)
 {
     // About two dozen chunks keep eight threads evenly busy; each chunk
-    // costs an open, a seek and a pre-roll, so not too short either.
-    return std::clamp(spanSeconds / 24.0, 8.0, 45.0);
+    // costs an open, a seek and a pre-roll, so not too short either. At a
+    // rate of a few hertz the samples to decode are so few that the open
+    // and the seek cost more than they save: such chunks are longer, and
+    // below about 36 Hz one is the whole of 900 s.
+    constexpr double samplesAtLeast = 32768;
+    return std::max(std::clamp(spanSeconds / 24.0, 8.0, 45.0), samplesAtLeast / rate);
 }
 
 } // namespace
@@ -256,12 +297,12 @@ double defaultChunkSeconds(double spanSeconds)
 Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions options,
              const ChunkedDecodeTuning& tuning)
 {
-    ffmpeg::silenceLogs();
+    ffmpeg::setUpFfmpeg();
     const std::shared_ptr<const SharedFile> opened = SharedFile::open(file);
     // Tags at the start hold nothing the decode needs, yet may be tens of
     // megabytes of cover art: every demuxer starts reading past them.
     const std::int64_t tagsEnd = leadingTagsSize(*opened);
-    ffmpeg::FormatContextPtr format = openDemuxer(opened, tagsEnd);
+    ffmpeg::FormatContextPtr format = openDemuxer(opened, {{}, tagsEnd});
     const AVCodec* codec = nullptr;
     const int streamIndex =
         av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
@@ -284,28 +325,34 @@ Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions
         const double spanSeconds = static_cast<double>(span) / rate;
         if (spanSeconds >= tuning.minimumSeconds) {
             const double chunkSeconds =
-                tuning.chunkSeconds > 0 ? tuning.chunkSeconds : defaultChunkSeconds(spanSeconds);
+                tuning.chunkSeconds > 0 ? tuning.chunkSeconds : defaultChunkSeconds(spanSeconds, rate);
             const auto limit = static_cast<std::size_t>(sampleCount(maxSeconds, analysisRate));
             const Layout layout = makeLayout(rate, range, span, chunkSeconds, limit);
-            if (layout.chunks() > 1) {
+            if (layout.chunks() > 1 && chunksAtOnce(rate) > 1) {
                 const Source source{opened, *format, stream, *codec, rate,
                                     stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0,
-                                    tagsEnd};
+                                    stretchView(*opened, format->iformat->name, tagsEnd)};
                 if (tuning.report)
                     tuning.report->chunks = layout.chunks();
-                std::optional<Samples> samples =
-                    ChunkedDecode(source, layout, options, tuning).run(std::isfinite(maxSeconds));
-                if (samples)
+                ChunkedDecode chunked(source, layout, options, tuning);
+                std::optional<Samples> samples = chunked.run(std::isfinite(maxSeconds));
+                if (samples) {
+                    if (tuning.report)
+                        tuning.report->costs = chunked.costs();
                     return std::move(*samples);
+                }
                 if (tuning.report)
                     tuning.report->fellBack = true;
             }
         }
     }
 
-    // One piece: resampling gets a thread of its own when one is free.
+    // One piece: resampling gets a thread of its own when one is free, and
+    // when there is decoding to overlap it with: below the lowest rate music
+    // comes in, a header's claim leaves next to nothing to decode.
+    constexpr int lowestMusicRate = 8000;
     ThreadBudget::Lease helper;
-    if (options.maxThreads != 1)
+    if (options.maxThreads != 1 && rate >= lowestMusicRate)
         helper = budget.tryAcquire(1);
     return decodeSequentially(std::move(format), streamIndex, *codec, maxSeconds,
                               helper.threads() > 0, options.stop);

@@ -22,11 +22,13 @@ std::int64_t sampleCount(double seconds, double rate);
 
 class SharedFile;
 
-// A demuxer over the open file, read as if it began `start` bytes in.
+struct FileView;
+
+// A demuxer over the open file as `view` shows it.
 // `format` skips the probe of the container; `findStreamInfo` false also
 // skips reading ahead for stream details, for demuxers whose codec
 // parameters come from an earlier one.
-ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, std::int64_t start = 0,
+ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, FileView view,
                                      const AVInputFormat* format = nullptr,
                                      bool findStreamInfo = true);
 
@@ -64,10 +66,19 @@ Samples decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
                            const AVCodec& codec, double maxSeconds, bool resampleThread,
                            std::stop_token stop);
 
+// What one chunk of a chunked decode cost, against its share.
+struct ChunkCost {
+    std::size_t share = 0;      // output samples of its slot
+    std::size_t resampled = 0;  // output samples its resampler made, those dropped included
+    std::int64_t decoded = 0;   // source samples it decoded
+    std::int64_t bytesRead = 0; // bytes its demuxer read
+};
+
 // What a load did, for tests.
 struct DecodeReport {
     std::size_t chunks = 0;  // chunks in the layout; 0 when decoded in one piece
     bool fellBack = false;   // chunks were tried, the sequential decode gave the result
+    std::vector<ChunkCost> costs; // of each chunk, in layout order, when they gave the result
 };
 
 struct ChunkedDecodeTuning {

@@ -8,11 +8,13 @@ extern "C" {
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/frame.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 }
 
 #include "analysis/errors.hpp"
 
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -97,11 +99,22 @@ inline std::string errorText(int averror)
     return text;
 }
 
-// The app never logs: FFmpeg's messages reach the user as errors instead.
-inline void silenceLogs()
+// One allocation by FFmpeg may take at most this. A header may claim a
+// chunk of gigabytes (a RIFF INFO list, say) that the demuxer would allocate
+// and clear for a file of kilobytes; such an allocation fails instead, and
+// the demuxer skips what it was for. Cover art, the largest thing a file
+// legitimately holds in one piece, stays far below.
+inline constexpr std::size_t largestAllocation = std::size_t{256} << 20;
+
+// Sets FFmpeg up for the app, once: it never logs (its messages reach the
+// user as errors instead), and allocates at most largestAllocation at once.
+inline void setUpFfmpeg()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_QUIET);
+        av_max_alloc(largestAllocation);
+    });
 }
 
 // Reports an FFmpeg failure to the caller with FFmpeg's own description.

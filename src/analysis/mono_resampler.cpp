@@ -11,6 +11,8 @@ extern "C" {
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <numeric>
 #include <cstdint>
 
 namespace quintrel {
@@ -53,7 +55,7 @@ struct MonoResampler::Impl {
 
 MonoResampler::MonoResampler(int sourceRate) : impl_(std::make_unique<Impl>())
 {
-    ffmpeg::silenceLogs();
+    ffmpeg::setUpFfmpeg();
     if (sourceRate > maxSourceRate)
         throw TempoError::unreadable();
     impl_->sourceRate = sourceRate;
@@ -75,6 +77,38 @@ MonoResampler& MonoResampler::operator=(MonoResampler&&) noexcept = default;
 int MonoResampler::sourceRate() const noexcept
 {
     return impl_->sourceRate;
+}
+
+namespace {
+
+// swresample's defaults, which the resampler above keeps.
+constexpr int filterSize = 32;
+constexpr double cutoff = 0.97;
+constexpr std::int64_t phaseCount = 1 << 10;
+
+} // namespace
+
+std::int64_t MonoResampler::filterLength(int sourceRate)
+{
+    // Downsampling widens the filter by the ratio; upsampling keeps it.
+    const double factor = std::min(analysisRate * cutoff / std::max(sourceRate, 1), 1.0);
+    const auto length = static_cast<std::int64_t>(std::ceil(filterSize / factor));
+    return std::max<std::int64_t>(length + (length & 1), 2);
+}
+
+std::size_t MonoResampler::inputPerCall(int sourceRate)
+{
+    constexpr std::int64_t outputPerCall = 1 << 15;
+    return static_cast<std::size_t>(
+        std::max<std::int64_t>(outputPerCall * std::max(sourceRate, 1) / analysisRate, 1));
+}
+
+std::int64_t MonoResampler::filterBytes(int sourceRate)
+{
+    // With the ratio exact in fewer phases, swresample keeps that many.
+    const std::int64_t common = std::gcd(std::int64_t{std::max(sourceRate, 1)}, std::int64_t{analysisRate});
+    const std::int64_t phases = std::min(phaseCount, analysisRate / common);
+    return (filterLength(sourceRate) + 7) / 8 * 8 * (phases + 1) * std::int64_t{sizeof(float)};
 }
 
 std::size_t MonoResampler::capacityFor(std::size_t count) const

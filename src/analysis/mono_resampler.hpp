@@ -3,6 +3,7 @@
 // (11025 Hz). It keeps its filter state between calls, so consecutive blocks
 // form one continuous signal.
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -23,6 +24,17 @@ public:
     MonoResampler& operator=(MonoResampler&&) noexcept;
 
     int sourceRate() const noexcept;
+
+    // Source samples one output sample is computed from at this rate: the
+    // filter's length, as swresample sizes it with the settings used here.
+    static std::int64_t filterLength(int sourceRate);
+    // Bytes the filter's table of phases takes at this rate.
+    static std::int64_t filterBytes(int sourceRate);
+    // Input samples to resample in one call so that they make about 32768
+    // output samples (at least one input sample). swresample's working
+    // buffers grow with the output of one call: at a low source rate one
+    // block of input would otherwise make hundreds of megabytes in one go.
+    static std::size_t inputPerCall(int sourceRate);
 
     // Output samples that `inputCount` more input samples can produce at most,
     // counting what the filter still holds.

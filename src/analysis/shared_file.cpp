@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -72,21 +74,38 @@ std::int64_t SharedFile::size() const
 
 namespace {
 
-// One reader's place in the shared file.
+// One reader's place in the file as its view shows it.
 struct Cursor final : ffmpeg::IoSource {
-    Cursor(std::shared_ptr<const SharedFile> file, std::int64_t start)
-        : file(std::move(file)), start(start)
+    Cursor(std::shared_ptr<const SharedFile> file, FileView view)
+        : file(std::move(file)), view(std::move(view))
     {
     }
+
+    // The size of the file as shown, or an AVERROR code.
+    std::int64_t size() const
+    {
+        const std::int64_t bytes = file->size();
+        if (bytes < 0)
+            return bytes;
+        return static_cast<std::int64_t>(view.header.size()) + std::max<std::int64_t>(0, bytes - view.rest);
+    }
+
     std::shared_ptr<const SharedFile> file;
-    std::int64_t start;        // the file's byte that is the reader's 0
-    std::int64_t position = 0; // from start
+    FileView view;
+    std::int64_t position = 0; // in the file as shown
 };
 
 int readPacket(void* opaque, std::uint8_t* buffer, int size)
 {
     auto& cursor = *static_cast<Cursor*>(opaque);
-    const int count = cursor.file->read(buffer, size, cursor.start + cursor.position);
+    const auto header = static_cast<std::int64_t>(cursor.view.header.size());
+    int count = 0;
+    if (cursor.position < header) {
+        count = static_cast<int>(std::min<std::int64_t>(size, header - cursor.position));
+        std::memcpy(buffer, cursor.view.header.data() + cursor.position, static_cast<std::size_t>(count));
+    } else {
+        count = cursor.file->read(buffer, size, cursor.view.rest + (cursor.position - header));
+    }
     if (count < 0)
         return count;
     if (count == 0)
@@ -99,18 +118,15 @@ std::int64_t seek(void* opaque, std::int64_t offset, int whence)
 {
     auto& cursor = *static_cast<Cursor*>(opaque);
     whence &= ~AVSEEK_FORCE;
-    if (whence == AVSEEK_SIZE) {
-        const std::int64_t size = cursor.file->size();
-        return size < 0 ? size : std::max<std::int64_t>(0, size - cursor.start);
-    }
+    if (whence == AVSEEK_SIZE)
+        return cursor.size();
     std::int64_t base = 0;
     if (whence == SEEK_CUR) {
         base = cursor.position;
     } else if (whence == SEEK_END) {
-        const std::int64_t size = cursor.file->size();
-        if (size < 0)
-            return size;
-        base = std::max<std::int64_t>(0, size - cursor.start);
+        base = cursor.size();
+        if (base < 0)
+            return base;
     } else if (whence != SEEK_SET) {
         return AVERROR(EINVAL);
     }
@@ -122,11 +138,11 @@ std::int64_t seek(void* opaque, std::int64_t offset, int whence)
 
 } // namespace
 
-ffmpeg::IoContextPtr openReader(std::shared_ptr<const SharedFile> file, std::int64_t start)
+ffmpeg::IoContextPtr openReader(std::shared_ptr<const SharedFile> file, FileView view)
 {
     // The size FFmpeg's own file reader uses.
     constexpr int bufferSize = 32768;
-    auto cursor = std::make_unique<Cursor>(std::move(file), start);
+    auto cursor = std::make_unique<Cursor>(std::move(file), std::move(view));
     auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
     if (!buffer)
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace quintrel::decode {
 
@@ -37,9 +38,16 @@ private:
     int descriptor_ = -1;
 };
 
-// An FFmpeg reader over the file as if it began `start` bytes in: a demuxer
-// given one sees neither what lies before (such as a large tag it would
-// otherwise read again) nor the file's name.
-ffmpeg::IoContextPtr openReader(std::shared_ptr<const SharedFile> file, std::int64_t start = 0);
+// What a reader shows as the file: `header`, then the file's bytes from
+// `rest` on. Skipping what a demuxer would read for nothing (a large tag,
+// pictures among the metadata) keeps it from reading it again and again.
+struct FileView {
+    std::string header;
+    std::int64_t rest = 0;
+};
+
+// An FFmpeg reader over the file as `view` shows it: a demuxer given one sees
+// neither what the view leaves out nor the file's name.
+ffmpeg::IoContextPtr openReader(std::shared_ptr<const SharedFile> file, FileView view = {});
 
 } // namespace quintrel::decode

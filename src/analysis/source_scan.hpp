@@ -2,11 +2,12 @@
 // Quick looks at the bytes of an open file that tell the chunked decode
 // where its stretches may start reading and whether they may split it.
 
+#include "analysis/shared_file.hpp"
+
 #include <cstdint>
+#include <string_view>
 
 namespace quintrel::decode {
-
-class SharedFile;
 
 // Bytes taken by the ID3v2 tags at the file's start (cover art can make
 // them tens of megabytes); 0 when there are none.
@@ -17,5 +18,11 @@ std::int64_t leadingTagsSize(const SharedFile& file);
 // page and ended on the last. Chained files, several streams and damage of
 // any kind give false.
 bool isOneIntactOggStream(const SharedFile& file);
+
+// What each stretch's demuxer reads of a file of this container whose
+// leading tags end at `tagsEnd`: the file past the tags and, of a FLAC
+// stream, only the metadata the demuxer needs to find and seek frames
+// (STREAMINFO and SEEKTABLE), without pictures, comments or padding.
+FileView stretchView(const SharedFile& file, std::string_view container, std::int64_t tagsEnd);
 
 } // namespace quintrel::decode

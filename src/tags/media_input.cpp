@@ -70,7 +70,7 @@ int64_t seekTo(void* opaque, int64_t offset, int whence)
 
 MediaInput::MediaInput(int fd)
 {
-    ffmpeg::silenceLogs();
+    ffmpeg::setUpFfmpeg();
     auto* source = new DescriptorSource(fd);
     if (source->fd < 0) {
         delete source;

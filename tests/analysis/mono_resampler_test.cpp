@@ -8,6 +8,8 @@
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <numbers>
 #include <span>
 #include <vector>
@@ -152,6 +154,31 @@ TEST(MonoResamplerRateTest, RatesBeyondTheLimitAreUnreadable)
     for (const int rate : {MonoResampler::maxSourceRate + 1, 100'000'000, INT_MAX})
         EXPECT_THROW(MonoResampler{rate}, TempoError) << "rate " << rate;
     EXPECT_NO_THROW(MonoResampler{MonoResampler::maxSourceRate});
+}
+
+// The chunked decode starts each stretch's resampler a filter's length or
+// more before its boundary: no output sample may depend on a source sample
+// further away than half of it.
+TEST(MonoResamplerRateTest, FilterLengthBoundsWhatAnOutputSampleHears)
+{
+    for (const int rate : {1, 7, 100, 8000, 44100, 96000, 1'000'000}) {
+        SCOPED_TRACE("rate " + std::to_string(rate));
+        const std::int64_t length = MonoResampler::filterLength(rate);
+        const std::int64_t impulse = 2 * length + 50;
+        std::vector<float> input(static_cast<std::size_t>(4 * length + 100), 0.0f);
+        input[static_cast<std::size_t>(impulse)] = 1.0f;
+        const std::vector<float> output = resampleInOneGo(rate, input);
+        std::size_t heard = 0;
+        for (std::size_t j = 0; j < output.size(); ++j) {
+            if (output[j] == 0.0f)
+                continue;
+            ++heard;
+            const double at = static_cast<double>(j) * rate / analysisRate;
+            EXPECT_LE(std::abs(at - static_cast<double>(impulse)), static_cast<double>(length) / 2 + 1)
+                << "output sample " << j << " of " << output.size();
+        }
+        EXPECT_GT(heard, 0u);
+    }
 }
 
 } // namespace
