@@ -1,6 +1,6 @@
 #include "fuzz/decode_check.hpp"
 
-#include "analysis/decode_internal.hpp"
+#include "analysis/decode/decode_internal.hpp"
 #include "analysis/errors.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"

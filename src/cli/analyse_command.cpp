@@ -1,7 +1,10 @@
+// quintrel-cli analyse: its options, the files analysed side by side on the
+// thread budget, and each file's line printed in the order given.
+
 #include "cli/analyse_command.hpp"
 
 #include "state/confidence_level.hpp"
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "cli/command_line.hpp"
 #include "cli/file_analysis.hpp"

@@ -4,7 +4,7 @@
 
 #include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 // shows: the tempo and how sure it is, the input level and the status line.
 
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 #include "cli/command.hpp"
 #include "input/channel_mode.hpp"
 #include "input/input_device.hpp"

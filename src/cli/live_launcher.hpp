@@ -1,6 +1,6 @@
 #pragma once
 // Runs a live subcommand (devices, listen) in quintrel-cli-live, the program
-// beside this one that links Qt Multimedia.
+// beside this one that links Qt (the store runs listening on its event loop).
 
 #include "cli/command.hpp"
 

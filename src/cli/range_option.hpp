@@ -2,7 +2,7 @@
 // --range LO-HI, which analyse and listen share: the option, its help and
 // its two JSON fields.
 
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 #include "cli/command_line.hpp"
 #include "cli/json.hpp"
 

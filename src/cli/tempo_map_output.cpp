@@ -1,3 +1,5 @@
+// The section lines and JSON fields that analyse --map prints for a file.
+
 #include "cli/tempo_map_output.hpp"
 
 #include "analysis/tempo/tempo_summary.hpp"

@@ -1,7 +1,10 @@
+// The live input's capture callback, its ring, the once-a-second analysis tick
+// and what it does while an input is gone or silent.
+
 #include "input/audio_input.hpp"
 
 #include "analysis/dsp.hpp"
-#include "analysis/mono_resampler.hpp"
+#include "analysis/decode/mono_resampler.hpp"
 #include "input/audio_input_error.hpp"
 #include "input/input_device.hpp"
 #include "input/sample_ring.hpp"

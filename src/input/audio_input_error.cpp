@@ -1,3 +1,5 @@
+// The live-input errors and their texts.
+
 #include "input/audio_input_error.hpp"
 
 namespace quintrel {

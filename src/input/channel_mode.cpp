@@ -1,3 +1,5 @@
+// Channel modes: their shown names and the samples each takes from a buffer.
+
 #include "input/channel_mode.hpp"
 
 namespace quintrel {

@@ -1,3 +1,5 @@
+// The device catalogue through the installed backend.
+
 #include "input/input_device.hpp"
 
 #include <map>

@@ -4,7 +4,7 @@
 // tests use fakes.
 
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 #include "input/channel_mode.hpp"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The ring's appends and snapshot copies, each under its lock.
+
 #include "input/sample_ring.hpp"
 
 #include <algorithm>

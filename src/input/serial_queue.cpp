@@ -1,3 +1,5 @@
+// The serial queue's worker thread and its job list.
+
 #include "input/serial_queue.hpp"
 
 #include <utility>

@@ -7,7 +7,7 @@
 // no search (about 1.4 KB a row in all; bench/file_list_memory measures it).
 
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 #include "state/audio_files.hpp"
 #include "state/file_jobs.hpp"
 #include "state/ranged_results.hpp"

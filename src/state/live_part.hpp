@@ -4,7 +4,7 @@
 // tempo with a status line. Lives on the main thread.
 
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 #include "input/channel_mode.hpp"
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"

@@ -1,3 +1,6 @@
+// The live tempo's history: the five-minute window, the steady minute found,
+// and positions on the plot.
+
 #include "state/live_tempo_history.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // kept in the settings for the next launch, and its place among the ranges
 // the window offers.
 
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // them: what is kept of a file's search where many files are kept at once.
 
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 
 #include <array>
 #include <optional>

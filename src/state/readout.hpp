@@ -2,7 +2,7 @@
 // The tempo read-out's texts: what the number shows (and the clipboard gets)
 // and the confidence tooltip. Independent of the locale.
 
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // The Tap source: the series of taps and its tempo. Lives on the main
 // thread.
 
-#include "analysis/tap_tempo.hpp"
+#include "analysis/tempo/tap_tempo.hpp"
 
 #include <QObject>
 

@@ -1,3 +1,6 @@
+// The tempo plot's model: scales, line, bands, reference and the read-out at a
+// point.
+
 #include "state/tempo_plot_model.hpp"
 
 #include "analysis/tempo/tempo_summary.hpp"

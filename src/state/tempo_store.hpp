@@ -5,9 +5,9 @@
 // main thread; every assignment of a published property emits its change
 // signal.
 
-#include "analysis/tap_tempo.hpp"
+#include "analysis/tempo/tap_tempo.hpp"
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 #include "input/channel_mode.hpp"
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"

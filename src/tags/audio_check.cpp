@@ -1,3 +1,6 @@
+// The copy checked against the original: container, streams and every packet
+// compared, then decoded to its end.
+
 #include "tags/audio_check.hpp"
 
 #include "tags/audio_decoders.hpp"

@@ -1,3 +1,6 @@
+// Decoding audio packets, in runs on several threads where every packet
+// decodes on its own.
+
 #include "tags/audio_decoders.hpp"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // Decoding a file's audio packets to find the first that fails. Internal to
 // src/tags.
 
-#include "analysis/ffmpeg_raii.hpp"
+#include "analysis/decode/ffmpeg_raii.hpp"
 
 #include <cstddef>
 #include <deque>

@@ -1,3 +1,6 @@
+// Containers told by FFmpeg's probe and by file names, and the refusal of a
+// misnamed file.
+
 #include "tags/container.hpp"
 
 #include "tags/media_input.hpp"

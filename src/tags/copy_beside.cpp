@@ -1,3 +1,6 @@
+// The unnamed copy beside the original, its contents, its attributes, and its
+// rename over the original.
+
 #include "tags/copy_beside.hpp"
 
 #include "tags/original_file.hpp"

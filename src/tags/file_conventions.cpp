@@ -1,3 +1,6 @@
+// A WAV's tag chunk spelling and a FLAC's leading ID3v2 tag, noted and put
+// back.
+
 #include "tags/file_conventions.hpp"
 
 #include <sys/stat.h>

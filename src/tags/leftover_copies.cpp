@@ -1,3 +1,6 @@
+// Named copies removed on a signal, and those a killed writer left removed
+// once no process holds them.
+
 #include "tags/leftover_copies.hpp"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// FFmpeg reading a file through its descriptor, probed from its first byte.
+
 #include "tags/media_input.hpp"
 
 #include "analysis/errors.hpp"

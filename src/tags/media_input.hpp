@@ -3,7 +3,7 @@
 // content, from its first byte, through a descriptor, so that the original
 // and a copy that has no name yet read alike. Internal to src/tags.
 
-#include "analysis/ffmpeg_raii.hpp"
+#include "analysis/decode/ffmpeg_raii.hpp"
 
 #include <string>
 

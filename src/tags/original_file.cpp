@@ -1,3 +1,6 @@
+// The original held open under a read lease, and the checks that nobody wrote
+// to it meanwhile.
+
 #include "tags/original_file.hpp"
 
 #include "tags/tag_error.hpp"

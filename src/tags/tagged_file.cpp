@@ -1,3 +1,6 @@
+// Reading and writing the tempo field of each TagLib file type, keeping ID3v2
+// versions.
+
 #include "tags/tagged_file.hpp"
 
 #include "tags/tempo_tags.hpp"

@@ -1,3 +1,6 @@
+// The file's map kept for the plot, refolded when the range changes, and the
+// estimator that makes it beside the tempo.
+
 #include "ui/file_tempo_map.hpp"
 
 #include "analysis/file_search.hpp"

@@ -1,3 +1,6 @@
+// Sampling the live read-out once a second while listening, and drawing its
+// history.
+
 #include "ui/live_tempo_plot.hpp"
 
 #include <QPainter>

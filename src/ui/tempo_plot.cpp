@@ -1,3 +1,6 @@
+// Drawing the file's tempo plot with QPainter, and its hover and key read-
+// outs.
+
 #include "ui/tempo_plot.hpp"
 
 #include "ui/file_tempo_map.hpp"

@@ -14,6 +14,6 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     const int status = quintrel::test::runWindowTests(argc, argv, "offscreen");
-    // Qt Multimedia's PulseAudio engine must not be torn down with the statics.
+    // Leaves as the application does, without the static teardown.
     quintrel::exitSkippingStaticTeardown(status);
 }

@@ -1,8 +1,11 @@
+// The windows of the tempo map searched on one envelope of the whole track,
+// and the file's own tempo from the same pass of spectra.
+
 #include "analysis/tempo/tempo_map.hpp"
 
-#include "analysis/onset_envelope_internal.hpp"
+#include "analysis/tempo/onset_envelope_internal.hpp"
 #include "analysis/stretches.hpp"
-#include "analysis/tempo_search_internal.hpp"
+#include "analysis/tempo/tempo_search_internal.hpp"
 #include "analysis/thread_budget.hpp"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // whole file reads.
 
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 
 #include <optional>
 #include <span>

@@ -1,3 +1,6 @@
+// Cutting a tempo map into sections: which windows belong together, octave
+// breaks folded in, the verdict and the drift.
+
 #include "analysis/tempo/tempo_sections.hpp"
 
 #include <algorithm>

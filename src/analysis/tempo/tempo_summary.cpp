@@ -1,3 +1,5 @@
+// The words and times of a tempo map's summary line.
+
 #include "analysis/tempo/tempo_summary.hpp"
 
 #include <cmath>

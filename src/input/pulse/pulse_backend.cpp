@@ -1,3 +1,6 @@
+// Capture streams on the sound server, and the backend the app installs over
+// one connection.
+
 #include "input/pulse/pulse_backend.hpp"
 
 #include "input/audio_input_error.hpp"

@@ -1,3 +1,7 @@
+// The connection's life: connecting and reconnecting with backoff, the source
+// list kept current from the server's events, and the copies other threads
+// read.
+
 #include "input/pulse/pulse_connection.hpp"
 
 #include "input/pulse/server_problem.hpp"

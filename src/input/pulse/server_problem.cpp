@@ -1,3 +1,5 @@
+// Telling which sound server is missing by the sockets in the runtime folder.
+
 #include "input/pulse/server_problem.hpp"
 
 #include <sys/socket.h>

@@ -1,3 +1,5 @@
+// Leaving a Qt process without its static teardown.
+
 #include "input/qt/process_exit.hpp"
 
 #include <cstdio>

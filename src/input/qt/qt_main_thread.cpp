@@ -1,3 +1,5 @@
+// Jobs posted to the Qt event loop of the main thread.
+
 #include "input/qt/qt_main_thread.hpp"
 
 #include <QMetaObject>

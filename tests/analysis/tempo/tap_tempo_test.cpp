@@ -1,4 +1,4 @@
-#include "analysis/tap_tempo.hpp"
+#include "analysis/tempo/tap_tempo.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Tempo ranges: parsed from "LO-HI", named, and a search's tempo folded into one.
 
-#include "analysis/tempo_range.hpp"
+#include "analysis/tempo/tempo_range.hpp"
 
-#include "analysis/tempo_search_internal.hpp"
+#include "analysis/tempo/tempo_search_internal.hpp"
 
 #include <array>
 #include <cctype>

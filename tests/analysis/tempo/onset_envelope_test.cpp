@@ -1,4 +1,4 @@
-#include "analysis/onset_envelope_internal.hpp"
+#include "analysis/tempo/onset_envelope_internal.hpp"
 #include "analysis/tempo_estimator.hpp"
 
 #include <gtest/gtest.h>

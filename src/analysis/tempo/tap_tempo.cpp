@@ -1,6 +1,6 @@
 // The tempo of a series of taps.
 
-#include "analysis/tap_tempo.hpp"
+#include "analysis/tempo/tap_tempo.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Long files decode as chunks side by side; the samples must be those of the
 // decode from start to end, bit for bit, whatever the number of threads.
 
-#include "analysis/decode_internal.hpp"
+#include "analysis/decode/decode_internal.hpp"
 #include "analysis/errors.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"

@@ -4,7 +4,7 @@
 // over the name or deleted midway changes nothing: each reads the file that
 // was opened, never the name again.
 
-#include "analysis/ffmpeg_raii.hpp"
+#include "analysis/decode/ffmpeg_raii.hpp"
 
 #include <cstdint>
 #include <filesystem>

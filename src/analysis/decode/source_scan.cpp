@@ -1,6 +1,10 @@
-#include "analysis/source_scan.hpp"
+// Scans of a file's first bytes: the size of leading tags, and the FLAC
+// metadata blocks and Ogg header pages that stretches read without their
+// pictures and comments.
 
-#include "analysis/shared_file.hpp"
+#include "analysis/decode/source_scan.hpp"
+
+#include "analysis/decode/shared_file.hpp"
 
 extern "C" {
 #include <libavutil/crc.h>

@@ -3,7 +3,7 @@
 
 #include "analysis/dsp.hpp"
 #include "analysis/tempo_estimator.hpp"
-#include "analysis/tempo_search_internal.hpp"
+#include "analysis/tempo/tempo_search_internal.hpp"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "analysis/mono_resampler.hpp"
+#include "analysis/decode/mono_resampler.hpp"
 
 #include "analysis/errors.hpp"
 

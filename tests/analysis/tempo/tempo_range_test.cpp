@@ -1,5 +1,5 @@
-#include "analysis/tempo_range.hpp"
-#include "analysis/tempo_search_internal.hpp"
+#include "analysis/tempo/tempo_range.hpp"
+#include "analysis/tempo/tempo_search_internal.hpp"
 #include "support/test_audio.hpp"
 
 #include <gtest/gtest.h>

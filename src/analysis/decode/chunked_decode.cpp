@@ -13,12 +13,12 @@
 // Whenever a chunk can't show that it lines up, the file decodes
 // sequentially instead, so the result never depends on the chunks.
 
-#include "analysis/chunk_decoder.hpp"
-#include "analysis/decode_internal.hpp"
+#include "analysis/decode/chunk_decoder.hpp"
+#include "analysis/decode/decode_internal.hpp"
 #include "analysis/errors.hpp"
-#include "analysis/mono_resampler.hpp"
-#include "analysis/shared_file.hpp"
-#include "analysis/source_scan.hpp"
+#include "analysis/decode/mono_resampler.hpp"
+#include "analysis/decode/shared_file.hpp"
+#include "analysis/decode/source_scan.hpp"
 #include "analysis/thread_budget.hpp"
 
 extern "C" {

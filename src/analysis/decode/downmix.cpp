@@ -1,6 +1,6 @@
 // Mixing decoded frames of any sample format and layout down to mono.
 
-#include "analysis/decode_internal.hpp"
+#include "analysis/decode/decode_internal.hpp"
 #include "analysis/errors.hpp"
 
 extern "C" {

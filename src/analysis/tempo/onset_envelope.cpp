@@ -1,7 +1,7 @@
 // The onset envelope: spectral flux frame by frame, less its local mean, so that beats stand out.
 
 #include "analysis/dsp.hpp"
-#include "analysis/onset_envelope_internal.hpp"
+#include "analysis/tempo/onset_envelope_internal.hpp"
 #include "analysis/stretches.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"

@@ -1,7 +1,10 @@
-#include "analysis/mono_resampler.hpp"
+// The streaming resampler on libswresample: its filter length, and blocks fed
+// in bounded calls so that its working buffers stay small at any rate.
+
+#include "analysis/decode/mono_resampler.hpp"
 
 #include "analysis/errors.hpp"
-#include "analysis/ffmpeg_raii.hpp"
+#include "analysis/decode/ffmpeg_raii.hpp"
 #include "analysis/tempo_estimator.hpp"
 
 extern "C" {

@@ -2,7 +2,7 @@
 // Pieces of file decoding shared by the sequential and the chunked decode,
 // and a way for tests to set the chunk layout. Not part of the public API.
 
-#include "analysis/ffmpeg_raii.hpp"
+#include "analysis/decode/ffmpeg_raii.hpp"
 #include "analysis/tempo_estimator.hpp"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // A decode asked to stop ends early by throwing AnalysisCancelled, on every
 // path a file can take, and never falls back to decoding it another way.
 
-#include "analysis/decode_internal.hpp"
+#include "analysis/decode/decode_internal.hpp"
 #include "analysis/errors.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"

@@ -1,12 +1,12 @@
 // Decoding audio files to mono float samples at the analysis rate, on
 // FFmpeg. Only local files are ever opened.
 
-#include "analysis/chunk_resampler.hpp"
-#include "analysis/decode_internal.hpp"
+#include "analysis/decode/chunk_resampler.hpp"
+#include "analysis/decode/decode_internal.hpp"
 #include "analysis/errors.hpp"
-#include "analysis/ffmpeg_raii.hpp"
-#include "analysis/mono_resampler.hpp"
-#include "analysis/shared_file.hpp"
+#include "analysis/decode/ffmpeg_raii.hpp"
+#include "analysis/decode/mono_resampler.hpp"
+#include "analysis/decode/shared_file.hpp"
 #include "analysis/tempo_estimator.hpp"
 
 extern "C" {

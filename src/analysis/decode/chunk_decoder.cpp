@@ -1,10 +1,10 @@
 // The decoder of one chunk: its own demuxer over the shared file, its own
 // decoder and resampler, placing its samples as a decode from the start would.
 
-#include "analysis/chunk_decoder.hpp"
+#include "analysis/decode/chunk_decoder.hpp"
 #include "analysis/errors.hpp"
-#include "analysis/mono_resampler.hpp"
-#include "analysis/shared_file.hpp"
+#include "analysis/decode/mono_resampler.hpp"
+#include "analysis/decode/shared_file.hpp"
 
 extern "C" {
 #include <libavutil/mathematics.h>

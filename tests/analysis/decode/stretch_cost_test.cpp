@@ -3,7 +3,7 @@
 // stretch resamples and reads a bounded multiple of its share. The samples
 // stay those of the decode from start to end.
 
-#include "analysis/decode_internal.hpp"
+#include "analysis/decode/decode_internal.hpp"
 #include "analysis/thread_budget.hpp"
 #include "support/test_audio.hpp"
 

@@ -1,4 +1,8 @@
-#include "analysis/shared_file.hpp"
+// The shared open file and the FFmpeg readers over it: positioned reads, and a
+// built header in front of the file's own bytes where stretches skip its
+// metadata.
+
+#include "analysis/decode/shared_file.hpp"
 
 #include "analysis/errors.hpp"
 

@@ -2,8 +2,8 @@
 // The sequential decode's path from downmixed samples to the output at the
 // analysis rate, on the decoding thread or on a thread of its own.
 
-#include "analysis/decode_internal.hpp"
-#include "analysis/mono_resampler.hpp"
+#include "analysis/decode/decode_internal.hpp"
+#include "analysis/decode/mono_resampler.hpp"
 
 #include <algorithm>
 #include <condition_variable>

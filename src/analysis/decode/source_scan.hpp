@@ -2,7 +2,7 @@
 // Quick looks at the bytes of an open file that tell the chunked decode
 // where its stretches may start reading and whether they may split it.
 
-#include "analysis/shared_file.hpp"
+#include "analysis/decode/shared_file.hpp"
 
 #include <cstdint>
 #include <string_view>

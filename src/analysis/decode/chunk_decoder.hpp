@@ -2,8 +2,8 @@
 // One chunk of a chunked decode (see chunked_decode.cpp): what it shares
 // with the others and what it gives back.
 
-#include "analysis/decode_internal.hpp"
-#include "analysis/shared_file.hpp"
+#include "analysis/decode/decode_internal.hpp"
+#include "analysis/decode/shared_file.hpp"
 
 extern "C" {
 #include <libavformat/avformat.h>
