@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     quintrel::FileListPlatform platform;
     platform.maxParallel = 4;
     // The size of a real search's autocorrelation: lags 0 .. 1380.
-    platform.estimateFile = [lags](const std::filesystem::path&, std::stop_token) {
+    platform.estimateFile = [lags](const std::filesystem::path&, std::stop_token, quintrel::TempoMapSearch*) {
         return std::optional<quintrel::TempoEstimator::Search>(
             quintrel::TempoEstimator::Search{{120.0, 0.7}, false, std::vector<float>(lags, 0.5f)});
     };

@@ -109,6 +109,8 @@ public:
         // The search behind the result, when the test needs a real one;
         // else a search of the result alone, with no autocorrelation.
         std::optional<TempoEstimator::Search> search = std::nullopt;
+        // The tempo over time handed to a caller that asks for it.
+        TempoMapSearch map = {};
     };
 
     void set(const std::string& name, Outcome outcome)
@@ -142,7 +144,8 @@ public:
         return found != stops_.end() && found->second.stop_requested();
     }
 
-    std::optional<TempoEstimator::Search> estimate(const std::filesystem::path& file, std::stop_token stop)
+    std::optional<TempoEstimator::Search> estimate(const std::filesystem::path& file, std::stop_token stop,
+                                                   TempoMapSearch* map = nullptr)
     {
         const std::string name = file.filename().string();
         std::unique_lock lock(mutex_);
@@ -158,6 +161,8 @@ public:
         const Outcome outcome = outcomes_[name];
         if (!outcome.error.empty())
             throw std::runtime_error(outcome.error);
+        if (map)
+            *map = outcome.map;
         if (outcome.search)
             return outcome.search;
         if (outcome.result)
@@ -346,8 +351,9 @@ protected:
         if (realAnalysis)
             platform.estimateFile = searchFileInBackground;
         else
-            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
-                return analysis->estimate(file, std::move(stop));
+            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop,
+                                                           TempoMapSearch* map) {
+                return analysis->estimate(file, std::move(stop), map);
             };
         if (!realTags) {
             platform.readTagTempo = [tags = fakeTags](const std::filesystem::path& file) { return tags->read(file); };

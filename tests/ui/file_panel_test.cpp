@@ -407,8 +407,9 @@ TEST_F(FileListPanel, OneDroppedFileStillShowsTheSingleFilePanel)
 TEST_F(FileListPanel, StopCancelsTheFilesNotStarted)
 {
     FileListPlatform one;
-    one.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
-        return analysis->estimate(file, std::move(stop));
+    one.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop,
+                                                 TempoMapSearch* map) {
+        return analysis->estimate(file, std::move(stop), map);
     };
     one.maxParallel = 1;
     files = std::make_unique<FileListModel>(one);
