@@ -5,8 +5,8 @@
 // never its samples nor its search: the tempo, and whether the track holds
 // it with its sections, without a range and under each offered range, worked
 // out when the file is done, so that a new range needs no search (about
-// 1.4 KB a row, and some 200 bytes more for the sections of a track with
-// a tempo; bench/file_list_memory measures it).
+// 1.4 KB a row, and some 400 bytes more for the sections: six shapes of a
+// span or two; bench/file_list_memory measures it).
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo_range.hpp"

@@ -27,16 +27,6 @@ GatedAnalysis::Outcome tempo(TempoEstimator::Result result)
 {
     return {result, {}};
 }
-// A track's windows as the map makes them, every 3 s, each reading
-// tempoAt(its time).
-TempoMapSearch windowsOf(double seconds, const std::function<double(double)>& tempoAt)
-{
-    std::vector<TempoMapSearch::Window> windows;
-    for (double time = 6.0; time <= seconds - 6.0; time += TempoMapSearch::stepSeconds)
-        windows.push_back({time, TempoEstimator::Search{{tempoAt(time), 0.8}, false, {}}});
-    return TempoMapSearch(std::move(windows), seconds);
-}
-
 GatedAnalysis::Outcome mapped(double bpm, TempoMapSearch map)
 {
     return {TempoEstimator::Result{bpm, 0.8}, {}, false, std::nullopt, std::move(map)};

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -94,6 +95,16 @@ public:
 private:
     std::vector<std::thread> threads_;
 };
+
+// A track's windows as the map makes them, every 3 s, each reading
+// tempoAt(its time), with searches of the tempo alone.
+inline TempoMapSearch windowsOf(double seconds, const std::function<double(double)>& tempoAt)
+{
+    std::vector<TempoMapSearch::Window> windows;
+    for (double time = 6.0; time <= seconds - 6.0; time += TempoMapSearch::stepSeconds)
+        windows.push_back({time, TempoEstimator::Search{{tempoAt(time), 0.8}, false, {}}});
+    return TempoMapSearch(std::move(windows), seconds);
+}
 
 // A file analysis that waits until the test releases the file (by name),
 // then returns the outcome set for it: a result, none, or an error text.

@@ -118,22 +118,8 @@ ColumnLayout {
                     maximumLineCount: 1
                     font.pixelSize: 12
                 }
-                Label {
-                    objectName: "rowTempo"
-                    visible: row.hasTempo
-                    text: visible ? Number(row.bpm).toFixed(1) : ""
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                }
-                Rectangle {
-                    objectName: "rowDot"
-                    visible: row.hasTempo
-                    width: 8
-                    height: 8
-                    radius: 4
-                    color: visible ? ViewRules.confidenceColour(row.confidence) : "transparent"
-                }
                 // The track does not hold its tempo; its sections on hover.
+                // Before the tempo, so that the tempi stay in one column.
                 Label {
                     objectName: "rowVaries"
                     visible: row.varies
@@ -156,6 +142,21 @@ ColumnLayout {
                     ToolTip.visible: variesHover.hovered && row.sectionsText !== ""
                     ToolTip.text: row.sectionsText
                     ToolTip.delay: 300
+                }
+                Label {
+                    objectName: "rowTempo"
+                    visible: row.hasTempo
+                    text: visible ? Number(row.bpm).toFixed(1) : ""
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                }
+                Rectangle {
+                    objectName: "rowDot"
+                    visible: row.hasTempo
+                    width: 8
+                    height: 8
+                    radius: 4
+                    color: visible ? ViewRules.confidenceColour(row.confidence) : "transparent"
                 }
                 Label {
                     objectName: "rowState"
