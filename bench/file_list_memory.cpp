@@ -1,8 +1,11 @@
 // What a long list costs in memory: RSS before and after a list of N files
 // is filled with finished results, each from a search of real size (the
 // analysis itself is replaced, so only the list's own memory is measured;
-// the list keeps results, not searches).
-//   file_list_memory [files] [lags]     defaults 10000 and 1381
+// the list keeps results, not searches). Each file also brings the windows
+// of a four-minute track's tempo over time, every other one with a change
+// of tempo halfway, of which the list keeps the sections.
+//   file_list_memory [files] [lags] [windows]     defaults 10000, 1381 and 77
+// (0 windows: files without a map).
 
 #include "resident_memory.hpp"
 #include "state/file_list_model.hpp"
@@ -19,11 +22,24 @@ int main(int argc, char** argv)
     QCoreApplication application(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     const std::size_t lags = argc > 2 ? static_cast<std::size_t>(std::atol(argv[2])) : 1381;
+    const int windows = argc > 3 ? std::atoi(argv[3]) : 77;
 
     quintrel::FileListPlatform platform;
     platform.maxParallel = 4;
     // The size of a real search's autocorrelation: lags 0 .. 1380.
-    platform.estimateFile = [lags](const std::filesystem::path&, std::stop_token) {
+    platform.estimateFile = [lags, windows](const std::filesystem::path& file, std::stop_token,
+                                            quintrel::TempoMapSearch* map) {
+        if (map) {
+            // A 12 s window's autocorrelation: lags 0 .. 516.
+            const bool changes = file.stem().string().back() % 2 == 1;
+            std::vector<quintrel::TempoMapSearch::Window> found;
+            for (int i = 0; i < windows; ++i) {
+                const double bpm = changes && i > windows / 2 ? 126.0 : 120.0;
+                found.push_back({6.0 + 3.0 * i, quintrel::TempoEstimator::Search{{bpm, 0.7}, false,
+                                                                                 std::vector<float>(517, 0.5f)}});
+            }
+            *map = quintrel::TempoMapSearch(std::move(found), 12.0 + 3.0 * (windows - 1));
+        }
         return std::optional<quintrel::TempoEstimator::Search>(
             quintrel::TempoEstimator::Search{{120.0, 0.7}, false, std::vector<float>(lags, 0.5f)});
     };

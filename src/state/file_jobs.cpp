@@ -18,11 +18,15 @@ namespace quintrel {
 
 namespace {
 
-AnalysisOutcome runAnalysis(const FileEstimator& estimate, const std::filesystem::path& file, std::stop_token stop)
+AnalysisOutcome runAnalysis(const FileEstimator& estimate, const std::filesystem::path& file, std::stop_token stop,
+                            bool withSections)
 {
     AnalysisOutcome outcome;
     try {
-        outcome.search = estimate(file, std::move(stop));
+        TempoMapSearch map;
+        outcome.search = estimate(file, std::move(stop), withSections ? &map : nullptr);
+        if (outcome.search && withSections)
+            outcome.sections.emplace(map);
     } catch (const AnalysisCancelled& stopped) {
         outcome.stopped = true;
         outcome.error = QString::fromUtf8(stopped.what());
@@ -49,10 +53,10 @@ const QString& noSteadyBeatText()
     return text;
 }
 
-std::optional<TempoEstimator::Search> searchFileInBackground(const std::filesystem::path& file,
-                                                             std::stop_token stop)
+std::optional<TempoEstimator::Search> searchFileInBackground(const std::filesystem::path& file, std::stop_token stop,
+                                                             TempoMapSearch* map)
 {
-    return searchFileOnBudget(file, {.stop = std::move(stop)});
+    return searchFileOnBudget(file, {.stop = std::move(stop), .map = map});
 }
 
 std::unique_ptr<FileJobs> FileJobs::ownPools(Work work, unsigned maxParallel)
@@ -96,16 +100,17 @@ FileJobs::~FileJobs()
 }
 
 void FileJobs::analyse(const std::filesystem::path& file, QPointer<QObject> receiver, std::function<void()> started,
-                       std::function<void(const AnalysisOutcome&)> finished, bool readTag)
+                       std::function<void(const AnalysisOutcome&)> finished, AnalysisExtras extras)
 {
-    analyses_->start([estimate = work_.estimate, read = readTag ? work_.readTag : TagTempoReader(), file,
+    analyses_->start([estimate = work_.estimate, read = extras.readTag ? work_.readTag : TagTempoReader(),
+                      withSections = extras.sections, file,
                       drops = analysisDrops_, queuedIn = analysisDrops_->load(), stop = running_.get_token(),
                       receiver, started = std::move(started), finished = std::move(finished)]() mutable {
         if (drops->load() != queuedIn)
             return;
         if (started)
             onMainThread(receiver, [started = std::move(started)](QObject&) { started(); });
-        AnalysisOutcome outcome = runAnalysis(estimate, file, stop);
+        AnalysisOutcome outcome = runAnalysis(estimate, file, stop, withSections);
         // Beside the analysis, so that a write of the tempo can say which
         // files hold a different one.
         if (outcome.search && read)

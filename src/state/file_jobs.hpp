@@ -6,7 +6,9 @@
 // receiver that may have gone by then (it is then dropped). Lives on the
 // main thread.
 
+#include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "state/ranged_sections.hpp"
 #include "state/window_tags.hpp"
 
 #include <QObject>
@@ -31,13 +33,14 @@ const QString& noSteadyBeatText();
 // One file's analysis, run on a worker thread; none: no steady beat.
 // Throws an error whose what() is the text shown to the user. Once the
 // token's stop is requested nobody waits for the outcome any more: it should
-// end soon, by throwing AnalysisCancelled or otherwise.
-using FileEstimator =
-    std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&, std::stop_token)>;
+// end soon, by throwing AnalysisCancelled or otherwise. When `map` is given
+// it receives the tempo over time from the same analysis.
+using FileEstimator = std::function<std::optional<TempoEstimator::Search>(const std::filesystem::path&,
+                                                                          std::stop_token, TempoMapSearch* map)>;
 
 // The real analysis: searchFileOnBudget, which stops when asked.
-std::optional<TempoEstimator::Search> searchFileInBackground(const std::filesystem::path& file,
-                                                             std::stop_token stop);
+std::optional<TempoEstimator::Search> searchFileInBackground(const std::filesystem::path& file, std::stop_token stop,
+                                                             TempoMapSearch* map = nullptr);
 
 // How one analysis ended.
 struct AnalysisOutcome {
@@ -50,6 +53,18 @@ struct AnalysisOutcome {
     bool cancelled = false;
     // The tempo the file's tags hold, when asked for and the file has a tempo.
     std::optional<double> tagTempo;
+    // The file's sections, when asked for and the file has a tempo: worked
+    // out on the worker thread, so the windows' searches never reach the
+    // main thread.
+    std::optional<RangedSections> sections;
+};
+
+// What an analysis brings besides the tempo.
+struct AnalysisExtras {
+    // The tempo the file's tags hold, read after the analysis when it found one.
+    bool readTag = false;
+    // The file's sections of steady tempo under each offered range.
+    bool sections = false;
 };
 
 class FileJobs {
@@ -71,10 +86,9 @@ public:
 
     // Queues the file's analysis. `started` runs on the main thread as it
     // begins, `finished` with its outcome once it ends; both only while
-    // `receiver` lives. With readTag, the file's tags are read after the
-    // analysis when it found a tempo.
+    // `receiver` lives; `extras` says what else the outcome carries.
     void analyse(const std::filesystem::path& file, QPointer<QObject> receiver, std::function<void()> started,
-                 std::function<void(const AnalysisOutcome&)> finished, bool readTag = false);
+                 std::function<void(const AnalysisOutcome&)> finished, AnalysisExtras extras = {});
     // Asks every analysis queued or running to stop; queued ones still start
     // (their estimator sees the stop) and end as cancelled.
     void stopAnalyses();

@@ -25,7 +25,7 @@ QString field(const QString& text, QChar separator)
 QString FileListModel::table(QChar separator) const
 {
     QString text;
-    const QStringList header{tr("File"), tr("Tempo"), tr("Confidence"), tr("Path")};
+    const QStringList header{tr("File"), tr("Tempo"), tr("Confidence"), tr("Steady"), tr("Path")};
     for (qsizetype i = 0; i < header.size(); ++i)
         text += (i ? QString(separator) : QString()) + field(header[i], separator);
     text += QLatin1Char('\n');
@@ -33,8 +33,12 @@ QString FileListModel::table(QChar separator) const
         const QString tempo = row.result ? QString::number(row.result->bpm, 'f', 1) : QString();
         const QString label = row.result ? QString::fromUtf8(confidenceText(confidenceLevel(row.result->confidence)).data())
                                          : row.error;
+        const SectionShape* shape = shapeOf(row);
+        const QString steady = !shape || shape->sections.empty() ? QString()
+                               : shape->steady                   ? QStringLiteral("yes")
+                                                                 : QStringLiteral("no");
         text += field(row.name, separator) + separator + tempo + separator + field(label, separator) + separator +
-                field(fromPath(row.path), separator) + QLatin1Char('\n');
+                steady + separator + field(fromPath(row.path), separator) + QLatin1Char('\n');
     }
     return text;
 }

@@ -87,6 +87,14 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return row.tagFailed;
     case HasTempoRole:
         return row.result.has_value();
+    case VariesRole: {
+        const SectionShape* shape = shapeOf(row);
+        return shape && shape->varies();
+    }
+    case SectionsTextRole: {
+        const SectionShape* shape = shapeOf(row);
+        return shape ? shape->text() : QString();
+    }
     default:
         return {};
     }
@@ -104,7 +112,9 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {ErrorRole, "error"},
             {TagOutcomeRole, "tagOutcome"},
             {TagFailedRole, "tagFailed"},
-            {HasTempoRole, "hasTempo"}};
+            {HasTempoRole, "hasTempo"},
+            {VariesRole, "varies"},
+            {SectionsTextRole, "sectionsText"}};
 }
 
 void FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
@@ -163,7 +173,7 @@ void FileListModel::queue(const Row& row)
             else
                 finished(id, outcome);
         },
-        readsTags_);
+        {.readTag = readsTags_, .sections = true});
 }
 
 void FileListModel::started(std::uint64_t id)
@@ -188,6 +198,7 @@ void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
         // Only the results are kept, not the search: a list may hold thousands.
         if (outcome.search)
             row.results.emplace(*outcome.search);
+        row.sections = outcome.sections;
         row.result = ranged(row.results);
         row.state = row.results ? RowState::Done : RowState::NoBeat;
         if (!row.results)
@@ -315,6 +326,18 @@ std::optional<TempoEstimator::Result> FileListModel::ranged(const std::optional<
     if (!results)
         return std::nullopt;
     return results->under(range_);
+}
+
+const SectionShape* FileListModel::shapeOf(const Row& row) const
+{
+    return row.result && row.sections ? &row.sections->under(range_) : nullptr;
+}
+
+const SectionShape* FileListModel::sections(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    return shapeOf(rows_[static_cast<std::size_t>(row)]);
 }
 
 bool FileListModel::working() const

@@ -2,15 +2,18 @@
 // The window's list of files: one row per file dropped, chosen or handed
 // over, each analysed in the background through the process's thread budget.
 // Lives on the main thread beside the TempoStore. Keeps each file's results,
-// never its samples nor its search: the tempo without a range and under each
-// offered range, worked out when the file is done, so that a new range needs
-// no search (about 1.4 KB a row in all; bench/file_list_memory measures it).
+// never its samples nor its search: the tempo, and whether the track holds
+// it with its sections, without a range and under each offered range, worked
+// out when the file is done, so that a new range needs no search (about
+// 1.4 KB a row, and some 400 bytes more for the sections: six shapes of a
+// span or two; bench/file_list_memory measures it).
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo/tempo_range.hpp"
 #include "state/audio_files.hpp"
 #include "state/file_jobs.hpp"
 #include "state/ranged_results.hpp"
+#include "state/ranged_sections.hpp"
 #include "state/window_tags.hpp"
 
 #include <QAbstractListModel>
@@ -77,6 +80,8 @@ public:
         TagOutcomeRole,      // what writing tags did to the file, or ""
         TagFailedRole,       // bool: that outcome is an error
         HasTempoRole,        // bool: the row has a tempo, and a confidence
+        VariesRole,          // bool: the row has a tempo and its track does not hold it
+        SectionsTextRole,    // "0:00–1:32  150.0" lines, one per section, or ""
     };
 
     explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);
@@ -111,12 +116,16 @@ public:
     QString progressText() const;
 
     // Row by row: the file's name, its tempo with one decimal, the
-    // confidence label (or what went wrong) and its path, after a header.
+    // confidence label (or what went wrong), whether its track holds the
+    // tempo ("yes", "no", or empty when not known) and its path, after a
+    // header.
     Q_INVOKABLE QString tsvText() const;
     Q_INVOKABLE QString csvText() const;
 
     // The shown tempo of a row, none without one.
     std::optional<TempoEstimator::Result> result(int row) const;
+    // The row's sections under the range, none without a tempo.
+    const SectionShape* sections(int row) const;
     // A row's results under every offered range, none while under way or
     // without a tempo.
     const std::optional<RangedResults>& rangedResults(int row) const;
@@ -155,6 +164,7 @@ private:
         RowState state = RowState::Waiting;
         std::optional<RangedResults> results;
         std::optional<TempoEstimator::Result> result; // results under the range
+        std::optional<RangedSections> sections;
         QString error;
         // What the file's tags hold, as read or as written; what the last
         // write did to them.
@@ -173,6 +183,7 @@ private:
     void reindex();
     void changed(int row);
     std::optional<TempoEstimator::Result> ranged(const std::optional<RangedResults>& results) const;
+    const SectionShape* shapeOf(const Row& row) const;
     QString table(QChar separator) const;
     void tagWritten(std::uint64_t id, const TagWriteReport& report);
 

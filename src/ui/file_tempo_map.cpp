@@ -84,10 +84,12 @@ void FileTempoMap::rebuild()
 FileEstimator FileTempoMap::estimatorWithMap()
 {
     FileTempoMap* const target = &instance();
-    return [target](const std::filesystem::path& file, std::stop_token stop) {
+    return [target](const std::filesystem::path& file, std::stop_token stop, TempoMapSearch* wanted) {
         const std::uint64_t analysis = ++latestAnalysis;
         TempoMapSearch map;
         auto tempo = searchFileOnBudget(file, {.stop = std::move(stop), .map = &map});
+        if (wanted)
+            *wanted = map;
         QMetaObject::invokeMethod(
             target,
             [target, analysis, name = nameOf(file), map = std::move(map)]() mutable {

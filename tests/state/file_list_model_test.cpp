@@ -27,6 +27,11 @@ GatedAnalysis::Outcome tempo(TempoEstimator::Result result)
 {
     return {result, {}};
 }
+GatedAnalysis::Outcome mapped(double bpm, TempoMapSearch map)
+{
+    return {TempoEstimator::Result{bpm, 0.8}, {}, false, std::nullopt, std::move(map)};
+}
+
 GatedAnalysis::Outcome noBeat()
 {
     return {std::nullopt, {}};
@@ -40,8 +45,8 @@ class FileListTest : public testing::Test {
 protected:
     FileListTest()
     {
-        platform.estimateFile = [this](const fs::path& file, std::stop_token stop) {
-            return analysis.estimate(file, std::move(stop));
+        platform.estimateFile = [this](const fs::path& file, std::stop_token stop, TempoMapSearch* map) {
+            return analysis.estimate(file, std::move(stop), map);
         };
         platform.maxParallel = 3;
         platform.readTagTempo = [this](const fs::path& file) { return tags.read(file); };
@@ -314,15 +319,104 @@ TEST_F(FileListTest, TablesQuoteFieldsHoldingTheSeparatorQuotesOrLineBreaks)
     const QString root = QString::fromStdString(folder.string());
 
     EXPECT_EQ(model->tsvText(),
-              "File\tTempo\tConfidence\tPath\n"
-              "\"tab\there.wav\"\t128.0\tSteady beat\t\"" + root + "/tab\there.wav\"\n"
-              "\"say \"\"hi\"\", ok.wav\"\t100.0\tFairly sure\t\"" + root + "/say \"\"hi\"\", ok.wav\"\n"
-              "bad.wav\t\tThis file can't be read as audio.\t" + root + "/bad.wav\n");
+              "File\tTempo\tConfidence\tSteady\tPath\n"
+              "\"tab\there.wav\"\t128.0\tSteady beat\t\t\"" + root + "/tab\there.wav\"\n"
+              "\"say \"\"hi\"\", ok.wav\"\t100.0\tFairly sure\t\t\"" + root + "/say \"\"hi\"\", ok.wav\"\n"
+              "bad.wav\t\tThis file can't be read as audio.\t\t" + root + "/bad.wav\n");
     EXPECT_EQ(model->csvText(),
-              "File,Tempo,Confidence,Path\n"
-              "tab\there.wav,128.0,Steady beat,\"" + root + "/tab\there.wav\"\n"
-              "\"say \"\"hi\"\", ok.wav\",100.0,Fairly sure,\"" + root + "/say \"\"hi\"\", ok.wav\"\n"
-              "bad.wav,,This file can't be read as audio.,\"" + root + "/bad.wav\"\n");
+              "File,Tempo,Confidence,Steady,Path\n"
+              "tab\there.wav,128.0,Steady beat,,\"" + root + "/tab\there.wav\"\n"
+              "\"say \"\"hi\"\", ok.wav\",100.0,Fairly sure,,\"" + root + "/say \"\"hi\"\", ok.wav\"\n"
+              "bad.wav,,This file can't be read as audio.,,\"" + root + "/bad.wav\"\n");
+}
+
+TEST_F(FileListTest, ARowWhoseTrackChangesTempoVariesAndTheTablesSayWhetherEachIsSteady)
+{
+    const auto abrupt = [](double time) { return time < 61.0 ? 100.0 : 130.0; };
+    const auto halfThenWhole = [](double time) { return time < 61.0 ? 80.0 : 160.0; };
+    struct Case {
+        const char* name;
+        GatedAnalysis::Outcome outcome;
+        bool varies;
+        QString sections;
+        QString steadyColumn;
+    } cases[] = {
+        {"steady.wav", mapped(128.0, windowsOf(120, [](double) { return 128.0; })),
+         false, "0:00\u2013" "2:00  128.0", "yes"},
+        {"abrupt.wav", mapped(100.0, windowsOf(120, abrupt)),
+         true, "0:00\u2013" "1:02  100.0\n1:02\u2013" "2:00  130.0", "no"},
+        {"octave.wav", mapped(80.0, windowsOf(120, halfThenWhole)),
+         true, "0:00\u2013" "1:02  80.0\n1:02\u2013" "2:00  160.0", "no"},
+        // A short track is one section, steady; a map with no window at all
+        // does not tell whether the track holds its tempo.
+        {"short.wav", mapped(128.0, windowsOf(14, [](double) { return 128.0; })),
+         false, "0:00\u2013" "0:14  128.0", "yes"},
+        {"unmapped.wav", mapped(128.0, TempoMapSearch()), false, "", ""},
+        {"silent.wav", noBeat(), false, "", ""},
+        {"bad.wav", failure("This file can't be read as audio."), false, "", ""},
+    };
+    std::vector<fs::path> files;
+    for (const Case& c : cases) {
+        analysis.set(c.name, c.outcome);
+        files.push_back(dir / c.name);
+    }
+    analysis.releaseAll();
+    model->addPaths(files);
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+
+    const QStringList csv = model->csvText().split('\n');
+    const QStringList tsv = model->tsvText().split('\n');
+    EXPECT_EQ(csv[0], "File,Tempo,Confidence,Steady,Path");
+    EXPECT_EQ(tsv[0], "File\tTempo\tConfidence\tSteady\tPath");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int row = rowNamed(c.name);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(model->index(row).data(FileListModel::VariesRole).toBool(), c.varies);
+        EXPECT_EQ(model->index(row).data(FileListModel::SectionsTextRole).toString(), c.sections);
+        EXPECT_EQ(csv[row + 1].split(',')[3], c.steadyColumn) << csv[row + 1].toStdString();
+        EXPECT_EQ(tsv[row + 1].split('\t')[3], c.steadyColumn) << tsv[row + 1].toStdString();
+    }
+
+    // Folded into 100-200 as its tempo is, the half-time start reads 160 too:
+    // one steady section.
+    const int octave = rowNamed("octave.wav");
+    model->setTempoRange(TempoRange(100.0, 200.0));
+    EXPECT_FALSE(model->index(octave).data(FileListModel::VariesRole).toBool());
+    EXPECT_EQ(model->index(octave).data(FileListModel::SectionsTextRole).toString(), "0:00\u2013" "2:00  160.0");
+    EXPECT_EQ(model->csvText().split('\n')[octave + 1].split(',')[3], "yes");
+    EXPECT_TRUE(model->index(rowNamed("abrupt.wav")).data(FileListModel::VariesRole).toBool());
+    model->setTempoRange(std::nullopt);
+    EXPECT_TRUE(model->index(octave).data(FileListModel::VariesRole).toBool());
+}
+
+// A generated drum track that goes from 100 to 130 BPM a minute in, through
+// the list's real analysis.
+TEST(FileListSections, AnAbruptTempoChangeMarksTheRowAsVaryingWithItsSections)
+{
+    TempDir dir;
+    const auto beats = beatTimes([](double time) { return time < 60.0 ? 100.0 : 130.0; }, 120.0);
+    writeWav(dir / "change.wav", beatTrack(beats, 120.0), static_cast<int>(analysisRate), 1);
+    FileListPlatform platform = FileListPlatform::system();
+    platform.readTagTempo = {};
+    FileListModel model(platform);
+    model.addPaths({dir / "change.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return model.analysedCount() == 1; }));
+    ASSERT_EQ(model.state(0), FileListModel::RowState::Done) << model.error(0).value_or("").toStdString();
+
+    EXPECT_TRUE(model.index(0).data(FileListModel::VariesRole).toBool());
+    const SectionShape* shape = model.sections(0);
+    ASSERT_NE(shape, nullptr);
+    ASSERT_EQ(shape->sections.size(), 2u) << model.index(0).data(FileListModel::SectionsTextRole).toString().toStdString();
+    EXPECT_NEAR(shape->sections[0].bpm, 100.0, 1.0);
+    EXPECT_NEAR(shape->sections[1].bpm, 130.0, 1.3);
+    EXPECT_NEAR(shape->sections[0].end, 60.0, 4.0);
+    const QStringList lines = model.index(0).data(FileListModel::SectionsTextRole).toString().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("0:00\u2013")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith("  " + QString::number(shape->sections[0].bpm, 'f', 1))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].endsWith("2:00  " + QString::number(shape->sections[1].bpm, 'f', 1))) << lines[1].toStdString();
+    EXPECT_EQ(model.csvText().split('\n')[1].split(',')[3], "no");
 }
 
 // Rows as the window would write them: a tempo and no tag, a different tempo

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -95,6 +96,16 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// A track's windows as the map makes them, every 3 s, each reading
+// tempoAt(its time), with searches of the tempo alone.
+inline TempoMapSearch windowsOf(double seconds, const std::function<double(double)>& tempoAt)
+{
+    std::vector<TempoMapSearch::Window> windows;
+    for (double time = 6.0; time <= seconds - 6.0; time += TempoMapSearch::stepSeconds)
+        windows.push_back({time, TempoEstimator::Search{{tempoAt(time), 0.8}, false, {}}});
+    return TempoMapSearch(std::move(windows), seconds);
+}
+
 // A file analysis that waits until the test releases the file (by name),
 // then returns the outcome set for it: a result, none, or an error text.
 // Asked to stop, it waits on for its release, as an analysis between two
@@ -109,6 +120,8 @@ public:
         // The search behind the result, when the test needs a real one;
         // else a search of the result alone, with no autocorrelation.
         std::optional<TempoEstimator::Search> search = std::nullopt;
+        // The tempo over time handed to a caller that asks for it.
+        TempoMapSearch map = {};
     };
 
     void set(const std::string& name, Outcome outcome)
@@ -142,7 +155,8 @@ public:
         return found != stops_.end() && found->second.stop_requested();
     }
 
-    std::optional<TempoEstimator::Search> estimate(const std::filesystem::path& file, std::stop_token stop)
+    std::optional<TempoEstimator::Search> estimate(const std::filesystem::path& file, std::stop_token stop,
+                                                   TempoMapSearch* map = nullptr)
     {
         const std::string name = file.filename().string();
         std::unique_lock lock(mutex_);
@@ -158,6 +172,8 @@ public:
         const Outcome outcome = outcomes_[name];
         if (!outcome.error.empty())
             throw std::runtime_error(outcome.error);
+        if (map)
+            *map = outcome.map;
         if (outcome.search)
             return outcome.search;
         if (outcome.result)
@@ -356,8 +372,9 @@ protected:
         if (realAnalysis)
             platform.estimateFile = searchFileInBackground;
         else
-            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
-                return analysis->estimate(file, std::move(stop));
+            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop,
+                                                           TempoMapSearch* map) {
+                return analysis->estimate(file, std::move(stop), map);
             };
         if (!realTags) {
             platform.readTagTempo = [tags = fakeTags](const std::filesystem::path& file) { return tags->read(file); };

@@ -119,8 +119,9 @@ TEST_F(StoreTest, ListedFilesFollowEveryOfferedRangeAsTheirSearchesWould)
 {
     TempoStore& store = make();
     FileListPlatform platform;
-    platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
-        return analysis->estimate(file, std::move(stop));
+    platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop,
+                                                 TempoMapSearch* map) {
+        return analysis->estimate(file, std::move(stop), map);
     };
     FileListModel list(platform);
     // Tempi that tell each offered range from the next: no two choices give

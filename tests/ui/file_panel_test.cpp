@@ -8,6 +8,7 @@
 #include "ui/view_rules.hpp"
 
 #include <QFont>
+#include <QTest>
 
 #include <fstream>
 
@@ -16,6 +17,7 @@ namespace {
 
 using test::fileSource;
 using test::makeClickTrack;
+using test::windowsOf;
 using test::writeWav;
 using test::processEventsUntil;
 using test::WindowTest;
@@ -293,6 +295,38 @@ TEST_F(FileListPanel, ADropOfThreeFilesShowsThreeRowsThatFillInAsTheirAnalysesEn
     EXPECT_FALSE(isShown("listProgressBar"));
 }
 
+TEST_F(FileListPanel, ARowWhoseTrackChangesTempoShowsAVariesMarkWithItsSectionsOnHover)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    const auto change = [](double time) { return time < 61.0 ? 100.0 : 130.0; };
+    analysis->set("a long name of a live recording that changes.wav",
+                  {Result{100.0, 0.8}, {}, false, std::nullopt, windowsOf(120, change)});
+    analysis->set("steady.wav", {Result{128.0, 0.8}, {}, false, std::nullopt, windowsOf(120, [](double) {
+                                     return 128.0;
+                                 })});
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"a long name of a live recording that changes.wav", "steady.wav"}));
+    ASSERT_TRUE(progressReads("2 of 2 analysed"));
+
+    EXPECT_EQ(rowText(0, "rowVaries"), "varies");
+    EXPECT_EQ(rowText(1, "rowVaries"), "") << "a steady track has no mark";
+    // The mark leaves the name room to be read.
+    auto* row = qobject_cast<QQuickItem*>(lookup("fileRow0"));
+    ASSERT_TRUE(row);
+    auto* name = row->findChild<QQuickItem*>("rowName");
+    auto* mark = row->findChild<QQuickItem*>("rowVaries");
+    ASSERT_TRUE(name && mark);
+    EXPECT_GT(name->width(), row->width() / 2);
+    EXPECT_LT(mark->width(), 60.0);
+
+    const QString sections = "0:00\u2013" "1:02  100.0\n1:02\u2013" "2:00  130.0";
+    ASSERT_FALSE(showsText(sections));
+    QTest::mouseMove(&window(), centreOf(mark) + QPoint(1, 0));
+    QTest::mouseMove(&window(), centreOf(mark));
+    EXPECT_TRUE(processEventsUntil([&] { return showsText(sections); }));
+    QTest::mouseMove(&window(), QPoint(5, 5));
+}
+
 TEST_F(FileListPanel, TheSelectedRowDrivesTheReadoutAndTheArrowKeysMoveTheSelection)
 {
     ASSERT_NO_FATAL_FAILURE(openOnFiles());
@@ -407,8 +441,9 @@ TEST_F(FileListPanel, OneDroppedFileStillShowsTheSingleFilePanel)
 TEST_F(FileListPanel, StopCancelsTheFilesNotStarted)
 {
     FileListPlatform one;
-    one.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
-        return analysis->estimate(file, std::move(stop));
+    one.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop,
+                                                 TempoMapSearch* map) {
+        return analysis->estimate(file, std::move(stop), map);
     };
     one.maxParallel = 1;
     files = std::make_unique<FileListModel>(one);

@@ -73,8 +73,9 @@ TEST_F(HandOver, ASecondLaunchHandsItsFilesToTheWindowWhichAnalysesThem)
     TempoStore& store = make();
     listen();
     FileListPlatform platform;
-    platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
-        return analysis->estimate(file, std::move(stop));
+    platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop,
+                                                 TempoMapSearch* map) {
+        return analysis->estimate(file, std::move(stop), map);
     };
     platform.maxParallel = 3;
     FileListModel list(platform);

@@ -86,8 +86,9 @@ void WindowTest::open()
     if (!files) {
         FileListPlatform platform = FileListPlatform::system();
         if (!realAnalysis)
-            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop) {
-                return analysis->estimate(file, std::move(stop));
+            platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop,
+                                                           TempoMapSearch* map) {
+                return analysis->estimate(file, std::move(stop), map);
             };
         platform.maxParallel = std::max(platform.maxParallel, 3u);
         if (!realTags) {

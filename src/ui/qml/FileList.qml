@@ -89,6 +89,8 @@ ColumnLayout {
             required property string stateText
             required property string tagOutcome
             required property bool tagFailed
+            required property bool varies
+            required property string sectionsText
 
             objectName: "fileRow" + index
             width: ListView.view.width
@@ -98,7 +100,7 @@ ColumnLayout {
             rightPadding: 6
             highlighted: ListView.isCurrentItem
             // The whole of what writing tags did, which the row may shorten.
-            ToolTip.visible: hovered && row.tagOutcome !== ""
+            ToolTip.visible: hovered && !variesHover.hovered && row.tagOutcome !== ""
             ToolTip.text: row.tagOutcome
             ToolTip.delay: 500
             onClicked: {
@@ -115,6 +117,31 @@ ColumnLayout {
                     elide: Text.ElideMiddle
                     maximumLineCount: 1
                     font.pixelSize: 12
+                }
+                // The track does not hold its tempo; its sections on hover.
+                // Before the tempo, so that the tempi stay in one column.
+                Label {
+                    objectName: "rowVaries"
+                    visible: row.varies
+                    text: qsTr("varies")
+                    font.pixelSize: 10
+                    color: root.secondaryColor
+                    leftPadding: 4
+                    rightPadding: 4
+                    background: Rectangle {
+                        radius: 3
+                        color: "transparent"
+                        border.width: 1
+                        border.color: root.secondaryColor
+                    }
+                    Accessible.name: qsTr("Tempo varies")
+                    Accessible.description: row.sectionsText
+                    HoverHandler {
+                        id: variesHover
+                    }
+                    ToolTip.visible: variesHover.hovered && row.sectionsText !== ""
+                    ToolTip.text: row.sectionsText
+                    ToolTip.delay: 300
                 }
                 Label {
                     objectName: "rowTempo"
