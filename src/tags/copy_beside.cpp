@@ -23,17 +23,6 @@ namespace quintrel::tags {
 namespace {
 
 using Code = TagError::Code;
-const std::string leftAlone = " The file was left as it was.";
-
-std::string systemMessage(int error)
-{
-    return std::generic_category().message(error);
-}
-
-[[noreturn]] void fail(Code code, std::string message)
-{
-    throw TagError(code, std::move(message));
-}
 
 [[noreturn]] void failToCreate(int error)
 {

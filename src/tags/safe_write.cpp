@@ -28,17 +28,6 @@ namespace quintrel::tags {
 namespace {
 
 using Code = TagError::Code;
-const std::string leftAlone = " The file was left as it was.";
-
-std::string systemMessage(int error)
-{
-    return std::generic_category().message(error);
-}
-
-[[noreturn]] void fail(Code code, std::string message)
-{
-    throw TagError(code, std::move(message));
-}
 
 struct stat statOf(const std::filesystem::path& file)
 {

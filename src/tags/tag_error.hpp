@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace quintrel::tags {
 
@@ -33,5 +35,19 @@ public:
 private:
     Code code_;
 };
+
+// Ends every message of a failure that left the original untouched.
+inline const std::string leftAlone = " The file was left as it was.";
+
+// The C library's words for an errno value.
+inline std::string systemMessage(int error)
+{
+    return std::generic_category().message(error);
+}
+
+[[noreturn]] inline void fail(TagError::Code code, std::string message)
+{
+    throw TagError(code, std::move(message));
+}
 
 } // namespace quintrel::tags
