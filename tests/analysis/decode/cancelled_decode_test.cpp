@@ -6,6 +6,7 @@
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"
 #include "support/test_audio.hpp"
+#include "support/test_budget.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,13 +31,8 @@ namespace quintrel {
 namespace {
 
 using test::TempDir;
+using test::testBudget;
 namespace fs = std::filesystem;
-
-ThreadBudget& testBudget()
-{
-    static ThreadBudget budget(8);
-    return budget;
-}
 
 void makeTone(const fs::path& file, double seconds, int rate = 44100)
 {

@@ -6,6 +6,7 @@
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"
 #include "support/test_audio.hpp"
+#include "support/test_budget.hpp"
 
 #include <gtest/gtest.h>
 
@@ -25,15 +26,8 @@ namespace quintrel {
 namespace {
 
 using test::TempDir;
+using test::testBudget;
 namespace fs = std::filesystem;
-
-// A budget of its own, so that the thread counts don't depend on the machine
-// or on other tests.
-ThreadBudget& testBudget()
-{
-    static ThreadBudget budget(8);
-    return budget;
-}
 
 // Something like music, so that codecs and the resampler do real work: a
 // swelling bass, a gliding tone, a click every half second and some noise;

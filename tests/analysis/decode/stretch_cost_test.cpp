@@ -6,6 +6,7 @@
 #include "analysis/decode/decode_internal.hpp"
 #include "analysis/thread_budget.hpp"
 #include "support/test_audio.hpp"
+#include "support/test_budget.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +23,8 @@ namespace quintrel {
 namespace {
 
 using test::TempDir;
+using test::testBudget;
 namespace fs = std::filesystem;
-
-ThreadBudget& testBudget()
-{
-    static ThreadBudget budget(8);
-    return budget;
-}
 
 // Beats over a tone, stereo.
 std::string musicSource(int rate, double seconds)
