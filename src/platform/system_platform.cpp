@@ -6,8 +6,6 @@
 #include "input/audio_input.hpp"
 #include "input/qt/qt_main_thread.hpp"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QSettings>
 
 #include <chrono>
@@ -29,8 +27,7 @@ StorePlatform systemStorePlatform()
     };
     platform.requestMicrophoneAccess = [](std::function<void(bool granted)> answer) {
         // Linux asks the user nothing; answer later, as a platform that asks would.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [answer = std::move(answer)] { answer(true); }, Qt::QueuedConnection);
+        QtMainThread::application().post([answer = std::move(answer)] { answer(true); });
     };
     platform.now = [] { return TapTime(std::chrono::system_clock::now()); };
     return platform;

@@ -4,7 +4,7 @@
 #include "state/live_part.hpp"
 
 #include "input/audio_input_error.hpp"
-#include "state/main_thread.hpp"
+#include "input/qt/qt_main_thread.hpp"
 
 #include <QPointer>
 
@@ -52,8 +52,9 @@ LivePart::LivePart(Platform platform, std::optional<TempoRange> range) : platfor
             self->inputFailed(QString::fromUtf8(error.what()));
     };
     if (platform_.watchDevices) {
-        deviceWatch_ = platform_.watchDevices(
-            [self] { onMainThread(self, [](LivePart& live) { live.catalogueChanged(); }); });
+        deviceWatch_ = platform_.watchDevices([self] {
+            QtMainThread::application().postFor(self, [](LivePart& live) { live.catalogueChanged(); });
+        });
     }
 }
 
@@ -97,7 +98,8 @@ void LivePart::startListening()
 {
     // Asked on every start and restart: the answer is not remembered.
     platform_.requestMicrophoneAccess([self = QPointer<LivePart>(this)](bool granted) {
-        onMainThread(self, [granted](LivePart& live) { live.permissionAnswered(granted); });
+        QtMainThread::application().postFor(self,
+                                            [granted](LivePart& live) { live.permissionAnswered(granted); });
     });
 }
 
