@@ -358,14 +358,8 @@ std::uint32_t chooseDevice(const std::vector<InputDevice>& devices, std::string_
 
 int runListen(Arguments arguments)
 {
-    ListenOptions options;
-    return runCommand(
-        "listen", usageLine,
-        [&] {
-            options = parseListenOptions(arguments);
-            return options.help;
-        },
-        helpText, [&]() -> int { exitSkippingStaticTeardown(listenOnInput(options)); });
+    return runCommand("listen", usageLine, arguments, parseListenOptions, helpText,
+                      [](const ListenOptions& options) -> int { exitSkippingStaticTeardown(listenOnInput(options)); });
 }
 
 } // namespace quintrel::cli

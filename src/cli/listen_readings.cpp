@@ -15,9 +15,6 @@ namespace quintrel::cli {
 
 namespace {
 
-// Stands in for the tempo and its label while there is none.
-constexpr std::string_view noTempo = "-";
-
 // The level in dB rounded to one decimal, as the text line shows it.
 double shownDecibels(float level)
 {
