@@ -60,6 +60,7 @@ private:
     bool takesOperands_ = false;
 };
 
+// The steps of runCommand below, whatever the options are.
 namespace detail {
 int runCommand(std::string_view command, std::string_view usageLine, const std::function<bool()>& parse,
                const std::function<std::string()>& helpText, const std::function<int()>& run);
