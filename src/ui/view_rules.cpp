@@ -12,7 +12,6 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QVariantMap>
 
 #include <cmath>
@@ -153,14 +152,6 @@ void ViewRules::openFiles(TempoStore* store, FileListModel* list, const QList<QU
 void ViewRules::copyText(const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
-}
-
-QString ViewRules::saveText(const QUrl& file, const QString& text)
-{
-    QSaveFile out(file.toLocalFile());
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-        return out.errorString();
-    return {};
 }
 
 void ViewRules::copyTempo(const QVariant& bpm)

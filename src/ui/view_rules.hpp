@@ -74,9 +74,6 @@ public:
                                       const QList<QUrl>& files);
     // Puts the text on the clipboard.
     Q_INVOKABLE static void copyText(const QString& text);
-    // Writes the text to a local file as UTF-8; the reason when that fails,
-    // else "".
-    Q_INVOKABLE static QString saveText(const QUrl& file, const QString& text);
 
     // Two taps or more show the count; fewer show the hint.
     Q_INVOKABLE static bool showsTapCount(int taps);

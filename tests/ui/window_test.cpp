@@ -5,8 +5,12 @@
 
 #include "ui/quintrel_app.hpp"
 #include "ui/view_rules.hpp"
+#include "ui/window_settings.hpp"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QSettings>
 #include <QTest>
 #include <QThreadPool>
 
@@ -333,6 +337,35 @@ TEST_F(WindowFrame, HoveringAControlShowsItsTooltip)
         hover(c.control);
         EXPECT_TRUE(processEventsUntil([&] { return showsText(c.tooltip); }));
         QTest::mouseMove(&window(), QPoint(5, 5));
+    }
+}
+
+// The application's window keeps its height (its width is fixed) in the
+// user's settings file, and opens at it the next time.
+TEST(WindowSize, TheWindowOpensAtTheHeightItHadLastTime)
+{
+    const QString file = QSettings("Quintrel", "Quintrel").fileName();
+    {
+        AppWindow app;
+        ASSERT_TRUE(app.load());
+        QQuickWindow* window = app.window();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->width(), 460);
+        EXPECT_EQ(window->height(), WindowSettings::defaultHeight);
+        window->resize(460, 730);
+        ASSERT_TRUE(processEventsUntil([&] { return app.windowSettings().height() == 730; }));
+    }
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_TRUE(written.readAll().contains("windowHeight=730"));
+    {
+        AppWindow app;
+        ASSERT_TRUE(app.load());
+        EXPECT_EQ(app.window()->height(), 730);
+        EXPECT_EQ(app.window()->width(), 460);
+        // Back to the default for the other tests in this process.
+        app.window()->resize(460, WindowSettings::defaultHeight);
+        ASSERT_TRUE(processEventsUntil([&] { return app.windowSettings().height() == WindowSettings::defaultHeight; }));
     }
 }
 

@@ -10,6 +10,7 @@ Item {
     id: root
     required property TempoStore store
     required property FileListModel files
+    property WindowSettings windowSettings: null
 
     implicitWidth: 460
     implicitHeight: 560
@@ -199,7 +200,7 @@ Item {
     }
     Component {
         id: filePanel
-        FilePanel { store: root.store; files: root.files }
+        FilePanel { store: root.store; files: root.files; windowSettings: root.windowSettings }
     }
     Component {
         id: inputPanel
