@@ -164,10 +164,9 @@ void ViewRules::copyTempo(const QVariant& bpm)
     clipboard->setText(text(quintrel::readoutTempoText(shown)));
 }
 
-void ViewRules::openDonationPage()
+bool ViewRules::openDonationPage()
 {
-    if (Links::opensInBrowser(Links::donate()))
-        QDesktopServices::openUrl(Links::donate());
+    return Links::opensInBrowser(Links::donate()) && QDesktopServices::openUrl(Links::donate());
 }
 
 } // namespace quintrel

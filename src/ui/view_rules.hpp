@@ -85,8 +85,9 @@ public:
 
     // Puts exactly the shown tempo text on the clipboard; nothing without a tempo.
     Q_INVOKABLE static void copyTempo(const QVariant& bpm);
-    // Opens the donation page in the browser, when the built-in address is usable.
-    Q_INVOKABLE static void openDonationPage();
+    // Opens the donation page in the browser, when the built-in address is
+    // usable; false when nothing could open it.
+    Q_INVOKABLE static bool openDonationPage();
 };
 
 } // namespace quintrel

@@ -245,12 +245,31 @@ TEST_F(WindowFrame, DonateLinkOpensTheDonationPage)
     QDesktopServices::unsetUrlHandler(donate.scheme());
 
     EXPECT_EQ(catcher.opened, QList<QUrl>{donate});
+    EXPECT_FALSE(lookup("donateFallback")->property("visible").toBool()) << "opened: no address to copy";
     // The link sits at the trailing end of the footer.
     QQuickItem* link = need("donateLink");
     ASSERT_TRUE(link);
     const double right = link->mapToScene(QPointF(link->width(), 0)).x();
     EXPECT_GT(right, 460 - 40);
     EXPECT_LE(right, 460);
+}
+
+// Nothing opens web pages here (no handler, and the offscreen platform
+// opens no browser): the address shows, to be copied.
+TEST_F(WindowFrame, DonateWithoutABrowserShowsTheAddressToCopy)
+{
+    ASSERT_FALSE(QDesktopServices::openUrl(ViewRules::donateUrl())) << "this test needs a desktop without a browser";
+    open();
+    click("donateLink");
+    QObject* fallback = lookup("donateFallback");
+    ASSERT_TRUE(fallback);
+    ASSERT_TRUE(processEventsUntil([&] { return fallback->property("opened").toBool(); }));
+    EXPECT_EQ(text("donateAddress"), ViewRules::donateUrl().toString());
+    QGuiApplication::clipboard()->clear();
+    click("donateCopyButton");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), ViewRules::donateUrl().toString());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return !fallback->property("visible").toBool(); }));
 }
 
 TEST_F(WindowFrame, TheTempoRangePickerRefoldsTheFileTempoAndKeepsTheReadOutInView)
