@@ -322,7 +322,7 @@ TEST_F(WindowFrame, ControlsCarryTheirTooltips)
         {tapSource, "doubleButton", "Double the tempo"},
         {tapSource, "copyButton", "Copy the tempo"},
         {tapSource, "donateLink", "Quintrel is free. Support its development."},
-        {tapSource, "tempoRangePicker", "The octave file and live tempi are shown in"},
+        {tapSource, "tempoRangePicker", "File and live tempi are shown within this range, halved or doubled to fit."},
         {inputSource, "channelPicker", "Which inputs to analyse"},
         {inputSource, "refreshButton", "Look for audio inputs again"},
         {inputSource, "levelMeter", "Input level"},

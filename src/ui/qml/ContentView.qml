@@ -140,7 +140,7 @@ Item {
             ComboBox {
                 id: tempoRangePicker
                 objectName: "tempoRangePicker"
-                property string tooltipText: qsTr("The octave file and live tempi are shown in")
+                property string tooltipText: qsTr("File and live tempi are shown within this range, halved or doubled to fit.")
 
                 implicitHeight: 22
                 font.pixelSize: 11
