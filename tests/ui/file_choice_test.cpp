@@ -1,10 +1,11 @@
 // The rules of the file dialogs and what the window keeps: suggested name,
 // start folders, suffixes, typed names, the folder listing, the kept height
-// and folder.
+// and folder, and which activation tokens are passed on.
 
 #include "state/store_fixture.hpp"
 #include "ui/file_choice.hpp"
 #include "ui/folder_model.hpp"
+#include "ui/window_activation.hpp"
 #include "ui/window_settings.hpp"
 
 #include <QDir>
@@ -179,6 +180,30 @@ TEST_F(FileChoiceTest, WindowSettingsKeepTheHeightAndTheLastFolderInTheSettingsF
     EXPECT_EQ(again.height(), WindowSettings::defaultHeight) << "never below the least height";
     again.setHeight(100000);
     EXPECT_EQ(again.height(), WindowSettings::mostHeight);
+}
+
+TEST(WindowActivationTest, OnlyPlainTokensArePassedOn)
+{
+    using WindowActivation::isUsableToken;
+    EXPECT_TRUE(isUsableToken("gnome-shell/quintrel/1234-0-host_TIME5678"));
+    EXPECT_TRUE(isUsableToken("e4d1f2a0-1c2b-4d9e-8f00-abcdef012345"));
+    EXPECT_FALSE(isUsableToken(""));
+    EXPECT_FALSE(isUsableToken("two words"));
+    EXPECT_FALSE(isUsableToken("line\nbreak"));
+    EXPECT_FALSE(isUsableToken("$(rm -rf ~)")) << "a space inside";
+    EXPECT_FALSE(isUsableToken(QString::fromUtf8("caf\u00e9")));
+    EXPECT_FALSE(isUsableToken(QString(WindowActivation::maxTokenLength + 1, 'a')));
+    EXPECT_TRUE(isUsableToken(QString(WindowActivation::maxTokenLength, 'a')));
+}
+
+TEST(WindowActivationTest, AStartupIdNamesItsTime)
+{
+    using WindowActivation::startupIdTime;
+    EXPECT_EQ(startupIdTime("openbox-123-host-quintrel-0_TIME987654"), 987654u);
+    EXPECT_EQ(startupIdTime("id_TIME4294967295"), 4294967295u);
+    EXPECT_EQ(startupIdTime("id_TIME4294967296"), std::nullopt) << "beyond an X time";
+    EXPECT_EQ(startupIdTime("wayland-token"), std::nullopt);
+    EXPECT_EQ(startupIdTime("id_TIME12x"), std::nullopt);
 }
 
 } // namespace
