@@ -197,6 +197,32 @@ TEST_F(Dialogs, AnExistingNameAsksReplaceAndOverwritesOnlyOnYes)
     EXPECT_EQ(contentsOf(tracks / "Tempi.csv"), csv());
 }
 
+// With the keyboard alone: Enter saves, Replace? takes the keyboard, Escape
+// there goes back to the name, Enter there replaces.
+TEST_F(Dialogs, TheKeyboardAloneSavesAndReplaces)
+{
+    showList();
+    std::ofstream(tracks / "Tempi.csv") << "earlier";
+    QObject* dialog = openExport();
+    ASSERT_TRUE(dialog);
+    key(Qt::Key_Return);
+    QObject* replace = lookup("replaceDialog");
+    ASSERT_TRUE(replace);
+    ASSERT_TRUE(processEventsUntil([&] { return replace->property("opened").toBool(); }));
+    EXPECT_EQ(window().activeFocusItem(), need("replaceButton"));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(closes(replace));
+    EXPECT_TRUE(dialog->property("visible").toBool());
+    EXPECT_EQ(window().activeFocusItem(), need("chooserNameField"));
+    EXPECT_EQ(contentsOf(tracks / "Tempi.csv"), "earlier");
+
+    key(Qt::Key_Return);
+    ASSERT_TRUE(processEventsUntil([&] { return replace->property("opened").toBool(); }));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(closes(dialog));
+    EXPECT_EQ(contentsOf(tracks / "Tempi.csv"), csv());
+}
+
 TEST_F(Dialogs, AFailedExportNamesTheFileAndStaysUntilTheNextExport)
 {
     showList();
@@ -343,6 +369,31 @@ TEST_F(ChooseFile, ATypedNameOpensWithEnterAndItsFolderIsWhereTheNextChoiceStart
     // Kept in the store's settings file, for the next launch.
     const WindowSettings next(std::make_shared<QSettings>(settingsFile(), QSettings::IniFormat));
     EXPECT_EQ(next.lastFolder(), pathText(folder / "album"));
+}
+
+// Shift+Tab from the name to the entries above it, Down to a file, Enter opens it.
+TEST_F(ChooseFile, TheEntriesAreWalkedWithTheArrowKeys)
+{
+    std::filesystem::create_directories(folder / "a folder");
+    writeWav(folder / "walked.wav", std::vector<float>(100, 0.0f), 44100, 1);
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(chooseSource(fileSource));
+    QObject* dialog = openChoose();
+    ASSERT_TRUE(dialog);
+    goTo(dialog, folder.path());
+    QQuickItem* entries = need("chooserEntries");
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(window().activeFocusItem(), need("chooserNameField"));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window().activeFocusItem(), entries);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    EXPECT_EQ(entries->property("currentIndex").toInt(), 1) << "the folder first, then the file";
+    EXPECT_EQ(text("chooserNameField"), "walked.wav");
+    key(Qt::Key_Return);
+    ASSERT_TRUE(analysed(1));
+    EXPECT_EQ(analysis->files().front(), folder / "walked.wav");
+    ASSERT_TRUE(closes(dialog));
 }
 
 TEST_F(ChooseFile, AMissingNameSaysSoAndKeepsTheDialog)

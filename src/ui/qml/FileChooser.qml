@@ -256,9 +256,11 @@ Dialog {
         objectName: "replaceDialog"
         property string path: ""
 
+        // Replace takes the keyboard: Enter replaces, Escape goes back to the name.
         function ask(file) {
             path = file;
             open();
+            replaceButton.forceActiveFocus();
         }
 
         parent: Overlay.overlay
@@ -283,10 +285,13 @@ Dialog {
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
             Button {
+                id: replaceButton
                 objectName: "replaceButton"
                 text: qsTr("Replace")
                 Accessible.name: text
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                Keys.onReturnPressed: replaceDialog.accept()
+                Keys.onEnterPressed: replaceDialog.accept()
             }
         }
         onAccepted: chooser.finish([path])
