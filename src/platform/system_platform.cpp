@@ -12,10 +12,15 @@
 
 namespace quintrel {
 
-StorePlatform systemStorePlatform()
+std::shared_ptr<QSettings> systemSettings()
+{
+    return std::make_shared<QSettings>(QStringLiteral("Quintrel"), QStringLiteral("Quintrel"));
+}
+
+StorePlatform systemStorePlatform(std::shared_ptr<QSettings> settings)
 {
     StorePlatform platform;
-    platform.settings = std::make_shared<QSettings>(QStringLiteral("Quintrel"), QStringLiteral("Quintrel"));
+    platform.settings = std::move(settings);
     platform.input = AudioInput::create(std::make_shared<QtMainThread>());
     platform.listDevices = [] { return InputDevice::all(); };
     platform.defaultDevice = [] { return InputDevice::defaultID(); };

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 Q_IMPORT_QML_PLUGIN(QuintrelPlugin)
@@ -149,6 +150,26 @@ TEST_F(Screenshot, FileList)
     ASSERT_TRUE(test::processEventsUntil([&] { return files->analysedCount() == 4; }));
     save("file-list");
     analysis->releaseAll();
+}
+
+// The window's own Save dialog over the list, in the listed files' folder.
+TEST_F(Screenshot, SaveDialog)
+{
+    open();
+    chooseSource(fileSource);
+    const std::filesystem::path tracks = folder / "Tracks";
+    std::filesystem::create_directories(tracks / "Older sets");
+    std::ofstream(tracks / "Last week.csv") << "earlier\n";
+    analysis->set("Night Drive (extended mix).wav", {Result{127.94, 0.72}, {}});
+    analysis->set("Sunrise Dub.mp3", {Result{174.1, 0.5}, {}});
+    analysis->releaseAll();
+    files->addPaths({tracks / "Night Drive (extended mix).wav", tracks / "Sunrise Dub.mp3"});
+    ASSERT_TRUE(test::processEventsUntil([&] { return files->analysedCount() == 2; }));
+    click("exportButton");
+    QObject* dialog = lookup("exportDialog");
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(test::processEventsUntil([&] { return dialog->property("opened").toBool(); }));
+    save("save-dialog");
 }
 
 TEST_F(Screenshot, InputNoDevice)
