@@ -43,6 +43,7 @@ void PeakHold::observe(float level, Time at)
     const float shown = decibels(at);
     if (peak > shown) {
         held_ = peak;
+        heldLevel_ = level;
         heldAt_ = at;
         return;
     }
@@ -65,7 +66,10 @@ float PeakHold::decibels(Time at) const
 float PeakHold::level(Time at) const
 {
     const float shown = decibels(at);
-    return shown <= emptyAt ? 0.0f : std::pow(10.0f, shown / 20.0f);
+    if (shown <= emptyAt)
+        return 0.0f;
+    // Exactly the peak while it is held.
+    return shown == held_ ? heldLevel_ : std::pow(10.0f, shown / 20.0f);
 }
 
 } // namespace quintrel

@@ -39,13 +39,15 @@ public:
     // What the meter shows at `at` (not before the last observation), in
     // decibels: emptyDecibels once it has fallen that far, or before any peak.
     float decibels(Time at) const;
-    // The same as a linear level, for the bar's own scale; 0 when empty.
+    // The same as a linear level, for the bar's own scale: the peak itself
+    // while it is held, 0 when empty.
     float level(Time at) const;
     // Listening stopped: the bar is empty at once.
     void clear() { held_ = emptyDecibels; }
 
 private:
     float held_ = emptyDecibels;
+    float heldLevel_ = 0;
     Time heldAt_{};
 };
 

@@ -142,6 +142,16 @@ TEST(PeakHold, HoldsEachPeakForASecondThenFallsAtTwentyDecibelsASecond)
     }
 }
 
+TEST(PeakHold, AHeldPeakReadsAsTheLevelItself)
+{
+    PeakHold meter;
+    meter.observe(0.3f, at(0.0));
+    EXPECT_EQ(meter.level(at(0.0)), 0.3f);
+    meter.observe(0.29f, at(0.5));
+    EXPECT_EQ(meter.level(at(1.4)), 0.3f);
+    EXPECT_LT(meter.level(at(1.6)), 0.3f);
+}
+
 TEST(PeakHold, ClearedReadsEmptyAtOnceAndTakesTheNextPeak)
 {
     PeakHold meter;
