@@ -532,6 +532,12 @@ TEST_F(FileListPanel, CopyAllShowsCopiedInPlaceOfItsLabelForAMoment)
     const auto label = [&] { return qvariant_cast<QObject*>(property("copyAllButton", "contentItem")); };
     ASSERT_TRUE(label());
     EXPECT_FALSE(isShown("copiedAllNote"));
+    // Shown for 1.5 s; held for the looks below, so that a stalled machine
+    // cannot end it first.
+    QObject* note = lookup("copiedAllNote");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->property("duration").toInt(), 1500);
+    note->setProperty("duration", 600'000);
 
     click("copyAllButton");
     settle();
@@ -544,7 +550,8 @@ TEST_F(FileListPanel, CopyAllShowsCopiedInPlaceOfItsLabelForAMoment)
     for (std::size_t i = 0; i < std::size(buttons); ++i)
         EXPECT_EQ(placeOf(buttons[i]), before[i]) << buttons[i] << " moved";
 
-    // It goes by itself, and the label is back.
+    // It goes by itself, 1.5 s on, and the label is back.
+    note->setProperty("duration", 1500);
     EXPECT_TRUE(processEventsUntil([&] { return !isShown("copiedAllNote"); }));
     EXPECT_EQ(label()->property("opacity").toDouble(), 1.0);
     EXPECT_EQ(text("copyAllButton"), "Copy All");

@@ -175,6 +175,12 @@ TEST_F(Readout, CopyShowsCopiedBesideTheButtonForAMomentWithoutMovingIt)
     const std::vector<QQuickItem*> buttons{need(halve), need(twice), need("copyButton")};
     const auto before = placesOf(buttons);
     EXPECT_FALSE(isShown("copiedNote"));
+    // Shown for 1.5 s; held for the looks below, so that a stalled machine
+    // cannot end it first.
+    QObject* note = lookup("copiedNote");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->property("duration").toInt(), 1500);
+    note->setProperty("duration", 600'000);
 
     click("copyButton");
     settle();
@@ -183,11 +189,12 @@ TEST_F(Readout, CopyShowsCopiedBesideTheButtonForAMomentWithoutMovingIt)
     EXPECT_EQ(text("copiedNote"), "Copied");
     EXPECT_TRUE(showsText("Copied"));
     EXPECT_EQ(placesOf(buttons), before) << "the note moved the buttons";
-    const auto note = placesOf({need("copiedNote")}).front();
-    EXPECT_GE(note.first, before.back().second) << "the note covers the copy button";
-    EXPECT_LE(note.second, window().width());
+    const auto notePlace = placesOf({need("copiedNote")}).front();
+    EXPECT_GE(notePlace.first, before.back().second) << "the note covers the copy button";
+    EXPECT_LE(notePlace.second, window().width());
 
-    // It goes by itself.
+    // It goes by itself, 1.5 s on.
+    note->setProperty("duration", 1500);
     EXPECT_TRUE(processEventsUntil([&] { return !isShown("copiedNote"); }));
     EXPECT_FALSE(showsText("Copied"));
     EXPECT_EQ(placesOf(buttons), before);
