@@ -7,7 +7,9 @@
 #include "ui/quintrel_app.hpp"
 #include "ui/view_rules.hpp"
 
+#include <QClipboard>
 #include <QFont>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <fstream>
@@ -513,6 +515,47 @@ TEST_F(FileListPanel, MoreDropsAddToTheListAndClearReturnsToTheDropZone)
     EXPECT_EQ(text("fileTitle"), "Drop an audio file here");
     EXPECT_FALSE(store->bpm());
     EXPECT_EQ(files->rowCount(), 0);
+}
+
+TEST_F(FileListPanel, CopyAllShowsCopiedInPlaceOfItsLabelForAMoment)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    analysis->set("a.wav", {Result{120.0, 0.8}, {}});
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav"}));
+    ASSERT_TRUE(progressReads("2 of 2 analysed"));
+    const auto placeOf = [&](const char* name) { return need(name)->mapRectToScene(need(name)->boundingRect()); };
+    const char* const buttons[] = {"copyAllButton", "exportButton", "clearButton"};
+    std::vector<QRectF> before;
+    for (const char* name : buttons)
+        before.push_back(placeOf(name));
+    const auto label = [&] { return qvariant_cast<QObject*>(property("copyAllButton", "contentItem")); };
+    ASSERT_TRUE(label());
+    EXPECT_FALSE(isShown("copiedAllNote"));
+    // Shown for 1.5 s; held for the looks below, so that a stalled machine
+    // cannot end it first.
+    QObject* note = lookup("copiedAllNote");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->property("duration").toInt(), 1500);
+    note->setProperty("duration", 600'000);
+
+    click("copyAllButton");
+    settle();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("a.wav\t120.0"))
+        << QGuiApplication::clipboard()->text().toStdString();
+    ASSERT_TRUE(isShown("copiedAllNote"));
+    EXPECT_EQ(text("copiedAllNote"), "Copied");
+    EXPECT_EQ(label()->property("opacity").toDouble(), 0.0) << "\"Copy All\" shows through the note";
+    EXPECT_TRUE(placeOf("copyAllButton").contains(placeOf("copiedAllNote"))) << "the note spills out of the button";
+    for (std::size_t i = 0; i < std::size(buttons); ++i)
+        EXPECT_EQ(placeOf(buttons[i]), before[i]) << buttons[i] << " moved";
+
+    // It goes by itself, 1.5 s on, and the label is back.
+    note->setProperty("duration", 1500);
+    EXPECT_TRUE(processEventsUntil([&] { return !isShown("copiedAllNote"); }));
+    EXPECT_EQ(label()->property("opacity").toDouble(), 1.0);
+    EXPECT_EQ(text("copyAllButton"), "Copy All");
+    EXPECT_EQ(placeOf("copyAllButton"), before[0]);
 }
 
 TEST_F(FileListPanel, WriteTagsAsksOnceThenEachRowTellsWhatHappened)

@@ -218,6 +218,24 @@ TEST_F(Screenshot, InputLoud)
     save("input-listening-loud");
 }
 
+// A click track: the reports between the clicks read silence, and the
+// meter holds the last click's peak.
+TEST_F(Screenshot, InputLevelClick)
+{
+    storeSetting("Audio In");
+    open();
+    clickListen();
+    input->onEstimate(Result{120.02, 0.83});
+    input->onLevel(0.8f);
+    for (int report = 0; report < 14; ++report) {
+        advanceClock(0.05);
+        input->onLevel(0.0f);
+    }
+    ASSERT_TRUE(test::processEventsUntil([&] { return property("levelMeter", "level").toFloat() == 0.8f; }))
+        << "the meter does not hold the click";
+    save("input-level-click");
+}
+
 TEST_F(Screenshot, InputError)
 {
     input->failStarts = true;

@@ -234,11 +234,25 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         Button {
+            id: copyAllButton
             objectName: "copyAllButton"
             text: qsTr("Copy All")
             font.pixelSize: 11
             padding: 4
-            onClicked: ViewRules.copyText(root.files.tsvText())
+            // The note takes the label's place; the button keeps its size.
+            contentItem.opacity: copiedAllNote.shown ? 0 : 1
+            onClicked: {
+                ViewRules.copyText(root.files.tsvText());
+                copiedAllNote.show();
+            }
+
+            CopiedNote {
+                id: copiedAllNote
+                objectName: "copiedAllNote"
+                anchors.centerIn: parent
+                font: copyAllButton.font
+                color: copyAllButton.palette.buttonText
+            }
         }
         Button {
             objectName: "exportButton"

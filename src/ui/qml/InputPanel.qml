@@ -83,7 +83,7 @@ Item {
         LevelMeter {
             objectName: "levelMeter"
             Layout.fillWidth: true
-            level: root.store.level
+            level: root.store.meterLevel
         }
 
         RowLayout {
