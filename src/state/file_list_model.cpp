@@ -160,6 +160,7 @@ void FileListModel::addFound(std::vector<FoundFile> found)
     endInsertRows();
     for (std::size_t i = static_cast<std::size_t>(first); i < rows_.size(); ++i)
         queue(rows_[i]);
+    keepSorted();
 }
 
 void FileListModel::queue(const Row& row)
@@ -209,6 +210,7 @@ void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
     }
     ++analysed_;
     changed(position);
+    keepSorted();
     emit progressChanged();
 }
 
@@ -269,34 +271,60 @@ void FileListModel::clear()
 
 void FileListModel::sort(SortKey key)
 {
+    const bool changedKey = key != sortKey_;
+    sortKey_ = key;
+    keepSorted();
+    if (changedKey)
+        emit sortKeyChanged();
+}
+
+bool FileListModel::inOrder(const Row& a, const Row& b) const
+{
+    const auto byName = [](const Row& a, const Row& b) {
+        const int compared = a.name.compare(b.name, Qt::CaseInsensitive);
+        return compared != 0 ? compared < 0 : a.id < b.id;
+    };
+    switch (sortKey_) {
+    case SortKey::added:
+        return a.id < b.id;
+    case SortKey::name:
+        return byName(a, b);
+    case SortKey::tempo:
+    case SortKey::confidence:
+        break;
+    }
+    if (a.result.has_value() != b.result.has_value())
+        return a.result.has_value();
+    if (!a.result)
+        return byName(a, b);
+    const double aValue = sortKey_ == SortKey::tempo ? a.result->bpm : -a.result->confidence;
+    const double bValue = sortKey_ == SortKey::tempo ? b.result->bpm : -b.result->confidence;
+    return aValue != bValue ? aValue < bValue : byName(a, b);
+}
+
+void FileListModel::keepSorted()
+{
+    const auto less = [this](const Row& a, const Row& b) { return inOrder(a, b); };
+    // Most changes leave the order as it was: checked in one pass, and the
+    // view is told of a new layout only when rows move.
+    if (std::is_sorted(rows_.begin(), rows_.end(), less))
+        return;
     std::optional<std::uint64_t> selectedId;
     if (selected_ >= 0)
         selectedId = rows_[static_cast<std::size_t>(selected_)].id;
-    emit layoutAboutToBeChanged();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<std::uint64_t> persistentIds;
     for (const QModelIndex& at : before)
         persistentIds.push_back(rows_[static_cast<std::size_t>(at.row())].id);
 
-    // Rows without a tempo go last, in name order, whatever the key.
-    auto byName = [](const Row& a, const Row& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; };
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) {
-        if (key == SortKey::name)
-            return byName(a, b);
-        if (a.result.has_value() != b.result.has_value())
-            return a.result.has_value();
-        if (!a.result)
-            return byName(a, b);
-        if (key == SortKey::tempo)
-            return a.result->bpm < b.result->bpm;
-        return a.result->confidence > b.result->confidence;
-    });
+    std::sort(rows_.begin(), rows_.end(), less);
     reindex();
     QModelIndexList after;
     for (std::uint64_t id : persistentIds)
         after.push_back(index(rowOf(id)));
     changePersistentIndexList(before, after);
-    emit layoutChanged();
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     if (selectedId)
         setSelectedRow(rowOf(*selectedId));
 }
@@ -319,6 +347,7 @@ void FileListModel::setTempoRange(std::optional<TempoRange> range)
         rows_[i].result = ranged(rows_[i].results);
         changed(static_cast<int>(i));
     }
+    keepSorted();
 }
 
 std::optional<TempoEstimator::Result> FileListModel::ranged(const std::optional<RangedResults>& results) const

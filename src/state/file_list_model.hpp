@@ -61,12 +61,16 @@ class FileListModel : public QAbstractListModel {
     // The row the window shows in the read-out, -1 for none. It follows its
     // file when the rows are sorted, and is -1 again once they are cleared.
     Q_PROPERTY(int selectedRow READ selectedRow WRITE setSelectedRow NOTIFY selectedRowChanged)
+    // The order the rows are kept in, from the first file added on: they
+    // move as values change under it (a result landing, a new range).
+    Q_PROPERTY(quintrel::FileListModel::SortKey sortKey READ sortKey WRITE sort NOTIFY sortKeyChanged)
 
 public:
     // Capitalised, as QML reads enum values.
     enum class RowState { Waiting, Analysing, Done, NoBeat, Error, Stopped };
     Q_ENUM(RowState)
-    enum class SortKey { name, tempo, confidence };
+    // In the sort picker's order.
+    enum class SortKey { added, name, tempo, confidence };
     Q_ENUM(SortKey)
     enum Role {
         NameRole = Qt::UserRole + 1,
@@ -100,8 +104,11 @@ public:
     Q_INVOKABLE void stop();
     // Empties the list; analyses under way are dropped.
     Q_INVOKABLE void clear();
-    // The selected row follows its file.
+    // Keeps the rows in this order from now on; the selected row follows
+    // its file. Rows without a tempo go last, in name order, under tempo and
+    // confidence.
     Q_INVOKABLE void sort(quintrel::FileListModel::SortKey key);
+    SortKey sortKey() const { return sortKey_; }
 
     int selectedRow() const { return selected_; }
     // A row out of range selects none.
@@ -155,6 +162,7 @@ signals:
     // canWriteTags or writingTags may have changed.
     void tagsChanged();
     void selectedRowChanged();
+    void sortKeyChanged();
 
 private:
     struct Row {
@@ -181,6 +189,10 @@ private:
     void stoppedWhileRunning(std::uint64_t id);
     int rowOf(std::uint64_t id) const;
     void reindex();
+    // Puts the rows back in the sort key's order when a change moved one
+    // out of it; the selection and persistent indexes follow their files.
+    void keepSorted();
+    bool inOrder(const Row& a, const Row& b) const;
     void changed(int row);
     std::optional<TempoEstimator::Result> ranged(const std::optional<RangedResults>& results) const;
     const SectionShape* shapeOf(const Row& row) const;
@@ -195,6 +207,7 @@ private:
     std::uint64_t nextId_ = 1;
     int analysed_ = 0;
     int selected_ = -1;
+    SortKey sortKey_ = SortKey::added;
     std::optional<TempoRange> range_;
     // Tag writes under way.
     int tagWrites_ = 0;

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 #include <fstream>
+#include <functional>
 
 namespace quintrel::test {
 namespace {
@@ -263,19 +264,24 @@ TEST_F(FileListTest, SortsByNameTempoAndConfidenceWithRowsWithoutATempoLast)
     ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
     const QPersistentModelIndex selected = model->index(rowNamed("d.wav"));
 
+    EXPECT_EQ(model->sortKey(), FileListModel::SortKey::added) << "the order given, from the start";
+    QSignalSpy keyChanged(model.get(), &FileListModel::sortKeyChanged);
     const struct {
         FileListModel::SortKey key;
         std::vector<QString> order;
     } cases[] = {
         {FileListModel::SortKey::name, {"a.wav", "b.wav", "C.wav", "d.wav"}},
+        {FileListModel::SortKey::added, {"b.wav", "C.wav", "a.wav", "d.wav"}},
         {FileListModel::SortKey::tempo, {"C.wav", "d.wav", "b.wav", "a.wav"}},
         {FileListModel::SortKey::confidence, {"C.wav", "d.wav", "b.wav", "a.wav"}},
     };
     for (const auto& c : cases) {
         model->sort(c.key);
+        EXPECT_EQ(model->sortKey(), c.key);
         EXPECT_EQ(names(), c.order) << static_cast<int>(c.key);
         EXPECT_EQ(selected.data(FileListModel::NameRole).toString(), "d.wav");
     }
+    EXPECT_EQ(keyChanged.count(), 4);
     model->sort(FileListModel::SortKey::tempo);
     // Results keep finding their rows after a sort.
     analysis.set("e.wav", tempo(TempoEstimator::Result{60.0, 0.9}));
@@ -305,6 +311,59 @@ TEST_F(FileListTest, TheTempoRangeAppliesToEveryRowAndRefoldsFinishedOnes)
     model->setTempoRange(std::nullopt);
     EXPECT_EQ(model->result(0), search->result);
     EXPECT_EQ(model->result(1), search->result);
+}
+
+// A sorted list stays in its order whatever changes the values: rows that
+// finish, files added, a new range; the selection keeps its file.
+TEST_F(FileListTest, ASortedListStaysSortedAsValuesChangeAndTheSelectionFollowsItsFile)
+{
+    // 80 folds to 160 under 100-200 and 172 to 86 under 70-140; 128 stays.
+    const auto at80 = TempoEstimator::searchSamples(impulseTrain(80.0, 30.0));
+    const auto at128 = TempoEstimator::searchSamples(impulseTrain(128.0, 30.0));
+    const auto at172 = TempoEstimator::searchSamples(impulseTrain(172.0, 30.0));
+    const auto at100 = TempoEstimator::searchSamples(impulseTrain(100.0, 30.0));
+    ASSERT_TRUE(at80 && at128 && at172 && at100);
+    analysis.set("slow.wav", {at80->result, {}, false, at80});
+    analysis.set("mid.wav", {at128->result, {}, false, at128});
+    analysis.set("fast.wav", {at172->result, {}, false, at172});
+    analysis.set("late.wav", {at100->result, {}, false, at100});
+    model->sort(FileListModel::SortKey::tempo);
+    model->addPaths({dir / "mid.wav", dir / "slow.wav", dir / "fast.wav"});
+    EXPECT_EQ(names(), (std::vector<QString>{"fast.wav", "mid.wav", "slow.wav"})) << "none done: by name";
+    model->setSelectedRow(rowNamed("mid.wav"));
+    QSignalSpy moved(model.get(), &FileListModel::layoutChanged);
+
+    const struct {
+        std::function<void()> change;
+        const char* what;
+        std::vector<QString> order;
+    } steps[] = {
+        {[&] { analysis.release("fast.wav"); }, "fast done", {"fast.wav", "mid.wav", "slow.wav"}},
+        {[&] { analysis.release("slow.wav"); }, "slow done", {"slow.wav", "fast.wav", "mid.wav"}},
+        {[&] { analysis.release("mid.wav"); }, "all done", {"slow.wav", "mid.wav", "fast.wav"}},
+        {[&] { model->setTempoRange(TempoRange(100.0, 200.0)); }, "100-200", {"mid.wav", "slow.wav", "fast.wav"}},
+        {[&] { model->setTempoRange(TempoRange(70.0, 140.0)); }, "70-140", {"slow.wav", "fast.wav", "mid.wav"}},
+        {[&] {
+             analysis.release("late.wav");
+             model->addPaths({dir / "late.wav"});
+         },
+         "added", {"slow.wav", "fast.wav", "late.wav", "mid.wav"}},
+        {[&] { model->setTempoRange(std::nullopt); }, "Any", {"slow.wav", "late.wav", "mid.wav", "fast.wav"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(processEventsUntil([&] { return names() == step.order; }));
+        EXPECT_EQ(model->selectedRow(), rowNamed("mid.wav"));
+        for (int row = 1; row < model->rowCount(); ++row) {
+            if (!model->result(row))
+                continue; // rows without a tempo go last
+            ASSERT_TRUE(model->result(row - 1)) << row;
+            EXPECT_LE(model->result(row - 1)->bpm, model->result(row)->bpm) << row;
+        }
+    }
+    EXPECT_GT(moved.count(), 0);
+    EXPECT_EQ(model->sortKey(), FileListModel::SortKey::tempo);
 }
 
 TEST_F(FileListTest, TablesQuoteFieldsHoldingTheSeparatorQuotesOrLineBreaks)

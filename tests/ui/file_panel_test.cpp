@@ -377,12 +377,17 @@ TEST_F(FileListPanel, SortingKeepsTheSelectedFile)
     settle();
     ASSERT_EQ(store->fileName(), "a.wav");
 
+    // The order given, and the picker says so.
+    EXPECT_EQ(property("sortPicker", "displayText").toString(), "Sort: Order added");
     const struct {
-        int key; // the picker's entry: Name, Tempo, Confidence
+        int key; // the picker's entry: Order added, Name, Tempo, Confidence
         std::vector<QString> names;
         int selected;
-    } orders[] = {{1, {"b.wav", "a.wav", "c.wav"}, 1}, {2, {"b.wav", "a.wav", "c.wav"}, 1},
-                  {0, {"a.wav", "b.wav", "c.wav"}, 0}};
+        const char* shown;
+    } orders[] = {{2, {"b.wav", "a.wav", "c.wav"}, 1, "Sort: Tempo"},
+                  {3, {"b.wav", "a.wav", "c.wav"}, 1, "Sort: Confidence"},
+                  {1, {"a.wav", "b.wav", "c.wav"}, 0, "Sort: Name"},
+                  {0, {"c.wav", "a.wav", "b.wav"}, 1, "Sort: Order added"}};
     for (const auto& order : orders) {
         SCOPED_TRACE(order.key);
         ASSERT_NO_FATAL_FAILURE(chooseEntry("sortPicker", order.key));
@@ -393,7 +398,13 @@ TEST_F(FileListPanel, SortingKeepsTheSelectedFile)
         EXPECT_EQ(property("fileRows", "currentIndex").toInt(), order.selected);
         EXPECT_EQ(store->fileName(), "a.wav");
         EXPECT_EQ(store->bpm(), 120.0);
+        EXPECT_EQ(property("sortPicker", "displayText").toString(), order.shown);
+        EXPECT_EQ(static_cast<int>(files->sortKey()), order.key);
     }
+    // Sorted from outside the picker, the picker still shows the order used.
+    files->sort(FileListModel::SortKey::tempo);
+    settle();
+    EXPECT_EQ(property("sortPicker", "displayText").toString(), "Sort: Tempo");
 }
 
 // A folder through the real estimator: its audio files, subfolders

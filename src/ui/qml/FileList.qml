@@ -205,13 +205,19 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
 
+        // Shows the order the list keeps, in FileListModel.SortKey's order.
         ComboBox {
             objectName: "sortPicker"
-            Layout.preferredWidth: 120
+            Layout.preferredWidth: 150
             font.pixelSize: 11
-            model: [qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
+            model: [qsTr("Order added"), qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
+            currentIndex: root.files.sortKey
             displayText: qsTr("Sort: %1").arg(currentText)
-            onActivated: index => root.files.sort(index)
+            onActivated: index => {
+                root.files.sortKey = index;
+                // The picker's own change of index broke the binding.
+                currentIndex = Qt.binding(() => root.files.sortKey);
+            }
         }
         Item { Layout.fillWidth: true }
         Button {
