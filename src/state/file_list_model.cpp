@@ -55,7 +55,7 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     case PathRole:
         return fromPath(row.path);
     case BpmRole:
-        return row.result ? QVariant(row.result->bpm) : QVariant();
+        return row.result ? QVariant(*shownTempo(row)) : QVariant();
     case ConfidenceRole:
         return row.result ? QVariant(row.result->confidence) : QVariant();
     case ConfidenceLabelRole:
@@ -95,6 +95,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         const SectionShape* shape = shapeOf(row);
         return shape ? shape->text() : QString();
     }
+    case FactorRole:
+        return row.factor;
     default:
         return {};
     }
@@ -114,7 +116,8 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {TagFailedRole, "tagFailed"},
             {HasTempoRole, "hasTempo"},
             {VariesRole, "varies"},
-            {SectionsTextRole, "sectionsText"}};
+            {SectionsTextRole, "sectionsText"},
+            {FactorRole, "factor"}};
 }
 
 void FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
@@ -297,8 +300,9 @@ bool FileListModel::inOrder(const Row& a, const Row& b) const
         return a.result.has_value();
     if (!a.result)
         return byName(a, b);
-    const double aValue = sortKey_ == SortKey::tempo ? a.result->bpm : -a.result->confidence;
-    const double bValue = sortKey_ == SortKey::tempo ? b.result->bpm : -b.result->confidence;
+    // The tempo as the row shows it.
+    const double aValue = sortKey_ == SortKey::tempo ? *shownTempo(a) : -a.result->confidence;
+    const double bValue = sortKey_ == SortKey::tempo ? *shownTempo(b) : -b.result->confidence;
     return aValue != bValue ? aValue < bValue : byName(a, b);
 }
 
@@ -386,6 +390,32 @@ std::optional<TempoEstimator::Result> FileListModel::result(int row) const
     if (row < 0 || row >= rowCount())
         return std::nullopt;
     return rows_[static_cast<std::size_t>(row)].result;
+}
+
+std::optional<double> FileListModel::shownTempo(const Row& row)
+{
+    return row.result ? std::optional<double>(row.result->bpm * row.factor) : std::nullopt;
+}
+
+std::optional<double> FileListModel::shownTempo(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return std::nullopt;
+    return shownTempo(rows_[static_cast<std::size_t>(row)]);
+}
+
+double FileListModel::factor(int row) const
+{
+    return rows_.at(static_cast<std::size_t>(row)).factor;
+}
+
+void FileListModel::setFactor(int row, double factor)
+{
+    if (row < 0 || row >= rowCount() || rows_[static_cast<std::size_t>(row)].factor == factor)
+        return;
+    rows_[static_cast<std::size_t>(row)].factor = factor;
+    changed(row);
+    keepSorted();
 }
 
 const std::optional<RangedResults>& FileListModel::rangedResults(int row) const

@@ -75,7 +75,7 @@ public:
     enum Role {
         NameRole = Qt::UserRole + 1,
         PathRole,
-        BpmRole,             // double, or a null QVariant without a tempo
+        BpmRole,             // double: the tempo shown, with the row's factor; a null QVariant without a tempo
         ConfidenceRole,      // double, or null
         ConfidenceLabelRole, // "Steady beat"..., or "" without a tempo
         StateRole,           // RowState
@@ -86,6 +86,7 @@ public:
         HasTempoRole,        // bool: the row has a tempo, and a confidence
         VariesRole,          // bool: the row has a tempo and its track does not hold it
         SectionsTextRole,    // "0:00–1:32  150.0" lines, one per section, or ""
+        FactorRole,          // double: what ÷2 and ×2 made of the row's tempo, 1 as found
     };
 
     explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);
@@ -129,8 +130,16 @@ public:
     Q_INVOKABLE QString tsvText() const;
     Q_INVOKABLE QString csvText() const;
 
-    // The shown tempo of a row, none without one.
+    // A row's result under the range, as found (before its factor); none
+    // without one.
     std::optional<TempoEstimator::Result> result(int row) const;
+    // The tempo the row shows, and its tables and tag writes use: the
+    // result's times the row's factor; none without a tempo.
+    std::optional<double> shownTempo(int row) const;
+    // The read-out's halving and doubling of a row's tempo, kept with the row
+    // across sorting and range changes until the list is cleared.
+    double factor(int row) const;
+    void setFactor(int row, double factor);
     // The row's sections under the range, none without a tempo.
     const SectionShape* sections(int row) const;
     // A row's results under every offered range, none while under way or
@@ -172,6 +181,7 @@ private:
         RowState state = RowState::Waiting;
         std::optional<RangedResults> results;
         std::optional<TempoEstimator::Result> result; // results under the range
+        double factor = 1.0;
         std::optional<RangedSections> sections;
         QString error;
         // What the file's tags hold, as read or as written; what the last
@@ -195,6 +205,7 @@ private:
     bool inOrder(const Row& a, const Row& b) const;
     void changed(int row);
     std::optional<TempoEstimator::Result> ranged(const std::optional<RangedResults>& results) const;
+    static std::optional<double> shownTempo(const Row& row);
     const SectionShape* shapeOf(const Row& row) const;
     QString table(QChar separator) const;
     void tagWritten(std::uint64_t id, const TagWriteReport& report);

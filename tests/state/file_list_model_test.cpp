@@ -11,6 +11,7 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace quintrel::test {
 namespace {
@@ -366,6 +367,65 @@ TEST_F(FileListTest, ASortedListStaysSortedAsValuesChangeAndTheSelectionFollowsI
     EXPECT_EQ(model->sortKey(), FileListModel::SortKey::tempo);
 }
 
+// ÷2 and ×2 on a row belong to it: its tempo, its place under Sort: Tempo
+// and the tables show them, and a new range keeps them.
+TEST_F(FileListTest, ARowsFactorIsShownSortedByAndExportedAndSurvivesARangeChange)
+{
+    const auto at80 = TempoEstimator::searchSamples(impulseTrain(80.0, 30.0));
+    ASSERT_TRUE(at80);
+    analysis.set("a.wav", {at80->result, {}, false, at80});
+    analysis.set("b.wav", tempo(TempoEstimator::Result{120.0, 0.8}));
+    analysis.releaseAll();
+    model->addPaths({dir / "a.wav", dir / "b.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    model->sort(FileListModel::SortKey::tempo);
+    ASSERT_EQ(names(), (std::vector<QString>{"a.wav", "b.wav"}));
+    const double found = at80->result.bpm;
+    const QString path = QString::fromStdString((dir / "a.wav").string());
+
+    const struct {
+        std::function<void()> change;
+        const char* what;
+        double factor;
+        double shown;
+        std::vector<QString> order;
+    } steps[] = {
+        {[] {}, "as found", 1.0, found, {"a.wav", "b.wav"}},
+        {[&] { model->setFactor(rowNamed("a.wav"), 2.0); }, "doubled", 2.0, found * 2, {"b.wav", "a.wav"}},
+        {[&] { model->setTempoRange(TempoRange(100.0, 200.0)); }, "folded up", 2.0, at80->result.bpm * 4,
+         {"b.wav", "a.wav"}},
+        {[&] { model->setFactor(rowNamed("a.wav"), 0.5); }, "halved", 0.5, found, {"a.wav", "b.wav"}},
+        {[&] { model->setTempoRange(std::nullopt); }, "Any", 0.5, found / 2, {"a.wav", "b.wav"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(names(), step.order);
+        const int row = rowNamed("a.wav");
+        const double folded = model->result(row)->bpm;
+        EXPECT_DOUBLE_EQ(model->factor(row), step.factor);
+        EXPECT_DOUBLE_EQ(model->index(row).data(FileListModel::FactorRole).toDouble(), step.factor);
+        EXPECT_NEAR(*model->shownTempo(row), step.shown, 2.0);
+        EXPECT_DOUBLE_EQ(*model->shownTempo(row), folded * step.factor);
+        EXPECT_DOUBLE_EQ(model->index(row).data(FileListModel::BpmRole).toDouble(), folded * step.factor);
+        const QString tempo = QString::number(folded * step.factor, 'f', 1);
+        for (const auto& [text, separator] : {std::pair{model->tsvText(), '\t'}, std::pair{model->csvText(), ','}}) {
+            const QStringList fields = text.split('\n')[row + 1].split(separator);
+            ASSERT_EQ(fields.size(), 5) << text.toStdString();
+            EXPECT_EQ(fields[0], "a.wav");
+            EXPECT_EQ(fields[1], tempo) << text.toStdString();
+            EXPECT_EQ(fields[4], path);
+        }
+        // The other row keeps its own.
+        EXPECT_DOUBLE_EQ(model->factor(rowNamed("b.wav")), 1.0);
+        EXPECT_DOUBLE_EQ(*model->shownTempo(rowNamed("b.wav")), 120.0);
+    }
+    model->clear();
+    model->addPaths({dir / "a.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    EXPECT_DOUBLE_EQ(model->factor(0), 1.0) << "a file listed anew starts as found";
+}
+
 TEST_F(FileListTest, TablesQuoteFieldsHoldingTheSeparatorQuotesOrLineBreaks)
 {
     analysis.set("tab\there.wav", tempo(TempoEstimator::Result{128.04, 0.7}));
@@ -647,6 +707,36 @@ TEST_F(WriteTagsTest, TheRowsTempoIsWrittenWithTheRangeApplied)
     ASSERT_EQ(tags.writes().size(), 1u);
     EXPECT_EQ(tags.writes()[0].bpm, model->result(0)->bpm);
     EXPECT_NEAR(*tags.tempo("a.wav"), 160.0, 2.0);
+}
+
+// A halved or doubled row writes the tempo it shows, and the counts before
+// the write follow it.
+TEST_F(WriteTagsTest, ARowsFactorIsWhatItsTagsGet)
+{
+    analysis.set("half.wav", tempo(TempoEstimator::Result{140.0, 0.8}));
+    tags.setTempo("half.wav", 70.0);
+    analysis.set("double.wav", tempo(TempoEstimator::Result{64.0, 0.8}));
+    tags.decideByTempo();
+    tags.openGate();
+    analysis.releaseAll();
+    model->addPaths({dir / "half.wav", dir / "double.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    EXPECT_EQ(model->tagChangeCount(), 2);
+    EXPECT_EQ(model->tagConflictCount(), 1);
+
+    model->setFactor(rowNamed("half.wav"), 0.5);
+    model->setFactor(rowNamed("double.wav"), 2.0);
+    EXPECT_EQ(model->tagChangeCount(), 1) << "half.wav's tags say 70 already";
+    EXPECT_EQ(model->tagConflictCount(), 0);
+    model->writeTags(false);
+    ASSERT_TRUE(writesDone());
+    std::map<std::string, double> written;
+    for (const auto& write : tags.writes())
+        written[write.file.filename().string()] = write.bpm;
+    EXPECT_EQ(written, (std::map<std::string, double>{{"double.wav", 128.0}, {"half.wav", 70.0}}));
+    EXPECT_EQ(tags.tempo("double.wav"), 128.0);
+    EXPECT_EQ(tagOutcome("double.wav"), "Tempo 128 written to the file's tags");
+    EXPECT_EQ(tagOutcome("half.wav"), "The file's tags already say 70");
 }
 
 TEST_F(WriteTagsTest, AClearDuringAWriteDropsItsOutcomeAndTheWritesNotStarted)

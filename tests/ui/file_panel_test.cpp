@@ -7,7 +7,9 @@
 #include "ui/quintrel_app.hpp"
 #include "ui/view_rules.hpp"
 
+#include <QClipboard>
 #include <QFont>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <fstream>
@@ -352,14 +354,25 @@ TEST_F(FileListPanel, TheSelectedRowDrivesTheReadoutAndTheArrowKeysMoveTheSelect
     EXPECT_FALSE(store->bpm());
     EXPECT_EQ(store->fileError(), "No steady beat found in this file.");
 
-    // The read-out's buttons act on the selected row's tempo, and a newly
-    // selected row starts at its own.
+    // The read-out's buttons act on the selected row's tempo, which the row
+    // shows and keeps; another row shows its own.
     click(need("fileRow1"));
     click("doubleButton");
+    settle();
     EXPECT_EQ(store->bpm(), 180.0);
+    EXPECT_EQ(rowText(1, "rowTempo"), "180.0");
     click(need("fileRow0"));
     settle();
     EXPECT_EQ(store->bpm(), 120.0);
+    EXPECT_EQ(rowText(0, "rowTempo"), "120.0");
+    click(need("fileRow1"));
+    settle();
+    EXPECT_EQ(store->bpm(), 180.0);
+    EXPECT_EQ(text("tempoNumber"), ViewRules::readoutTempoText(180.0));
+    // Copy All copies the row as shown.
+    click("copyAllButton");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("b.wav\t180.0\t"))
+        << QGuiApplication::clipboard()->text().toStdString();
 }
 
 // Sorting from the picker keeps the selection on its file, and the read-out
