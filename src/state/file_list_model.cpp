@@ -120,19 +120,22 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {FactorRole, "factor"}};
 }
 
-void FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
+int FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
 {
-    addFound(findAudioFiles(paths));
+    std::vector<FoundFile> found = findAudioFiles(paths);
+    const std::optional<QString> firstKey = found.empty() ? std::nullopt : std::optional<QString>(found.front().key);
+    addFound(std::move(found));
     emit progressChanged();
+    return firstKey ? rowOf(known_.value(*firstKey)) : -1;
 }
 
-void FileListModel::addUrls(const QList<QUrl>& urls)
+int FileListModel::addUrls(const QList<QUrl>& urls)
 {
     std::vector<std::filesystem::path> paths;
     for (const QUrl& url : urls)
         if (url.isLocalFile())
             paths.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString());
-    addPaths(paths);
+    return addPaths(paths);
 }
 
 void FileListModel::addFound(std::vector<FoundFile> found)

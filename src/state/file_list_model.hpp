@@ -99,8 +99,10 @@ public:
     // Adds files, and the audio files in folders (recursively, hidden ones
     // and symbolic-link loops left out), in the order given; a file already
     // listed is not added again. Each added file is queued for analysis.
-    void addPaths(const std::vector<std::filesystem::path>& paths);
-    Q_INVOKABLE void addUrls(const QList<QUrl>& urls);
+    // Returns the row of the first file the paths stand for, listed now or
+    // before; -1 when they stand for none.
+    int addPaths(const std::vector<std::filesystem::path>& paths);
+    Q_INVOKABLE int addUrls(const QList<QUrl>& urls);
     // Cancels the files not yet started; the running ones finish.
     Q_INVOKABLE void stop();
     // Empties the list; analyses under way are dropped.
