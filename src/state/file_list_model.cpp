@@ -84,7 +84,13 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     case TagOutcomeRole:
         return row.tagOutcome;
     case TagFailedRole:
-        return row.tagFailed;
+        return row.tagStatus == TagStatus::Failed;
+    case TagStatusRole:
+        return static_cast<int>(row.tagStatus);
+    case RelativePathRole:
+        return row.inFolder;
+    case ToolTipRole:
+        return toolTip(row);
     case HasTempoRole:
         return row.result.has_value();
     case VariesRole: {
@@ -117,7 +123,10 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {HasTempoRole, "hasTempo"},
             {VariesRole, "varies"},
             {SectionsTextRole, "sectionsText"},
-            {FactorRole, "factor"}};
+            {FactorRole, "factor"},
+            {TagStatusRole, "tagStatus"},
+            {RelativePathRole, "relativePath"},
+            {ToolTipRole, "toolTip"}};
 }
 
 int FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
@@ -158,6 +167,7 @@ void FileListModel::addFound(std::vector<FoundFile> found)
         row.id = nextId_++;
         auto name = file.file.filename();
         row.name = fromPath(name.empty() ? file.file : name);
+        row.inFolder = pathInFolder(file);
         row.path = std::move(file.file);
         index_.insert(row.id, rowCount());
         known_.insert(file.key, row.id);
@@ -218,6 +228,19 @@ void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
     changed(position);
     keepSorted();
     emit progressChanged();
+}
+
+QString FileListModel::toolTip(const Row& row)
+{
+    QStringList lines;
+    // A file straight in the folder given shows its whole path in its name.
+    if (!row.inFolder.isEmpty() && row.inFolder != row.name)
+        lines << row.inFolder;
+    if (row.state == RowState::Error)
+        lines << row.error;
+    if (!row.tagOutcome.isEmpty())
+        lines << row.tagOutcome;
+    return lines.join(QLatin1Char('\n'));
 }
 
 int FileListModel::rowOf(std::uint64_t id) const

@@ -70,6 +70,9 @@ public:
     enum class RowState { Waiting, Analysing, Done, NoBeat, Error, Stopped };
     Q_ENUM(RowState)
     // In the sort picker's order.
+    // Where writing tags stands for a row.
+    enum class TagStatus { None, Writing, Written, Failed };
+    Q_ENUM(TagStatus)
     enum class SortKey { added, name, tempo, confidence };
     Q_ENUM(SortKey)
     enum Role {
@@ -87,6 +90,10 @@ public:
         VariesRole,          // bool: the row has a tempo and its track does not hold it
         SectionsTextRole,    // "0:00–1:32  150.0" lines, one per section, or ""
         FactorRole,          // double: what ÷2 and ×2 made of the row's tempo, 1 as found
+        TagStatusRole,       // TagStatus
+        RelativePathRole,    // where the file lies in the folder given ("live/intro.flac"), or ""
+        ToolTipRole,         // what the row shows only on hover: its place in a subfolder,
+                             // its error and its tag outcome in full, a line each; or ""
     };
 
     explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);
@@ -190,7 +197,8 @@ private:
         // write did to them.
         std::optional<double> tagTempo;
         QString tagOutcome;
-        bool tagFailed = false;
+        TagStatus tagStatus = TagStatus::None;
+        QString inFolder; // pathInFolder
     };
 
     // Adds the files not listed yet, in one insertion, and queues them.
@@ -210,6 +218,7 @@ private:
     static std::optional<double> shownTempo(const Row& row);
     const SectionShape* shapeOf(const Row& row) const;
     QString table(QChar separator) const;
+    static QString toolTip(const Row& row);
     void tagWritten(std::uint64_t id, const TagWriteReport& report);
 
     bool readsTags_;

@@ -56,7 +56,7 @@ void FileListModel::writeTags(bool overwrite)
         if (!row.result)
             continue;
         row.tagOutcome = tr("Writing tags…");
-        row.tagFailed = false;
+        row.tagStatus = TagStatus::Writing;
         ++tagWrites_;
         changed(static_cast<int>(i));
         jobs_->writeTag(row.path, *shownTempo(row), overwrite, QPointer<QObject>(this),
@@ -71,7 +71,7 @@ void FileListModel::tagWritten(std::uint64_t id, const TagWriteReport& report)
     if (position >= 0) {
         Row& row = rows_[static_cast<std::size_t>(position)];
         row.tagOutcome = report.text;
-        row.tagFailed = report.failed;
+        row.tagStatus = report.failed ? TagStatus::Failed : TagStatus::Written;
         if (!report.failed)
             row.tagTempo = report.tagTempo;
         changed(position);

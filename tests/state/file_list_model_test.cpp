@@ -120,6 +120,22 @@ TEST_F(FileListTest, FoldersAddTheirAudioFilesRecursivelyWithoutHiddenOnesOrLink
 
     EXPECT_EQ(names(), (std::vector<QString>{"a.FLAC", "b.mp3", "d.wav"}));
     ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+
+    // Each row knows where it lies in the folder given; one from a
+    // subfolder says so on hover, a file given by itself has no place.
+    touch(dir / "alone.wav");
+    model->addPaths({dir / "alone.wav"});
+    const struct {
+        const char* name;
+        const char* relativePath;
+        const char* toolTip;
+    } places[] = {{"a.FLAC", "a.FLAC", ""}, {"d.wav", "deeper/d.wav", "deeper/d.wav"}, {"alone.wav", "", ""}};
+    for (const auto& place : places) {
+        const QModelIndex row = model->index(rowNamed(place.name));
+        EXPECT_EQ(row.data(FileListModel::RelativePathRole).toString(), place.relativePath) << place.name;
+        EXPECT_EQ(row.data(FileListModel::ToolTipRole).toString(), place.toolTip) << place.name;
+    }
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
 }
 
 TEST_F(FileListTest, AFileAlreadyListedIsNotAddedTwiceAndNonAudioFilesAreListedWithTheirError)
@@ -597,6 +613,8 @@ TEST_F(WriteTagsTest, CountsTheFilesAWriteChangesThenEachRowTellsWhatHappened)
         const auto writesBefore = tags.writes().size();
         model->writeTags(c.overwrite);
         EXPECT_TRUE(model->writingTags());
+        EXPECT_EQ(model->index(rowNamed("new.wav")).data(FileListModel::TagStatusRole).toInt(),
+                  static_cast<int>(FileListModel::TagStatus::Writing));
         EXPECT_FALSE(model->canWriteTags());
         ASSERT_TRUE(writesDone());
 
@@ -605,6 +623,18 @@ TEST_F(WriteTagsTest, CountsTheFilesAWriteChangesThenEachRowTellsWhatHappened)
         EXPECT_EQ(tagOutcome("same.wav"), "The file's tags already say 100");
         EXPECT_EQ(tagOutcome("locked.wav"), "The file is read-only. The file was left as it was.");
         EXPECT_TRUE(tagFailed("locked.wav"));
+        const auto tagStatus = [&](const char* name) {
+            return static_cast<FileListModel::TagStatus>(
+                model->index(rowNamed(name)).data(FileListModel::TagStatusRole).toInt());
+        };
+        EXPECT_EQ(tagStatus("locked.wav"), FileListModel::TagStatus::Failed);
+        EXPECT_EQ(tagStatus("new.wav"), FileListModel::TagStatus::Written);
+        EXPECT_EQ(tagStatus("quiet.wav"), FileListModel::TagStatus::None);
+        // The whole sentence, after the error, is the row's tooltip.
+        EXPECT_EQ(model->index(rowNamed("locked.wav")).data(FileListModel::ToolTipRole).toString(),
+                  "The file is read-only. The file was left as it was.");
+        EXPECT_EQ(model->index(rowNamed("bad.txt")).data(FileListModel::ToolTipRole).toString(),
+                  "This file can't be read as audio.");
         for (const char* fine : {"new.wav", "other.wav", "same.wav"})
             EXPECT_FALSE(tagFailed(fine)) << fine;
         for (const char* untouched : {"quiet.wav", "bad.txt"})

@@ -7,9 +7,11 @@
 #include "ui/quintrel_app.hpp"
 #include "ui/view_rules.hpp"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QTest>
 
 #include <fstream>
@@ -259,6 +261,26 @@ protected:
         return child->property("visible").toBool() ? child->property("text").toString() : QString();
     }
 
+    // What writing tags did to a row, as its icon tells it: the sentence
+    // its tooltip and screen readers give, and which icon; "" without one.
+    QString tagShown(int row)
+    {
+        QObject* item = lookup(QStringLiteral("fileRow%1").arg(row));
+        QObject* icon = item ? item->findChild<QObject*>("rowTagIcon") : nullptr;
+        if (!icon)
+            return QStringLiteral("<no tag icon in row %1>").arg(row);
+        if (!icon->property("visible").toBool())
+            return {};
+        const QString sentence = icon->property("sentence").toString();
+        EXPECT_TRUE(item->property("toolTip").toString().split('\n').contains(sentence)) << sentence.toStdString();
+        return sentence;
+    }
+    QString tagIcon(int row)
+    {
+        QObject* icon = lookup(QStringLiteral("fileRow%1").arg(row))->findChild<QObject*>("rowTagIcon");
+        return icon->property("source").toUrl().fileName();
+    }
+
     bool progressReads(const QString& expected)
     {
         return processEventsUntil([&] { return text("listProgress") == expected; });
@@ -373,6 +395,64 @@ TEST_F(FileListPanel, TheSelectedRowDrivesTheReadoutAndTheArrowKeysMoveTheSelect
     click("copyAllButton");
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("b.wav\t180.0\t"))
         << QGuiApplication::clipboard()->text().toStdString();
+}
+
+// What a row cannot show in its width is there on hover and for screen
+// readers: the whole error, the place in a subfolder; the error stays
+// readable on the selection.
+TEST_F(FileListPanel, ARowsErrorAndSubfolderAreReadInFullOnHoverAndTheErrorIsReadableSelected)
+{
+    const std::filesystem::path set = folder / "set";
+    for (const char* file : {"top.wav", "live/night one/broken take.wav"}) {
+        std::filesystem::create_directories((set / file).parent_path());
+        std::ofstream(set / file) << "x";
+    }
+    const QString error = "Invalid data found when processing input: the file ends before its first audio frame.";
+    analysis->set("broken take.wav", {std::nullopt, error.toStdString()});
+    analysis->set("top.wav", {Result{120.0, 0.8}, {}});
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    quintrel::openFiles(*store, *files, {QUrl::fromLocalFile(QString::fromStdString(set.string()))});
+    ASSERT_TRUE(progressReads("2 of 2 analysed"));
+    settle();
+    ASSERT_EQ(rowText(0, "rowName"), "top.wav");
+    ASSERT_EQ(rowText(1, "rowName"), "broken take.wav");
+
+    const QString place = "live/night one/broken take.wav";
+    EXPECT_EQ(files->index(1).data(FileListModel::RelativePathRole).toString(), place);
+    EXPECT_EQ(files->index(0).data(FileListModel::RelativePathRole).toString(), "top.wav");
+    auto* broken = qobject_cast<QQuickItem*>(lookup("fileRow1"));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->property("toolTip").toString(), place + "\n" + error);
+    EXPECT_EQ(lookup("fileRow0")->property("toolTip").toString(), "") << "nothing more to tell";
+    // The row cuts the error short; screen readers get it whole.
+    auto* state = broken->findChild<QQuickItem*>("rowState");
+    ASSERT_TRUE(state);
+    EXPECT_LT(state->width(), state->implicitWidth()) << "the error is long enough to be cut";
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(broken);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->text(QAccessible::Name), "broken take.wav");
+    EXPECT_EQ(reader->text(QAccessible::Description), place + "\n" + error);
+
+    // On hover, the whole of it.
+    ASSERT_FALSE(showsText(place + "\n" + error));
+    QTest::mouseMove(&window(), centreOf(broken) + QPoint(1, 0));
+    QTest::mouseMove(&window(), centreOf(broken));
+    EXPECT_TRUE(processEventsUntil([&] { return showsText(place + "\n" + error); }));
+    QTest::mouseMove(&window(), QPoint(5, 5));
+
+    // Red on the window, the selection's text colour on its blue.
+    const auto stateColour = [&] { return state->property("color").value<QColor>().rgba(); };
+    EXPECT_EQ(stateColour(), ViewRules::red().rgba());
+    click(broken);
+    settle();
+    ASSERT_EQ(files->selectedRow(), 1);
+    const QColor highlightedText = broken->property("palette").value<QPalette>().color(QPalette::HighlightedText);
+    EXPECT_EQ(stateColour(), highlightedText.rgba());
+    EXPECT_NE(stateColour(), ViewRules::red().rgba());
+    click(need("fileRow0"));
+    settle();
+    EXPECT_EQ(stateColour(), ViewRules::red().rgba());
 }
 
 // Sorting from the picker keeps the selection on its file, and the read-out
@@ -581,27 +661,38 @@ TEST_F(FileListPanel, WriteTagsAsksOnceThenEachRowTellsWhatHappened)
     ASSERT_TRUE(processEventsUntil([&] { return fakeTags->writes().size() == 3; }));
     settle();
     EXPECT_FALSE(enabled("writeListTagsButton")) << "clickable while writing";
-    EXPECT_EQ(rowText(0, "rowTagOutcome"), QString::fromUtf8("Writing tags\u2026"));
+    EXPECT_EQ(tagShown(0), QString::fromUtf8("Writing tags\u2026"));
+    EXPECT_EQ(tagIcon(0), "tag-writing.svg");
     fakeTags->openGate();
     ASSERT_TRUE(processEventsUntil([&] { return enabled("writeListTagsButton"); }));
     settle();
-    EXPECT_EQ(rowText(0, "rowTagOutcome"), "Tempo 120 written to the file's tags");
-    EXPECT_EQ(rowText(1, "rowTagOutcome"), "Kept the tempo 64 already in the file's tags");
-    EXPECT_EQ(rowText(2, "rowTagOutcome"), "");
-    EXPECT_EQ(rowText(3, "rowTagOutcome"), "The file is read-only. The file was left as it was.");
-    QObject* failed = lookup("fileRow3")->findChild<QObject*>("rowTagOutcome");
+    EXPECT_EQ(tagShown(0), "Tempo 120 written to the file's tags");
+    EXPECT_EQ(tagShown(1), "Kept the tempo 64 already in the file's tags");
+    EXPECT_EQ(tagShown(2), "");
+    EXPECT_EQ(tagShown(3), "The file is read-only. The file was left as it was.");
+    EXPECT_EQ(tagIcon(0), "tag-written.svg");
+    EXPECT_EQ(tagIcon(1), "tag-written.svg");
+    EXPECT_EQ(tagIcon(3), "tag-failed.svg");
+    QObject* failed = lookup("fileRow3")->findChild<QObject*>("rowTagIcon");
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->property("color").value<QColor>().rgba(), ViewRules::red().rgba());
-    QObject* fine = lookup("fileRow0")->findChild<QObject*>("rowTagOutcome");
+    QObject* fine = lookup("fileRow0")->findChild<QObject*>("rowTagIcon");
     ASSERT_TRUE(fine);
     EXPECT_NE(fine->property("color").value<QColor>().rgba(), ViewRules::red().rgba());
+    // The icon leaves the name its room.
+    for (int row = 0; row < 4; ++row) {
+        auto* item = qobject_cast<QQuickItem*>(lookup(QStringLiteral("fileRow%1").arg(row)));
+        auto* name = item->findChild<QQuickItem*>("rowName");
+        ASSERT_TRUE(name);
+        EXPECT_GE(name->width(), name->implicitWidth()) << row << ": the name is shown whole";
+    }
 
     // Then replacing the one still different.
     ASSERT_TRUE(ask());
     EXPECT_EQ(text("writeTagsQuestion"), "Write the tempo to 2 files? 1 of them already holds a different tempo.");
     click("writeTagsWrite");
     ASSERT_TRUE(
-        processEventsUntil([&] { return rowText(1, "rowTagOutcome") == "Tempo 128 written to the file's tags"; }));
+        processEventsUntil([&] { return tagShown(1) == "Tempo 128 written to the file's tags"; }));
     EXPECT_TRUE(fakeTags->writes().back().options.overwrite);
     EXPECT_EQ(fakeTags->tempo("b.wav"), 128.0);
 }
@@ -629,8 +720,8 @@ TEST_F(FileListPanel, WriteTagsWritesRealFiles)
     click("writeTagsWrite");
     ASSERT_TRUE(processEventsUntil([&] { return !files->writingTags(); }));
     settle();
-    EXPECT_EQ(rowText(0, "rowTagOutcome"), "Tempo 120 written to the file's tags");
-    EXPECT_EQ(rowText(1, "rowTagOutcome"), "Tempo 100 written to the file's tags");
+    EXPECT_EQ(tagShown(0), "Tempo 120 written to the file's tags");
+    EXPECT_EQ(tagShown(1), "Tempo 100 written to the file's tags");
     EXPECT_EQ(tags::readTempo(tagged), 120.0);
     EXPECT_EQ(tags::readTempo(plain), 100.0);
 }
