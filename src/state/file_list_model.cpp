@@ -1,10 +1,9 @@
-// The window's list of files: its rows, their analyses through the file
-// jobs, sorting and the selection.
+// The window's list of files: its rows added, analysed through the file
+// jobs, stopped and cleared, and the tempo range applied to them.
 
 #include "state/file_list_model.hpp"
 
 #include "analysis/thread_budget.hpp"
-#include "state/confidence_level.hpp"
 
 #include <QFile>
 #include <QPointer>
@@ -41,92 +40,6 @@ FileListModel::~FileListModel() = default;
 int FileListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-QVariant FileListModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
-        return {};
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
-    switch (role) {
-    case Qt::DisplayRole:
-    case NameRole:
-        return row.name;
-    case PathRole:
-        return fromPath(row.path);
-    case BpmRole:
-        return row.result ? QVariant(*shownTempo(row)) : QVariant();
-    case ConfidenceRole:
-        return row.result ? QVariant(row.result->confidence) : QVariant();
-    case ConfidenceLabelRole:
-        return row.result ? QString::fromUtf8(confidenceText(confidenceLevel(row.result->confidence)).data())
-                          : QString();
-    case StateRole:
-        return static_cast<int>(row.state);
-    case StateTextRole:
-        switch (row.state) {
-        case RowState::Waiting:
-            return tr("Waiting");
-        case RowState::Analysing:
-            return tr("Analysing…");
-        case RowState::Done:
-            return QString();
-        case RowState::NoBeat:
-            return tr("No steady beat");
-        case RowState::Error:
-            return row.error;
-        case RowState::Stopped:
-            return tr("Stopped");
-        }
-        return {};
-    case ErrorRole:
-        return row.error;
-    case TagOutcomeRole:
-        return row.tagOutcome;
-    case TagFailedRole:
-        return row.tagStatus == TagStatus::Failed;
-    case TagStatusRole:
-        return static_cast<int>(row.tagStatus);
-    case RelativePathRole:
-        return row.inFolder;
-    case ToolTipRole:
-        return toolTip(row);
-    case HasTempoRole:
-        return row.result.has_value();
-    case VariesRole: {
-        const SectionShape* shape = shapeOf(row);
-        return shape && shape->varies();
-    }
-    case SectionsTextRole: {
-        const SectionShape* shape = shapeOf(row);
-        return shape ? shape->text() : QString();
-    }
-    case FactorRole:
-        return row.factor;
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> FileListModel::roleNames() const
-{
-    return {{NameRole, "name"},
-            {PathRole, "path"},
-            {BpmRole, "bpm"},
-            {ConfidenceRole, "confidence"},
-            {ConfidenceLabelRole, "confidenceLabel"},
-            {StateRole, "state"},
-            {StateTextRole, "stateText"},
-            {ErrorRole, "error"},
-            {TagOutcomeRole, "tagOutcome"},
-            {TagFailedRole, "tagFailed"},
-            {HasTempoRole, "hasTempo"},
-            {VariesRole, "varies"},
-            {SectionsTextRole, "sectionsText"},
-            {FactorRole, "factor"},
-            {TagStatusRole, "tagStatus"},
-            {RelativePathRole, "relativePath"},
-            {ToolTipRole, "toolTip"}};
 }
 
 int FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
@@ -230,19 +143,6 @@ void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
     emit progressChanged();
 }
 
-QString FileListModel::toolTip(const Row& row)
-{
-    QStringList lines;
-    // A file straight in the folder given shows its whole path in its name.
-    if (!row.inFolder.isEmpty() && row.inFolder != row.name)
-        lines << row.inFolder;
-    if (row.state == RowState::Error)
-        lines << row.error;
-    if (!row.tagOutcome.isEmpty())
-        lines << row.tagOutcome;
-    return lines.join(QLatin1Char('\n'));
-}
-
 int FileListModel::rowOf(std::uint64_t id) const
 {
     return index_.value(id, -1);
@@ -298,76 +198,6 @@ void FileListModel::clear()
     emit progressChanged();
 }
 
-void FileListModel::sort(SortKey key)
-{
-    const bool changedKey = key != sortKey_;
-    sortKey_ = key;
-    keepSorted();
-    if (changedKey)
-        emit sortKeyChanged();
-}
-
-bool FileListModel::inOrder(const Row& a, const Row& b) const
-{
-    const auto byName = [](const Row& a, const Row& b) {
-        const int compared = a.name.compare(b.name, Qt::CaseInsensitive);
-        return compared != 0 ? compared < 0 : a.id < b.id;
-    };
-    switch (sortKey_) {
-    case SortKey::added:
-        return a.id < b.id;
-    case SortKey::name:
-        return byName(a, b);
-    case SortKey::tempo:
-    case SortKey::confidence:
-        break;
-    }
-    if (a.result.has_value() != b.result.has_value())
-        return a.result.has_value();
-    if (!a.result)
-        return byName(a, b);
-    // The tempo as the row shows it.
-    const double aValue = sortKey_ == SortKey::tempo ? *shownTempo(a) : -a.result->confidence;
-    const double bValue = sortKey_ == SortKey::tempo ? *shownTempo(b) : -b.result->confidence;
-    return aValue != bValue ? aValue < bValue : byName(a, b);
-}
-
-void FileListModel::keepSorted()
-{
-    const auto less = [this](const Row& a, const Row& b) { return inOrder(a, b); };
-    // Most changes leave the order as it was: checked in one pass, and the
-    // view is told of a new layout only when rows move.
-    if (std::is_sorted(rows_.begin(), rows_.end(), less))
-        return;
-    std::optional<std::uint64_t> selectedId;
-    if (selected_ >= 0)
-        selectedId = rows_[static_cast<std::size_t>(selected_)].id;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::vector<std::uint64_t> persistentIds;
-    for (const QModelIndex& at : before)
-        persistentIds.push_back(rows_[static_cast<std::size_t>(at.row())].id);
-
-    std::sort(rows_.begin(), rows_.end(), less);
-    reindex();
-    QModelIndexList after;
-    for (std::uint64_t id : persistentIds)
-        after.push_back(index(rowOf(id)));
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    if (selectedId)
-        setSelectedRow(rowOf(*selectedId));
-}
-
-void FileListModel::setSelectedRow(int row)
-{
-    const int selected = row >= 0 && row < rowCount() ? row : -1;
-    if (selected == selected_)
-        return;
-    selected_ = selected;
-    emit selectedRowChanged();
-}
-
 void FileListModel::setTempoRange(std::optional<TempoRange> range)
 {
     range_ = range;
@@ -416,32 +246,6 @@ std::optional<TempoEstimator::Result> FileListModel::result(int row) const
     if (row < 0 || row >= rowCount())
         return std::nullopt;
     return rows_[static_cast<std::size_t>(row)].result;
-}
-
-std::optional<double> FileListModel::shownTempo(const Row& row)
-{
-    return row.result ? std::optional<double>(row.result->bpm * row.factor) : std::nullopt;
-}
-
-std::optional<double> FileListModel::shownTempo(int row) const
-{
-    if (row < 0 || row >= rowCount())
-        return std::nullopt;
-    return shownTempo(rows_[static_cast<std::size_t>(row)]);
-}
-
-double FileListModel::factor(int row) const
-{
-    return rows_.at(static_cast<std::size_t>(row)).factor;
-}
-
-void FileListModel::setFactor(int row, double factor)
-{
-    if (row < 0 || row >= rowCount() || rows_[static_cast<std::size_t>(row)].factor == factor)
-        return;
-    rows_[static_cast<std::size_t>(row)].factor = factor;
-    changed(row);
-    keepSorted();
 }
 
 const std::optional<RangedResults>& FileListModel::rangedResults(int row) const
