@@ -139,7 +139,7 @@ void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
     }
     ++analysed_;
     changed(position);
-    keepSorted();
+    keepInPlace(position);
     emit progressChanged();
 }
 

@@ -212,6 +212,9 @@ private:
     // Puts the rows back in the sort key's order when a change moved one
     // out of it; the selection and persistent indexes follow their files.
     void keepSorted();
+    // The same after one row's values changed, in time proportional to the
+    // rows it passes: a thousand rows finishing cost no thousand sorts.
+    void keepInPlace(int position);
     bool inOrder(const Row& a, const Row& b) const;
     void changed(int row);
     std::optional<TempoEstimator::Result> ranged(const std::optional<RangedResults>& results) const;

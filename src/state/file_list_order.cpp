@@ -41,6 +41,35 @@ bool FileListModel::inOrder(const Row& a, const Row& b) const
     return aValue != bValue ? aValue < bValue : byName(a, b);
 }
 
+void FileListModel::keepInPlace(int position)
+{
+    const auto less = [this](const Row& a, const Row& b) { return inOrder(a, b); };
+    const auto begin = rows_.begin();
+    const auto at = begin + position;
+    const bool afterPrevious = position == 0 || !less(*at, *(at - 1));
+    const bool beforeNext = position + 1 == rowCount() || !less(*(at + 1), *at);
+    if (afterPrevious && beforeNext)
+        return;
+    std::optional<std::uint64_t> selectedId;
+    if (selected_ >= 0)
+        selectedId = rows_[static_cast<std::size_t>(selected_)].id;
+    // The other rows are in order: the row goes before the first that
+    // comes after it, one move for the view instead of a new layout.
+    const int target = static_cast<int>(
+        (afterPrevious ? std::upper_bound(at + 1, rows_.end(), *at, less) : std::upper_bound(begin, at, *at, less)) -
+        begin);
+    beginMoveRows({}, position, position, {}, target);
+    if (target < position)
+        std::rotate(begin + target, at, at + 1);
+    else
+        std::rotate(at, at + 1, begin + target);
+    for (int i = std::min(position, target); i < std::max(position + 1, target); ++i)
+        index_.insert(rows_[static_cast<std::size_t>(i)].id, i);
+    endMoveRows();
+    if (selectedId)
+        setSelectedRow(rowOf(*selectedId));
+}
+
 void FileListModel::keepSorted()
 {
     const auto less = [this](const Row& a, const Row& b) { return inOrder(a, b); };
@@ -100,7 +129,7 @@ void FileListModel::setFactor(int row, double factor)
         return;
     rows_[static_cast<std::size_t>(row)].factor = factor;
     changed(row);
-    keepSorted();
+    keepInPlace(row);
 }
 
 } // namespace quintrel

@@ -398,6 +398,8 @@ TEST_F(FileListTest, ARowsFactorIsShownSortedByAndExportedAndSurvivesARangeChang
     ASSERT_EQ(names(), (std::vector<QString>{"a.wav", "b.wav"}));
     const double found = at80->result.bpm;
     const QString path = QString::fromStdString((dir / "a.wav").string());
+    model->setSelectedRow(rowNamed("a.wav"));
+    QSignalSpy moves(model.get(), &FileListModel::rowsMoved);
 
     const struct {
         std::function<void()> change;
@@ -432,10 +434,12 @@ TEST_F(FileListTest, ARowsFactorIsShownSortedByAndExportedAndSurvivesARangeChang
             EXPECT_EQ(fields[1], tempo) << text.toStdString();
             EXPECT_EQ(fields[4], path);
         }
+        EXPECT_EQ(model->selectedRow(), row) << "the selection moves with its row";
         // The other row keeps its own.
         EXPECT_DOUBLE_EQ(model->factor(rowNamed("b.wav")), 1.0);
         EXPECT_DOUBLE_EQ(*model->shownTempo(rowNamed("b.wav")), 120.0);
     }
+    EXPECT_EQ(moves.count(), 2) << "a row's own change moves it alone";
     model->clear();
     model->addPaths({dir / "a.wav"});
     ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
