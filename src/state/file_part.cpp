@@ -76,6 +76,7 @@ void FilePart::follow(FileListModel* list)
     list_ = list;
     if (!list)
         return;
+    list->setTempoRange(range_.range());
     listSelection_ = connect(list, &FileListModel::selectedRowChanged, this, &FilePart::showSelected);
     // A result that lands in the selected row reaches the read-out at once.
     listData_ = connect(list, &FileListModel::dataChanged, this,
@@ -135,6 +136,9 @@ void FilePart::forget()
 
 void FilePart::refold()
 {
+    // The list first: the row on show is read back from it.
+    if (list_)
+        list_->setTempoRange(range_.range());
     if (search_ || listed_)
         setResult(rangedResult());
 }

@@ -46,7 +46,8 @@ public:
     void analyse(const std::filesystem::path& file);
     // Shows the list's selected row from now on, as if it had just been
     // analysed alone, whenever the selection or that row changes; a cleared
-    // list leaves no file on show. One list at a time.
+    // list leaves no file on show. One list at a time, which takes the tempo
+    // range from now on.
     void follow(FileListModel* list);
     // Shows a listed file's outcome: its name, its tempo (or what went
     // wrong), and the factor the read-out shows it with, the row's own. A
@@ -59,7 +60,8 @@ public:
     // No file: no name, tempo or error. An analysis under way is stopped and
     // never shown.
     void forget();
-    // The tempo range changed: the result is folded anew from what was kept.
+    // The tempo range changed: the result is folded anew from what was
+    // kept, and the followed list's rows with it.
     void refold();
 
 signals:

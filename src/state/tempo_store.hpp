@@ -200,8 +200,9 @@ public:
     // changes; halving and doubling on the File source change that row's
     // factor, which a range change keeps. A row still
     // under way shows its name only. Its tempo follows the offered tempo
-    // ranges; a range not offered shows the search's own. A cleared list
-    // leaves no file on show.
+    // ranges; a range not offered shows the search's own. The list takes
+    // the store's tempo range from now on. A cleared list leaves no file on
+    // show.
     void followList(FileListModel* list);
     // The File panel shows no file: no name, tempo, error or tags. An
     // analysis under way is stopped and never shown.

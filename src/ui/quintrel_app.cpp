@@ -47,10 +47,8 @@ StorePlatform platformWithTempoMap()
 AppWindow::AppWindow() : store_(platformWithTempoMap())
 {
     FileTempoMap::instance().setStore(&store_);
+    // The list shows its selected row in the File panel, under the store's range.
     store_.followList(&files_);
-    files_.setTempoRange(store_.tempoRange());
-    QObject::connect(&store_, &TempoStore::tempoRangeChanged, &files_,
-                     [this] { files_.setTempoRange(store_.tempoRange()); });
     const auto whenIdle = [this] {
         if (!store_.analysing() && !files_.working())
             returnFreedMemory();

@@ -146,10 +146,9 @@ TEST_F(StoreTest, ListedFilesFollowEveryOfferedRangeAsTheirSearchesWould)
             return range ? applyTempoRange(search, *range).result : search.result;
         };
         const std::string name = range ? range->text() : "Any";
-        // The window passes the store's range on to the list.
+        // The store passes its range on to the list it follows.
         list.setSelectedRow(0);
         store.setTempoRange(range);
-        list.setTempoRange(range);
         EXPECT_EQ(store.fileResult(), expected(files[0].second)) << name << ": the shown row refolds";
         for (int row = 0; row < list.rowCount(); ++row) {
             const auto& search = files[static_cast<std::size_t>(row)].second;
@@ -200,8 +199,6 @@ TEST_F(StoreTest, HalvingAListedRowIsThatRowsOwnAndSurvivesARangeChange)
     EXPECT_DOUBLE_EQ(store.factor(), 2.0);
     EXPECT_DOUBLE_EQ(*store.bpm(), found * 2);
 
-    // The window passes the store's range on to the list.
-    QObject::connect(&store, &TempoStore::tempoRangeChanged, &list, [&] { list.setTempoRange(store.tempoRange()); });
     store.setTempoRange(TempoRange(100.0, 200.0));
     const double folded = list.result(0)->bpm;
     ASSERT_NEAR(folded, found * 2, 2.0);

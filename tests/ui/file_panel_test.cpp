@@ -500,6 +500,68 @@ TEST_F(FileListPanel, SortingKeepsTheSelectedFile)
     EXPECT_EQ(property("sortPicker", "displayText").toString(), "Sort: Tempo");
 }
 
+// Under Sort: Tempo the rows stay in the order of the tempi they show: a row
+// halved from the read-out moves to its place, a range chosen in the footer
+// refolds and re-sorts them, and the selection and the halving stay with
+// the file.
+TEST_F(FileListPanel, UnderSortTempoAHalvedRowAndARangeChangeReSortTheRowsAndTheSelectionFollows)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    for (const auto& [name, bpm] : {std::pair{"slow.wav", 80.0}, std::pair{"mid.wav", 128.0}, std::pair{"fast.wav", 172.0}}) {
+        const auto search = TempoEstimator::search(TempoEstimator::onsetEnvelope(test::impulseTrain(bpm, 20)));
+        ASSERT_TRUE(search);
+        analysis->set(name, {search->result, {}, false, search});
+    }
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"mid.wav", "fast.wav", "slow.wav"}));
+    ASSERT_TRUE(progressReads("3 of 3 analysed"));
+    ASSERT_NO_FATAL_FAILURE(chooseEntry("sortPicker", 2));
+    settle();
+    const auto shownNames = [&] {
+        std::vector<QString> names;
+        for (int row = 0; row < 3; ++row)
+            names.push_back(rowText(row, "rowName"));
+        return names;
+    };
+    // Each row shows its tempo, the rows in its order, the selected one in the read-out.
+    const auto expectSortedWithFastSelected = [&] {
+        double previous = 0.0;
+        for (int row = 0; row < 3; ++row) {
+            const double shown = *files->shownTempo(row);
+            EXPECT_EQ(rowText(row, "rowTempo"), QString::number(shown, 'f', 1)) << row;
+            EXPECT_LE(previous, shown) << row;
+            previous = shown;
+        }
+        const int fast = files->selectedRow();
+        ASSERT_GE(fast, 0);
+        EXPECT_EQ(rowText(fast, "rowName"), "fast.wav");
+        EXPECT_EQ(property("fileRows", "currentIndex").toInt(), fast);
+        EXPECT_EQ(store->fileName(), "fast.wav");
+        EXPECT_EQ(text("tempoNumber"), ViewRules::readoutTempoText(*files->shownTempo(fast)));
+    };
+    EXPECT_EQ(shownNames(), (std::vector<QString>{"slow.wav", "mid.wav", "fast.wav"}));
+
+    click(need("fileRow2"));
+    click("halveButton");
+    settle();
+    EXPECT_EQ(shownNames(), (std::vector<QString>{"slow.wav", "fast.wav", "mid.wav"}));
+    ASSERT_NO_FATAL_FAILURE(expectSortedWithFastSelected());
+
+    // 80-160 folds 172 to 86: halved, 43, the slowest.
+    ASSERT_NO_FATAL_FAILURE(chooseEntry("tempoRangePicker", 3));
+    settle();
+    EXPECT_EQ(shownNames(), (std::vector<QString>{"fast.wav", "slow.wav", "mid.wav"}));
+    EXPECT_DOUBLE_EQ(store->factor(), 0.5) << "the range change keeps the row's halving";
+    ASSERT_NO_FATAL_FAILURE(expectSortedWithFastSelected());
+    EXPECT_EQ(property("sortPicker", "displayText").toString(), "Sort: Tempo");
+
+    // A click moves on from where the selection went.
+    click(need("fileRow1"));
+    settle();
+    EXPECT_EQ(store->fileName(), "slow.wav");
+    EXPECT_DOUBLE_EQ(store->factor(), 1.0);
+}
+
 // A folder through the real estimator: its audio files, subfolders
 // included, each with its own tempo; the text file beside them is left out.
 TEST_F(FileListPanel, AFolderIsListedAndAnalysedByTheRealEstimator)
