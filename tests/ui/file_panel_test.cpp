@@ -345,6 +345,9 @@ TEST_F(FileListPanel, ARowWhoseTrackChangesTempoShowsAVariesMarkWithItsSectionsO
 
     const QString sections = "0:00\u2013" "1:02  100.0\n1:02\u2013" "2:00  130.0";
     ASSERT_FALSE(showsText(sections));
+    // The rows placed as drawn: a move before the layout's last polish
+    // hovers where the mark no longer is (seen on two cores).
+    settle();
     QTest::mouseMove(&window(), centreOf(mark) + QPoint(1, 0));
     QTest::mouseMove(&window(), centreOf(mark));
     EXPECT_TRUE(processEventsUntil([&] { return showsText(sections); }));
