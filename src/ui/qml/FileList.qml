@@ -92,7 +92,6 @@ ColumnLayout {
             required property int tagStatus
             required property bool varies
             required property string sectionsText
-            required property string relativePath
             required property string toolTip
 
             objectName: "fileRow" + index
@@ -175,7 +174,6 @@ ColumnLayout {
                     maximumLineCount: 1
                     font.pixelSize: 11
                     color: row.state === FileListModel.RowState.Error ? row.errorColor : root.secondaryColor
-                    Accessible.description: row.stateText
                 }
                 // What writing tags did to the file, as an icon: the name
                 // keeps its room; the sentence is the row's tooltip.
