@@ -5,12 +5,15 @@
 #include "ui/window_activation.hpp"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace quintrel {
 
@@ -109,7 +112,7 @@ bool SingleInstance::becomePrimary()
 }
 
 bool SingleInstance::sendToPrimary(const QString& serverName, const QList<QUrl>& files, int timeoutMs,
-                                   const QString& activationToken)
+                                   const QString& activationToken, int answerTimeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName);
@@ -125,11 +128,14 @@ bool SingleInstance::sendToPrimary(const QString& serverName, const QList<QUrl>&
             out << file;
     }
     socket.write(message);
-    if (!socket.waitForBytesWritten(timeoutMs))
+    QDeadlineTimer answered(std::max(timeoutMs, answerTimeoutMs));
+    if (!socket.waitForBytesWritten(static_cast<int>(answered.remainingTime())))
         return false;
-    // The window confirms once it has taken the files.
+    // The window confirms once it has taken the files. One that is still
+    // starting answers when its event loop first runs: giving up sooner
+    // would open a second window beside it.
     while (socket.bytesAvailable() < 2) {
-        if (!socket.waitForReadyRead(timeoutMs))
+        if (answered.hasExpired() || !socket.waitForReadyRead(static_cast<int>(answered.remainingTime())))
             return false;
     }
     return socket.read(2) == "ok";

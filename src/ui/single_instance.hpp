@@ -32,9 +32,12 @@ public:
 
     // Hands the files, and the token with which the desktop lets the
     // running window come to the front ("" for none), to the running
-    // instance; false when none answered.
+    // instance; false when none answered. Connecting may take up to
+    // `timeoutMs`; a window that took the connection may still be starting
+    // (its event loop not yet running), so its answer is waited for up to
+    // `answerTimeoutMs`.
     static bool sendToPrimary(const QString& serverName, const QList<QUrl>& files, int timeoutMs = 3000,
-                              const QString& activationToken = {});
+                              const QString& activationToken = {}, int answerTimeoutMs = 30000);
 
 signals:
     // A later launch asked to open these files (possibly none: it only

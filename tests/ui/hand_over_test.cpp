@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace quintrel::test {
 namespace {
@@ -213,6 +216,35 @@ TEST_F(HandOver, ALaunchWithNoWindowRunningBecomesTheWindow)
     later.join();
     EXPECT_TRUE(sent);
     EXPECT_TRUE(received.at(0).at(0).value<QList<QUrl>>().isEmpty());
+}
+
+// A window still starting (its event loop not yet running) takes the
+// connection at once but answers only once the loop runs: the later launch
+// waits for that answer instead of giving up and opening a second window.
+TEST_F(HandOver, ALaunchWaitsForAWindowStillStartingUpInsteadOfOpeningASecond)
+{
+    const QString serverName = SingleInstance::defaultServerName();
+    SingleInstance primary(serverName);
+    ASSERT_TRUE(primary.becomePrimary());
+    QSignalSpy received(&primary, &SingleInstance::filesReceived);
+
+    std::atomic<bool> done = false;
+    bool sent = false;
+    const QUrl file = QUrl::fromLocalFile(inFolder("second.wav"));
+    // Connecting may take 200 ms; the window starts up for longer than that.
+    std::thread later([&] {
+        sent = SingleInstance::sendToPrimary(serverName, {file}, 200);
+        done = true;
+    });
+    const auto startingUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < startingUntil && !done)
+        std::this_thread::yield(); // the window's start-up, no events handled
+    EXPECT_FALSE(done) << "the later launch gave up on a window that was still starting";
+
+    ASSERT_TRUE(processEventsUntil([&] { return received.count() == 1 && done; }));
+    later.join();
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(received.at(0).at(0).value<QList<QUrl>>(), QList<QUrl>{file});
 }
 
 // The desktop starts the second launch with a token that lets the running
