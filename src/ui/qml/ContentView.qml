@@ -33,6 +33,17 @@ Item {
             currentIndex: root.store.source
             Accessible.name: qsTr("Source")
 
+            // The arrow keys switch the source itself, and the focus goes
+            // with it: the picker never shows one source while another is
+            // active. Past either end they do nothing.
+            function step(by) {
+                const next = root.store.source + by;
+                if (next < 0 || next >= count)
+                    return;
+                root.store.source = next;
+                itemAt(root.store.source).forceActiveFocus(Qt.TabFocusReason);
+            }
+
             background: Rectangle {
                 implicitHeight: 24
                 radius: 5
@@ -51,7 +62,13 @@ Item {
                     objectName: "sourceSegment" + index
                     text: modelData
                     implicitHeight: 24
+                    // One Tab stop for the picker: the chosen segment.
+                    focusPolicy: segment.checked ? Qt.StrongFocus : Qt.ClickFocus
                     onClicked: root.store.source = segment.index
+                    Keys.onLeftPressed: sourcePicker.step(-1)
+                    Keys.onRightPressed: sourcePicker.step(1)
+
+                    FocusRing { anchors.margins: 0; radius: 5 }
 
                     contentItem: Text {
                         text: segment.text
@@ -149,6 +166,8 @@ Item {
                 onActivated: index => root.store.tempoRange = index
                 Accessible.name: qsTr("Tempo range")
 
+                FocusRing {}
+
                 ToolTip.visible: tempoRangePicker.hovered && !tempoRangePicker.popup.visible
                 ToolTip.text: tempoRangePicker.tooltipText
                 ToolTip.delay: 600
@@ -174,6 +193,9 @@ Item {
                 hoverEnabled: true
 
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
+                FocusRing { radius: 3 }
+                Accessible.role: Accessible.Link
+                Accessible.description: donateLink.tooltipText
 
                 contentItem: IconLabel {
                     spacing: donateLink.spacing

@@ -38,6 +38,7 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: root.files.stop()
+            FocusRing {}
         }
         // In Stop's place: tags are written once no file is analysed.
         Button {
@@ -48,6 +49,7 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: writeTagsDialog.ask()
+            FocusRing {}
         }
     }
     ProgressBar {
@@ -66,7 +68,10 @@ ColumnLayout {
         Layout.fillHeight: true
         clip: true
         focus: true
+        activeFocusOnTab: true
         keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Files")
         currentIndex: -1
         model: root.files
         boundsBehavior: Flickable.StopAtBounds
@@ -99,6 +104,8 @@ ColumnLayout {
             leftPadding: 6
             rightPadding: 6
             highlighted: ListView.isCurrentItem
+            Accessible.name: ViewRules.fileRowSpokenName(row.name, row.hasTempo ? row.bpm : undefined,
+                                                         row.confidence, row.stateText, row.tagOutcome)
             // The whole of what writing tags did, which the row may shorten.
             ToolTip.visible: hovered && !variesHover.hovered && row.tagOutcome !== ""
             ToolTip.text: row.tagOutcome
@@ -106,6 +113,13 @@ ColumnLayout {
             onClicked: {
                 rows.currentIndex = index;
                 rows.forceActiveFocus();
+            }
+
+            // The list's focus shows on its current row.
+            FocusRing {
+                anchors.margins: 1
+                radius: 3
+                visible: row.highlighted && rows.activeFocus
             }
 
             contentItem: RowLayout {
@@ -212,6 +226,7 @@ ColumnLayout {
             model: [qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
             displayText: qsTr("Sort: %1").arg(currentText)
             onActivated: index => root.files.sort(index)
+            FocusRing {}
         }
         Item { Layout.fillWidth: true }
         Button {
@@ -220,6 +235,7 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: ViewRules.copyText(root.files.tsvText())
+            FocusRing {}
         }
         Button {
             objectName: "exportButton"
@@ -227,6 +243,7 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: exportDialog.open()
+            FocusRing {}
         }
         Button {
             objectName: "clearButton"
@@ -234,6 +251,7 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: root.files.clear()
+            FocusRing {}
         }
     }
 

@@ -192,6 +192,7 @@ Item {
                         text: qsTr("Write to File")
                         font.pixelSize: 11
                         padding: 4
+                        FocusRing {}
                         onClicked: {
                             if (root.store.tagWriteAsks)
                                 overwriteDialog.open();
@@ -230,6 +231,11 @@ Item {
                         lineColor: root.palette.highlight
                         bandColor: root.palette.windowText
                         textColor: root.secondaryColor
+                        Accessible.role: Accessible.Chart
+                        Accessible.name: qsTr("Tempo over time")
+                        Accessible.description: tempoPlot.reading
+
+                        FocusRing {}
                     }
                     Label {
                         objectName: "tempoReading"
@@ -299,6 +305,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Choose File…")
             enabled: !root.store.analysing || root.listing
+            FocusRing {}
             onClicked: {
                 root.choosing = true;
                 fileDialog.open();

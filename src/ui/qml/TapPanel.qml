@@ -38,13 +38,20 @@ Item {
             font.family: ViewRules.readoutFontFamily
             font.pixelSize: 34
             font.weight: Font.Black
+            // Tab reaches the pad; a click leaves the focus where it was.
+            focusPolicy: Qt.TabFocus
+            Accessible.name: qsTr("Tap")
+            Accessible.description: tapStatus.text
             onClicked: root.store.registerTap()
+
+            FocusRing { radius: 20 }
         }
 
         RowLayout {
             Layout.fillWidth: true
 
             Label {
+                id: tapStatus
                 objectName: "tapStatus"
                 Layout.fillWidth: true
                 text: ViewRules.showsTapCount(root.store.tapCount)
@@ -60,6 +67,8 @@ Item {
                 text: qsTr("Reset")
                 enabled: root.store.tapCount > 0
                 onClicked: root.store.resetTaps()
+
+                FocusRing {}
             }
         }
     }
