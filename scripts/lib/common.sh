@@ -23,6 +23,7 @@ QUINTREL_PACKAGES=(
   pipewire pipewire-pulse wireplumber dbus
   desktop-file-utils appstream
   python3-mutagen libimage-exiftool-perl mediainfo
+  xvfb xauth xdotool x11-utils openbox at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 # What scripts/fuzz needs besides: clang with libFuzzer and the sanitizers.
 QUINTREL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -37,6 +37,9 @@ Item {
         focusPolicy: Qt.TabFocus
         Accessible.name: small.tooltipText !== "" ? small.tooltipText : small.text
 
+        // Qt 6.4's buttons leave a screen reader's press to the
+        // handler: the action clicks them while they are enabled.
+        Accessible.onPressAction: if (enabled) clicked()
         FocusRing {}
 
         ToolTip.visible: small.hovered && small.tooltipText !== ""

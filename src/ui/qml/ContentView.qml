@@ -193,6 +193,7 @@ Item {
                 hoverEnabled: true
 
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
+                Accessible.onPressAction: if (enabled) clicked()
                 FocusRing { radius: 3 }
                 Accessible.role: Accessible.Link
                 Accessible.description: donateLink.tooltipText

@@ -38,6 +38,7 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: root.files.stop()
+            Accessible.onPressAction: if (enabled) clicked()
             FocusRing {}
         }
         // In Stop's place: tags are written once no file is analysed.
@@ -49,6 +50,7 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: writeTagsDialog.ask()
+            Accessible.onPressAction: if (enabled) clicked()
             FocusRing {}
         }
     }
@@ -235,6 +237,7 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: ViewRules.copyText(root.files.tsvText())
+            Accessible.onPressAction: if (enabled) clicked()
             FocusRing {}
         }
         Button {
@@ -243,6 +246,7 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: exportDialog.open()
+            Accessible.onPressAction: if (enabled) clicked()
             FocusRing {}
         }
         Button {
@@ -251,6 +255,7 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: root.files.clear()
+            Accessible.onPressAction: if (enabled) clicked()
             FocusRing {}
         }
     }
@@ -288,12 +293,14 @@ ColumnLayout {
                 objectName: "writeTagsCancel"
                 text: writeTagsDialog.changes > 0 ? qsTr("Cancel") : qsTr("OK")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                Accessible.onPressAction: if (enabled) clicked()
             }
             Button {
                 objectName: "writeTagsKeep"
                 visible: writeTagsDialog.conflicts > 0
                 text: qsTr("Keep Existing")
                 DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                Accessible.onPressAction: if (enabled) clicked()
                 onClicked: {
                     writeTagsDialog.close();
                     root.files.writeTags(false);
@@ -304,6 +311,7 @@ ColumnLayout {
                 visible: writeTagsDialog.changes > 0
                 text: writeTagsDialog.conflicts > 0 ? qsTr("Overwrite") : qsTr("Write")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                Accessible.onPressAction: if (enabled) clicked()
             }
         }
         onAccepted: root.files.writeTags(conflicts > 0)

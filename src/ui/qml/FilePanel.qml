@@ -192,6 +192,7 @@ Item {
                         text: qsTr("Write to File")
                         font.pixelSize: 11
                         padding: 4
+                        Accessible.onPressAction: if (enabled) clicked()
                         FocusRing {}
                         onClicked: {
                             if (root.store.tagWriteAsks)
@@ -305,6 +306,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Choose File…")
             enabled: !root.store.analysing || root.listing
+            Accessible.onPressAction: if (enabled) clicked()
             FocusRing {}
             onClicked: {
                 root.choosing = true;
@@ -335,11 +337,13 @@ Item {
                 objectName: "overwriteCancel"
                 text: qsTr("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                Accessible.onPressAction: if (enabled) clicked()
             }
             Button {
                 objectName: "overwriteReplace"
                 text: qsTr("Replace")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                Accessible.onPressAction: if (enabled) clicked()
             }
         }
         onAccepted: root.store.writeTempoToFile(true)

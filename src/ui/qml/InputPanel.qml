@@ -122,6 +122,7 @@ Item {
                 }
 
                 onClicked: root.store.toggleListening()
+                Accessible.onPressAction: if (enabled) clicked()
                 FocusRing {}
             }
 
@@ -143,6 +144,7 @@ Item {
                 ToolTip.delay: 600
 
                 onClicked: root.store.refreshDevices()
+                Accessible.onPressAction: if (enabled) clicked()
                 FocusRing {}
             }
 

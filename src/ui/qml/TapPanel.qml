@@ -31,6 +31,7 @@ Item {
         spacing: 14
 
         TapButtonStyle {
+            id: tapPad
             objectName: "tapPad"
             Layout.fillWidth: true
             Layout.preferredHeight: 150
@@ -44,6 +45,7 @@ Item {
             Accessible.description: tapStatus.text
             onClicked: root.store.registerTap()
 
+            Accessible.onPressAction: if (enabled) clicked()
             FocusRing { radius: 20 }
         }
 
@@ -66,8 +68,16 @@ Item {
                 objectName: "resetButton"
                 text: qsTr("Reset")
                 enabled: root.store.tapCount > 0
-                onClicked: root.store.resetTaps()
+                // Reset disables itself: from the keyboard, the focus goes
+                // back to the pad rather than out of the window.
+                onClicked: {
+                    const fromKeyboard = visualFocus;
+                    root.store.resetTaps();
+                    if (fromKeyboard)
+                        tapPad.forceActiveFocus(Qt.TabFocusReason);
+                }
 
+                Accessible.onPressAction: if (enabled) clicked()
                 FocusRing {}
             }
         }
