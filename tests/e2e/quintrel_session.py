@@ -209,6 +209,9 @@ class App:
                                     stdout=self.app_log, stderr=subprocess.STDOUT)
         self.window = wait_until(self._find_window, lambda: "the window to map\n" + self.app_output(),
                                  timeout=60)
+        # The pointer out of the window: where an earlier test left it, it
+        # would hover a control and show its tooltip.
+        self._run(["xdotool", "mousemove", "--sync", "1020", "760"])
 
     def _write_settings(self):
         if not self.settings:
