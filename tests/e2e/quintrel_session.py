@@ -211,7 +211,7 @@ class App:
                                  timeout=60)
         # The pointer out of the window: where an earlier test left it, it
         # would hover a control and show its tooltip.
-        self._run(["xdotool", "mousemove", "--sync", "1020", "760"])
+        self._run(["xdotool", "mousemove", "1020", "760"])
 
     def _write_settings(self):
         if not self.settings:
@@ -365,7 +365,10 @@ class App:
         """A left click in the middle of the accessible, with the real pointer."""
         Atspi = atspi()
         box = node.get_extents(Atspi.CoordType.SCREEN)
-        self._run(["xdotool", "mousemove", "--sync", str(box.x + box.width // 2),
+        # The server takes XTest's motion and press in order; no wait
+        # between them is needed (and --sync would hang on a pointer already
+        # there).
+        self._run(["xdotool", "mousemove", str(box.x + box.width // 2),
                    str(box.y + box.height // 2), "click", "1"])
 
 
