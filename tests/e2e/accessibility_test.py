@@ -38,10 +38,9 @@ class Accessibility(unittest.TestCase):
         cls.desktop.close()
 
     def assert_controls(self, session, expected):
-        def present():
-            have = {(node.get_role_name(), node.get_name()) for node in session.nodes()}
-            return all(control in have for control in expected)
-        wait_until(present, lambda: f"{expected} among: {session.describe()}")
+        def missing():
+            return [control for control in expected if len(session.find(*control)) != 1]
+        wait_until(lambda: not missing(), lambda: f"each of {missing()} once among: {session.describe()}")
         for node in session.nodes():
             if node.get_role_name() in CONTROL_ROLES:
                 self.assertNotEqual(node.get_name().strip(), "", f"a {node.get_role_name()} without a name")
@@ -74,24 +73,29 @@ class Accessibility(unittest.TestCase):
                 return spoken if len(spoken) == 3 and not any("Analysing" in row or "Waiting" in row
                                                               for row in spoken) else None
             spoken = wait_until(rows, lambda: f"three analysed rows: {session.describe()}", timeout=120)
+            # Each row by its name, in whichever order the list sorts.
+            by_file = {name: [row for row in spoken if row.startswith(name + ", ")] for name in names}
+            for name, rows_named in by_file.items():
+                self.assertEqual(len(rows_named), 1, f"one row for {name}: {spoken}")
             tempo = r"(\d+\.\d) BPM, (Steady beat|Fairly sure)"
-            slow = re.fullmatch(r"ninety six\.wav, " + tempo, spoken[0])
-            fast = re.fullmatch(r"one twenty\.wav, " + tempo, spoken[1])
-            self.assertTrue(slow, spoken[0])
-            self.assertTrue(fast, spoken[1])
+            slow = re.fullmatch(r"ninety six\.wav, " + tempo, by_file["ninety six.wav"][0])
+            fast = re.fullmatch(r"one twenty\.wav, " + tempo, by_file["one twenty.wav"][0])
+            self.assertTrue(slow, spoken)
+            self.assertTrue(fast, spoken)
             self.assertAlmostEqual(float(slow.group(1)), 96, delta=1)
             self.assertAlmostEqual(float(fast.group(1)), 120, delta=1)
-            self.assertRegex(spoken[2], r"^broken\.wav, \S.*")
-            self.assertNotRegex(spoken[2], "BPM")
+            broken = by_file["broken.wav"][0]
+            self.assertRegex(broken, r"^broken\.wav, \S.*")
+            self.assertNotRegex(broken, "BPM")
 
             self.assert_controls(session, PICKER + READOUT_BUTTONS + [
-                ("push button", "Write Tags"), ("combo box", "Sort: Name"), ("push button", "Copy All"),
+                ("push button", "Write Tags"), ("combo box", re.compile(r"Sort: .+")), ("push button", "Copy All"),
                 ("push button", "Export…"), ("push button", "Clear"), ("push button", "Choose File…")
             ] + FOOTER)
 
             # A click on the second row shows its tempo, with its confidence,
             # in the read-out; ÷2, pressed through its action, halves it.
-            session.click(session.wait_for("list item", spoken[1]))
+            session.click(session.wait_for("list item", fast.group(0)))
             readout = self.readout(session)
             wait_until(lambda: readout.get_description() == f"{fast.group(1)} BPM, {fast.group(2)}",
                        lambda: f"the read-out to say {fast.group(0)}, not {readout.get_description()!r}")

@@ -19,6 +19,8 @@ APP, FFMPEG = sys.argv[1], sys.argv[2]
 FOOTER = [("combo box", "Tempo range"), ("push button", "Donate")]
 READOUT_BUTTONS = [("push button", "Half the tempo"), ("push button", "Double the tempo"),
                    ("push button", "Copy the tempo")]
+# Whichever order it shows.
+SORT_PICKER = re.compile(r"Sort: .+")
 # What shows which panel is up.
 PANEL_MARKS = {"Tap": ("push button", "Tap"), "File": ("push button", "Choose File…"),
                "Audio In": ("push button", "Listen")}
@@ -123,7 +125,7 @@ class Keyboard(unittest.TestCase):
                 return lambda: shown() is not None and abs(shown() - bpms[name]) < 1.5
 
             # No row is chosen yet: the read-out's buttons are no stops.
-            list_stops = [("push button", "Write Tags"), ("list", "Files"), ("combo box", "Sort: Name"),
+            list_stops = [("push button", "Write Tags"), ("list", "Files"), ("combo box", SORT_PICKER),
                           ("push button", "Copy All"), ("push button", "Export…"), ("push button", "Clear"),
                           ("push button", "Choose File…")]
             self.walk(session, [("page tab", "File")] + list_stops + FOOTER + [("page tab", "File")])

@@ -324,9 +324,10 @@ class App:
 
     def find(self, role, name=None):
         """The showing accessibles of the role (a name such as "push button")
-        and, when given, exactly that name."""
+        and, when given, that name: a text said exactly, or a compiled
+        regular expression the whole name matches."""
         return [node for node in self.nodes()
-                if node.get_role_name() == role and (name is None or node.get_name() == name)]
+                if node.get_role_name() == role and (name is None or name_matches(node, name))]
 
     def wait_for(self, role, name):
         """The one showing accessible of that role and name, once it is there."""
@@ -348,7 +349,7 @@ class App:
         """Waits for the focus on the control of that role and name; a list
         has it when its current row has it."""
         def matches(node):
-            return node is not None and node.get_role_name() == role and node.get_name() == name
+            return node is not None and node.get_role_name() == role and name_matches(node, name)
 
         def there():
             node = self.focused()
@@ -356,6 +357,10 @@ class App:
                 return True
             return node is not None and node.get_role_name() == "list item" and matches(node.get_parent())
         wait_until(there, lambda: f"the focus on the {role} {name!r}, not on {describe(self.focused())}")
+
+    def type_text(self, text):
+        """Types the text with real keys, as a user would into a field."""
+        self._run(["xdotool", "type", "--clearmodifiers", "--delay", "30", text])
 
     def describe(self):
         return "; ".join(describe(node) for node in self.nodes()
@@ -370,6 +375,11 @@ class App:
         # there).
         self._run(["xdotool", "mousemove", str(box.x + box.width // 2),
                    str(box.y + box.height // 2), "click", "1"])
+
+
+def name_matches(node, name):
+    said = node.get_name()
+    return bool(name.fullmatch(said)) if hasattr(name, "fullmatch") else said == name
 
 
 def describe(node):
