@@ -10,7 +10,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quintrel_session import Desktop, describe, is_checked, make_click_track, wait_until  # noqa: E402
+from quintrel_session import Desktop, describe, is_checked, make_click_track, text_of, wait_until  # noqa: E402
 
 APP, FFMPEG = sys.argv[1], sys.argv[2]
 
@@ -56,6 +56,8 @@ class Accessibility(unittest.TestCase):
                 checked = [node.get_name() for node in session.find("page tab") if is_checked(node)]
                 self.assertEqual(checked, [source])
                 self.assertEqual(self.readout(session).get_description(), "No tempo")
+                # A picker tells its choice as well as its name.
+                self.assertEqual(text_of(session.wait_for("combo box", "Tempo range")), "Any")
 
     def test_the_list_tells_its_rows_and_the_readout_its_value(self):
         folder = tempfile.mkdtemp(prefix="quintrel-a11y-")

@@ -100,8 +100,13 @@ class Keyboard(unittest.TestCase):
                 with self.subTest(key=key, source=source):
                     session.key(key)
                     self.assert_source(session, source)
-            # The picker is one stop, whichever segment is chosen.
-            session.key("Right")
+            # The picker is one stop, whichever segment is chosen; its
+            # panel's controls follow it.
+            session.key("Right", "Right")
+            self.assert_source(session, "Audio In")
+            self.walk(session, [("combo box", "Input")])
+            self.walk(session, [("page tab", "Audio In")], forward="shift+Tab")
+            session.key("Left")
             self.assert_source(session, "File")
             self.walk(session, [("push button", "Choose File…")] + FOOTER + [("page tab", "File")])
 

@@ -377,6 +377,16 @@ class App:
                    str(box.y + box.height // 2), "click", "1"])
 
 
+def text_of(node):
+    """What the accessible shows as text (its own Text interface, else its
+    first child's: a combo box shows its choice in a text child)."""
+    for candidate in [node] + [node.get_child_at_index(i) for i in range(node.get_child_count())]:
+        text = candidate.get_text_iface() if candidate is not None else None
+        if text is not None:
+            return text.get_text(0, -1)
+    return None
+
+
 def name_matches(node, name):
     said = node.get_name()
     return bool(name.fullmatch(said)) if hasattr(name, "fullmatch") else said == name
