@@ -73,7 +73,6 @@ class Desktop:
         return False
 
     def _start(self):
-        self.outer_env = dict(os.environ)
         self.root = tempfile.mkdtemp(prefix="quintrel-e2e-")
         runtime = os.path.join(self.root, "runtime")
         os.makedirs(runtime, mode=0o700)
@@ -128,17 +127,6 @@ class Desktop:
         if self.root:
             shutil.rmtree(self.root, ignore_errors=True)
             self.root = None
-
-    def sound_server_env(self):
-        """For launch(extra_env=...): the sound server of the environment
-        the tests run in (scripts/test's private PulseAudio or PipeWire),
-        which the application's own runtime folder would hide; {} without
-        one."""
-        runtime = self.outer_env.get("XDG_RUNTIME_DIR", "")
-        socket = os.path.join(runtime, "pulse", "native")
-        if "PULSE_SERVER" in self.outer_env:
-            return {"PULSE_SERVER": self.outer_env["PULSE_SERVER"]}
-        return {"PULSE_SERVER": "unix:" + socket} if runtime and os.path.exists(socket) else {}
 
     def launch(self, app, args=(), settings=None, working_dir=None, extra_env=None):
         """The application on this desktop, with folders of its own."""
