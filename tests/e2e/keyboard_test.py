@@ -2,7 +2,8 @@
 # window under a window manager: Tab walks every control in the order laid
 # out and back, the source picker's arrows switch the source with the panel
 # in step, Enter and Space press buttons (and the space bar still taps), and
-# the list keeps its arrow keys after a click on the read-out's buttons.
+# the list keeps its arrow keys after a click on the read-out's buttons, and
+# a question keeps the keys among its buttons.
 # Usage: keyboard_test.py QUINTREL FFMPEG
 
 import os
@@ -160,6 +161,16 @@ class Keyboard(unittest.TestCase):
             session.key("Up")
             wait_until(shows("a slow.wav"),
                        lambda: f"the first row's tempo after Up, not {readout.get_description()!r}")
+
+            # Enter on Write Tags asks first; the question keeps Tab among its
+            # buttons, and Escape closes it with the focus back where it was.
+            self.walk(session, [("push button", "Write Tags")], forward="shift+Tab")
+            session.key("Return")
+            session.wait_for_focus("dialog", "Write Tags")
+            self.walk(session, [("push button", "Cancel"), ("push button", "Write"), ("push button", "Cancel")])
+            session.key("Escape")
+            session.wait_for_focus("push button", "Write Tags")
+            wait_until(lambda: not session.find("dialog", "Write Tags"), "the question to close")
 
 
 if __name__ == "__main__":
