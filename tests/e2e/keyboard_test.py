@@ -73,16 +73,18 @@ class Keyboard(unittest.TestCase):
             self.walk(session, stops[:1])  # round again to the picker
             self.walk(session, [stops[3], stops[2], stops[1], stops[0]], forward="shift+Tab")
 
-            # The pad: Enter presses it, and so does the space bar, once per press.
+            # The pad: Enter presses it, and so does the space bar, once per
+            # press. The keys go in one go, well within the taps' 3 seconds;
+            # once the focus has reached Reset behind them, the window has
+            # taken them all (the X server delivers in order), so the count
+            # is final.
             self.walk(session, [stops[1]])
-            for taps, key in ((1, "Return"), (2, "space"), (3, "KP_Enter"), (4, "space")):
-                session.key(key)
-                if taps >= 2:
-                    wait_until(lambda: self.tap_status(session).startswith(f"{taps} taps"),
-                               lambda: f"{taps} taps after {key}, not {self.tap_status(session)!r}")
-
-            # With taps, Reset is the next stop; Enter presses it.
+            session.key("Return", "space", "KP_Enter", "space")
             self.walk(session, [("push button", "Reset")])
+            self.assertTrue(self.tap_status(session).startswith("4 taps"),
+                            f"one tap per key, not {self.tap_status(session)!r}")
+
+            # Enter presses Reset.
             session.key("Return")
             wait_until(lambda: "space bar" in self.tap_status(session),
                        lambda: f"the taps reset by Enter, not {self.tap_status(session)!r}")
