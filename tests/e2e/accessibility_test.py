@@ -60,7 +60,9 @@ class Accessibility(unittest.TestCase):
                 self.assertEqual(text_of(session.wait_for("combo box", "Tempo range")), "Any")
 
     def test_the_list_tells_its_rows_and_the_readout_its_value(self):
-        folder = tempfile.mkdtemp(prefix="quintrel-a11y-")
+        scratch = tempfile.TemporaryDirectory(prefix="quintrel-a11y-")
+        self.addCleanup(scratch.cleanup)
+        folder = scratch.name
         make_click_track(FFMPEG, os.path.join(folder, "ninety six.wav"), 96)
         make_click_track(FFMPEG, os.path.join(folder, "one twenty.wav"), 120)
         with open(os.path.join(folder, "broken.wav"), "wb") as broken:

@@ -114,7 +114,9 @@ class Keyboard(unittest.TestCase):
             self.walk(session, [("push button", "Choose File…")] + FOOTER + [("page tab", "File")])
 
     def test_tab_walks_the_list_and_it_keeps_its_arrows_after_the_readout_buttons(self):
-        folder = tempfile.mkdtemp(prefix="quintrel-keys-")
+        scratch = tempfile.TemporaryDirectory(prefix="quintrel-keys-")
+        self.addCleanup(scratch.cleanup)
+        folder = scratch.name
         bpms = {"a slow.wav": 96, "b middle.wav": 120, "c fast.wav": 140}
         for name, bpm in bpms.items():
             make_click_track(FFMPEG, os.path.join(folder, name), bpm)

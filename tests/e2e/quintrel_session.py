@@ -20,25 +20,27 @@ class Timeout(AssertionError):
 
 def wait_until(condition, what, timeout=30.0, interval=0.05):
     """Calls condition until it returns something true and returns that; fails
-    naming `what` (a text or a function giving one) once the deadline passes."""
+    naming `what` (a text or a function giving one) once the deadline passes.
+    An accessible that goes away while it is read (a row made afresh) is
+    read again on the next round."""
+    from gi.repository import GLib
     deadline = time.monotonic() + timeout * TIMEOUT_SCALE
     while True:
-        result = condition()
+        try:
+            result = condition()
+            gone = None
+        except GLib.Error as error:
+            result, gone = None, error
         if result:
             return result
         if time.monotonic() > deadline:
-            raise Timeout("timed out waiting for " + (what() if callable(what) else what))
-        _pump_events()
-        time.sleep(interval)
-
-
-def _pump_events():
-    # libatspi delivers its events on GLib's main context.
-    if "gi.repository.GLib" in __import__("sys").modules:
-        from gi.repository import GLib
+            said = what() if callable(what) else what
+            raise Timeout("timed out waiting for " + said + (f" (last: {gone})" if gone else ""))
+        # libatspi delivers its events on GLib's main context.
         context = GLib.MainContext.default()
         while context.pending():
             context.iteration(False)
+        time.sleep(interval)
 
 
 def atspi():
@@ -308,17 +310,22 @@ class App:
         by default only those on screen (hidden parts of panels stay in the
         tree)."""
         Atspi = atspi()
+        from gi.repository import GLib
         found = []
 
         def walk(node):
-            if node is None:
-                return
-            if showing_only and node.get_role() != Atspi.Role.APPLICATION and \
-                    not node.get_state_set().contains(Atspi.StateType.SHOWING):
-                return
-            found.append(node)
-            for index in range(node.get_child_count()):
-                walk(node.get_child_at_index(index))
+            try:
+                if node is None:
+                    return
+                if showing_only and node.get_role() != Atspi.Role.APPLICATION and \
+                        not node.get_state_set().contains(Atspi.StateType.SHOWING):
+                    return
+                found.append(node)
+                children = [node.get_child_at_index(index) for index in range(node.get_child_count())]
+            except GLib.Error:
+                return  # gone while it was read: the window changed under it
+            for child in children:
+                walk(child)
         walk(self.accessible_app())
         return found
 
