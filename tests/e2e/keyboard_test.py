@@ -12,6 +12,8 @@ import sys
 import tempfile
 import unittest
 
+# The harness beside this script, without leaving compiled files in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from quintrel_session import Desktop, describe, is_checked, make_click_track, wait_until  # noqa: E402
 
