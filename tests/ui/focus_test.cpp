@@ -1,5 +1,6 @@
 // Keyboard focus in the window: every Tab stop is a shown control with a
-// visible focus ring, on every panel; Enter presses a focused button.
+// visible focus ring, on every panel; Enter presses a focused button; the
+// source picker's arrows switch the source.
 // (The end-to-end walk in tests/e2e checks the order on the real X server.)
 
 #include "ui/window_fixture.hpp"
@@ -113,6 +114,36 @@ TEST_F(Focus, EnterAndReturnPressTheFocusedButtonAndTheSpaceBarStillTaps)
     key(Qt::Key_Return);
     EXPECT_EQ(tapCount(), 0);
     EXPECT_TRUE(pad->hasActiveFocus()) << "the focus goes back to the pad";
+    EXPECT_TRUE(showsFocusRing(pad));
+}
+
+TEST_F(Focus, ThePickersArrowsSwitchTheSourceAndTakeTheFocusAlong)
+{
+    open();
+    ASSERT_NO_FATAL_FAILURE(chooseSource(tapSource));
+    need("sourceSegment0")->forceActiveFocus(Qt::TabFocusReason);
+    static const char* panels[] = {"tapPanel", "filePanel", "inputPanel"};
+    const struct {
+        Qt::Key key;
+        SourceIndex source;
+    } steps[] = {
+        {Qt::Key_Left, tapSource},    {Qt::Key_Right, fileSource}, {Qt::Key_Right, inputSource},
+        {Qt::Key_Right, inputSource}, {Qt::Key_Left, fileSource},  {Qt::Key_Left, tapSource},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.source);
+        key(step.key);
+        EXPECT_EQ(static_cast<int>(store->source()), static_cast<int>(step.source));
+        ASSERT_TRUE(need(panels[step.source]));
+        for (int segment = 0; segment < 3; ++segment) {
+            QQuickItem* item = need(QString("sourceSegment%1").arg(segment));
+            EXPECT_EQ(item->property("checked").toBool(), segment == step.source) << "segment " << segment;
+            EXPECT_EQ(item->hasActiveFocus(), segment == step.source) << "segment " << segment;
+        }
+        // The first Left does nothing: the focus stays as the click gave it.
+        if (&step != &steps[0])
+            EXPECT_TRUE(showsFocusRing(window().activeFocusItem())) << "the keys moved the focus: it shows";
+    }
 }
 
 } // namespace

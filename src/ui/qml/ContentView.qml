@@ -41,7 +41,11 @@ Item {
                 if (next < 0 || next >= count)
                     return;
                 root.store.source = next;
-                itemAt(root.store.source).forceActiveFocus(Qt.TabFocusReason);
+                const segment = itemAt(root.store.source);
+                segment.forceActiveFocus(Qt.TabFocusReason);
+                // Through the picker's focus scope the reason arrives as
+                // "other"; the keyboard moved it, so it shows.
+                segment.focusReason = Qt.TabFocusReason;
             }
 
             background: Rectangle {
