@@ -72,7 +72,14 @@ Item {
                     Keys.onLeftPressed: sourcePicker.step(-1)
                     Keys.onRightPressed: sourcePicker.step(1)
 
-                    FocusRing { anchors.margins: 0; radius: 5 }
+                    // Inside the chosen segment's fill, in its text colour:
+                    // a ring in the fill's own colour would not show.
+                    FocusRing {
+                        anchors.margins: 3
+                        radius: 3
+                        border.width: 1.5
+                        border.color: segment.checked ? segment.palette.highlightedText : segment.palette.highlight
+                    }
 
                     contentItem: Text {
                         text: segment.text
