@@ -61,6 +61,7 @@ ColumnLayout {
         from: 0
         to: Math.max(1, root.files.count)
         value: root.files.analysed
+        Accessible.name: root.files.progressText
     }
 
     ListView {
