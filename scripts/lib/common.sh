@@ -9,7 +9,7 @@ source "$QUINTREL_ROOT/scripts/lib/ffmpeg.sh"
 # Everything the build, the app and the tests need on Debian 12.
 QUINTREL_PACKAGES=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-declarative-dev
+  qt6-base-dev qt6-base-private-dev qt6-declarative-dev
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-shapes qml6-module-qtquick-templates qml6-module-qtquick-window
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
@@ -22,6 +22,7 @@ QUINTREL_PACKAGES=(
   pulseaudio pulseaudio-utils libpulse-dev
   pipewire pipewire-pulse wireplumber dbus
   desktop-file-utils appstream
+  xvfb xauth xdotool x11-utils openbox
   python3-mutagen libimage-exiftool-perl mediainfo
   xvfb xauth xdotool x11-utils openbox at-spi2-core gir1.2-atspi-2.0 python3-gi
 )

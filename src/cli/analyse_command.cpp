@@ -29,9 +29,6 @@ namespace quintrel::cli {
 
 namespace {
 
-// Stands in for the tempo and keeps the column count when there is none.
-constexpr std::string_view noTempo = "-";
-
 constexpr std::string_view usageLine = "Usage: quintrel-cli analyse [OPTIONS] FILE...\n";
 
 std::string helpText()
@@ -241,14 +238,7 @@ int analyseFiles(const AnalyseOptions& options)
 
 int runAnalyse(Arguments arguments)
 {
-    AnalyseOptions options;
-    return runCommand(
-        "analyse", usageLine,
-        [&] {
-            options = parseOptions(arguments);
-            return options.help;
-        },
-        helpText, [&] { return analyseFiles(options); });
+    return runCommand("analyse", usageLine, arguments, parseOptions, helpText, analyseFiles);
 }
 
 } // namespace quintrel::cli

@@ -138,8 +138,8 @@ void CommandLine::parse(Arguments arguments)
     }
 }
 
-int runCommand(std::string_view command, std::string_view usageLine, const std::function<bool()>& parse,
-               const std::function<std::string()>& helpText, const std::function<int()>& run)
+int detail::runCommand(std::string_view command, std::string_view usageLine, const std::function<bool()>& parse,
+                       const std::function<std::string()>& helpText, const std::function<int()>& run)
 {
     bool help = false;
     try {

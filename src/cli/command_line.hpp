@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace CLI {
@@ -59,11 +60,29 @@ private:
     bool takesOperands_ = false;
 };
 
-// What every subcommand does with its command line: `parse` reads it and
-// says whether the help was asked for; a UsageError is reported with
-// `usageLine` (exit status usageError), the help goes to standard output
-// (commandFailed when it can't), and otherwise `run` gives the exit status.
+// The steps of runCommand below, whatever the options are.
+namespace detail {
 int runCommand(std::string_view command, std::string_view usageLine, const std::function<bool()>& parse,
                const std::function<std::string()>& helpText, const std::function<int()>& run);
+} // namespace detail
+
+// What every subcommand does with its command line: `parse` reads the
+// arguments into the subcommand's options, whose `help` says whether the
+// help was asked for; a UsageError is reported with `usageLine` (exit status
+// usageError), the help goes to standard output (commandFailed when it
+// can't), and otherwise `run` gives the exit status for the options.
+template <typename Options, typename Run>
+int runCommand(std::string_view command, std::string_view usageLine, Arguments arguments,
+               Options (*parse)(Arguments), std::string (*helpText)(), Run run)
+{
+    Options options;
+    return detail::runCommand(
+        command, usageLine,
+        [&] {
+            options = parse(arguments);
+            return options.help;
+        },
+        helpText, [&]() -> int { return run(std::as_const(options)); });
+}
 
 } // namespace quintrel::cli

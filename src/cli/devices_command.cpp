@@ -122,14 +122,8 @@ std::string deviceJsonLine(const InputDevice& device, bool isDefault)
 
 int runDevices(Arguments arguments)
 {
-    DevicesOptions options;
-    return runCommand(
-        "devices", usageLine,
-        [&] {
-            options = parseOptions(arguments);
-            return options.help;
-        },
-        helpText, [&]() -> int { exitSkippingStaticTeardown(printDevices(options)); });
+    return runCommand("devices", usageLine, arguments, parseOptions, helpText,
+                      [](const DevicesOptions& options) -> int { exitSkippingStaticTeardown(printDevices(options)); });
 }
 
 } // namespace quintrel::cli

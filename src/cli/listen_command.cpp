@@ -3,14 +3,12 @@
 
 #include "cli/listen_command.hpp"
 
-#include "state/confidence_level.hpp"
 #include "cli/command_line.hpp"
-#include "cli/json.hpp"
+#include "cli/listen_readings.hpp"
 #include "cli/output.hpp"
 #include "cli/range_option.hpp"
 #include "cli/sound_system.hpp"
 #include "platform/system_platform.hpp"
-#include "state/level_meter.hpp"
 #include "state/tempo_store.hpp"
 
 #include <QCoreApplication>
@@ -42,9 +40,6 @@ namespace {
 constexpr std::string_view usageLine =
     "Usage: quintrel-cli listen [--device ID|NAME] [--channels stereo|left|right]\n"
     "                           [--seconds N] [--range LO-HI] [--json]\n";
-
-// Stands in for the tempo and its label while there is none.
-constexpr std::string_view noTempo = "-";
 
 constexpr int readingIntervalMilliseconds = 1000;
 
@@ -361,65 +356,10 @@ std::uint32_t chooseDevice(const std::vector<InputDevice>& devices, std::string_
     return named->id;
 }
 
-namespace {
-
-// The level in dB rounded to one decimal, as the text line shows it.
-double shownDecibels(float level)
-{
-    const std::string text = oneDecimal(levelDecibels(level));
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-} // namespace
-
-std::string listenTextLine(const PanelReading& reading)
-{
-    std::string line;
-    if (reading.tempo) {
-        line = oneDecimal(reading.tempo->bpm);
-        line += '\t';
-        line += confidenceText(confidenceLevel(reading.tempo->confidence));
-    } else {
-        line = noTempo;
-        line += '\t';
-        line += noTempo;
-    }
-    line += '\t';
-    line += oneDecimal(levelDecibels(reading.level));
-    line += " dB\t";
-    line += reading.status;
-    line += '\n';
-    return line;
-}
-
-std::string listenJsonLine(const PanelReading& reading)
-{
-    const auto& tempo = reading.tempo;
-    JsonObject object;
-    object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
-    object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
-    object["label"] = tempo ? JsonObject(confidenceText(confidenceLevel(tempo->confidence))) : nullptr;
-    // The input folded each estimate into the range; a smoothed tempo
-    // outside it is one that no octave brought in.
-    const auto inRange = tempo ? std::optional<bool>(!reading.range || reading.range->holds(tempo->bpm)) : std::nullopt;
-    addRangeFields(object, reading.range, inRange);
-    object["level_db"] = shownDecibels(reading.level);
-    object["status"] = reading.status;
-    return jsonLine(object);
-}
-
 int runListen(Arguments arguments)
 {
-    ListenOptions options;
-    return runCommand(
-        "listen", usageLine,
-        [&] {
-            options = parseListenOptions(arguments);
-            return options.help;
-        },
-        helpText, [&]() -> int { exitSkippingStaticTeardown(listenOnInput(options)); });
+    return runCommand("listen", usageLine, arguments, parseListenOptions, helpText,
+                      [](const ListenOptions& options) -> int { exitSkippingStaticTeardown(listenOnInput(options)); });
 }
 
 } // namespace quintrel::cli

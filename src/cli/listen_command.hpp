@@ -3,7 +3,6 @@
 // app's TempoStore on an input and prints, once a second, what the panel
 // shows: the tempo and how sure it is, the input level and the status line.
 
-#include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo/tempo_range.hpp"
 #include "cli/command.hpp"
 #include "input/channel_mode.hpp"
@@ -46,22 +45,5 @@ public:
 // The id of the input that `wanted` names: the listed id it spells in
 // decimal, otherwise the one input with exactly that name.
 std::uint32_t chooseDevice(const std::vector<InputDevice>& devices, std::string_view wanted);
-
-// What the panel shows at one moment.
-struct PanelReading {
-    std::optional<TempoEstimator::Result> tempo; // none: no tempo on show
-    float level = 0;                             // linear peak since the last reading, 1 = full scale
-    std::string status;
-    std::optional<TempoRange> range = std::nullopt; // the range the tempo is folded into
-};
-
-// "TEMPO<tab>LABEL<tab>LEVEL dB<tab>STATUS\n", with "-" for the tempo and its
-// label when there is none.
-std::string listenTextLine(const PanelReading& reading);
-
-// {"bpm": ..., "confidence": ..., "label": ..., "range": ..., "inRange": ...,
-// "level_db": ..., "status": ...} and a newline; bpm, confidence, label and
-// inRange are null when there is no tempo, range without one.
-std::string listenJsonLine(const PanelReading& reading);
 
 } // namespace quintrel::cli

@@ -14,6 +14,10 @@ namespace quintrel::cli {
 // is known. False when the stream can't take it.
 bool writeNow(std::FILE* stream, std::string_view text);
 
+// What a column shows where there is no tempo (or no label for one), so
+// that every line keeps its columns.
+inline constexpr std::string_view noTempo = "-";
+
 // "%.1f" without the locale's say in the decimal point.
 std::string oneDecimal(double value);
 

@@ -28,7 +28,6 @@ namespace quintrel::cli {
 namespace {
 
 constexpr std::string_view usageLine = "Usage: quintrel-cli tag [OPTIONS] FILE...\n";
-constexpr std::string_view noTempo = "-";
 
 std::string helpText()
 {
@@ -196,14 +195,7 @@ int tagFiles(const TagOptions& options)
 
 int runTag(Arguments arguments)
 {
-    TagOptions options;
-    return runCommand(
-        "tag", usageLine,
-        [&] {
-            options = parseOptions(arguments);
-            return options.help;
-        },
-        helpText, [&] { return tagFiles(options); });
+    return runCommand("tag", usageLine, arguments, parseOptions, helpText, tagFiles);
 }
 
 } // namespace quintrel::cli

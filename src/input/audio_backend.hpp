@@ -72,25 +72,4 @@ public:
     virtual void waitUntilSettled(std::chrono::milliseconds timeout) { (void)timeout; }
 };
 
-// The thread that owns the app's state: deliveries and the analysis tick run
-// there. The app uses the Qt event loop; tests drive a manual one.
-class MainThread {
-public:
-    virtual ~MainThread() = default;
-
-    // Runs `job` on the main thread, later, in posting order. Callable from any thread.
-    virtual void post(std::function<void()> job) = 0;
-
-    // A repeating timer on the main thread; destroying the handle stops it.
-    class Timer {
-    public:
-        virtual ~Timer() = default;
-    };
-    virtual std::unique_ptr<Timer> every(double seconds, std::function<void()> tick) = 0;
-
-    // The clock of the live analysis (level spacing, a stream gone quiet).
-    // Callable from any thread.
-    virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
-};
-
 } // namespace quintrel

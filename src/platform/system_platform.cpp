@@ -6,18 +6,21 @@
 #include "input/audio_input.hpp"
 #include "input/qt/qt_main_thread.hpp"
 
-#include <QCoreApplication>
-#include <QMetaObject>
 #include <QSettings>
 
 #include <chrono>
 
 namespace quintrel {
 
-StorePlatform systemStorePlatform()
+std::shared_ptr<QSettings> systemSettings()
+{
+    return std::make_shared<QSettings>(QStringLiteral("Quintrel"), QStringLiteral("Quintrel"));
+}
+
+StorePlatform systemStorePlatform(std::shared_ptr<QSettings> settings)
 {
     StorePlatform platform;
-    platform.settings = std::make_shared<QSettings>(QStringLiteral("Quintrel"), QStringLiteral("Quintrel"));
+    platform.settings = std::move(settings);
     platform.input = AudioInput::create(std::make_shared<QtMainThread>());
     platform.listDevices = [] { return InputDevice::all(); };
     platform.defaultDevice = [] { return InputDevice::defaultID(); };
@@ -29,8 +32,7 @@ StorePlatform systemStorePlatform()
     };
     platform.requestMicrophoneAccess = [](std::function<void(bool granted)> answer) {
         // Linux asks the user nothing; answer later, as a platform that asks would.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [answer = std::move(answer)] { answer(true); }, Qt::QueuedConnection);
+        QtMainThread::application().post([answer = std::move(answer)] { answer(true); });
     };
     platform.now = [] { return TapTime(std::chrono::system_clock::now()); };
     return platform;

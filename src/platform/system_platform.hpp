@@ -5,12 +5,20 @@
 
 #include "state/tempo_store.hpp"
 
+#include <memory>
+
+class QSettings;
+
 namespace quintrel {
 
-// QSettings("Quintrel", "Quintrel"), an AudioInput on the installed backend
+// The user's settings file, QSettings("Quintrel", "Quintrel"), which the
+// window's own settings share with the store.
+std::shared_ptr<QSettings> systemSettings();
+
+// The settings given, an AudioInput on the installed backend
 // driven by the Qt event loop, InputDevice::all() and defaultID(), access
 // granted (Linux asks nothing), the system clock, and the real file analysis
 // and tags. Call on the main thread, with the QCoreApplication made.
-StorePlatform systemStorePlatform();
+StorePlatform systemStorePlatform(std::shared_ptr<QSettings> settings = systemSettings());
 
 } // namespace quintrel

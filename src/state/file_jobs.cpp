@@ -6,7 +6,7 @@
 
 #include "analysis/errors.hpp"
 #include "analysis/file_search.hpp"
-#include "state/main_thread.hpp"
+#include "input/qt/qt_main_thread.hpp"
 
 #include <QThreadPool>
 
@@ -109,18 +109,20 @@ void FileJobs::analyse(const std::filesystem::path& file, QPointer<QObject> rece
         if (drops->load() != queuedIn)
             return;
         if (started)
-            onMainThread(receiver, [started = std::move(started)](QObject&) { started(); });
+            QtMainThread::application().postFor(receiver,
+                                                [started = std::move(started)](QObject&) { started(); });
         AnalysisOutcome outcome = runAnalysis(estimate, file, stop, withSections);
         // Beside the analysis, so that a write of the tempo can say which
         // files hold a different one.
         if (outcome.search && read)
             outcome.tagTempo = readTagTempoQuietly(read, file);
-        onMainThread(receiver, [outcome = std::move(outcome), stop, finished = std::move(finished)](QObject&) mutable {
-            // Stops are requested on the main thread: once one is, this
-            // outcome is no longer waited for.
-            outcome.cancelled = stop.stop_requested();
-            finished(outcome);
-        });
+        QtMainThread::application().postFor(
+            receiver, [outcome = std::move(outcome), stop, finished = std::move(finished)](QObject&) mutable {
+                // Stops are requested on the main thread: once one is, this
+                // outcome is no longer waited for.
+                outcome.cancelled = stop.stop_requested();
+                finished(outcome);
+            });
     });
 }
 
@@ -143,7 +145,8 @@ void FileJobs::readTag(const std::filesystem::path& file, QPointer<QObject> rece
 {
     tags_->start([read = work_.readTag, file, receiver, done = std::move(done)]() mutable {
         const std::optional<double> tempo = readTagTempoQuietly(read, file);
-        onMainThread(receiver, [tempo, done = std::move(done)](QObject&) { done(tempo); });
+        QtMainThread::application().postFor(receiver,
+                                            [tempo, done = std::move(done)](QObject&) { done(tempo); });
     });
 }
 
@@ -155,10 +158,11 @@ void FileJobs::writeTag(const std::filesystem::path& file, double bpm, bool over
         if (drops->load() != queuedIn)
             return;
         TagWriteReport report = writeTagTempo(write, file, bpm, overwrite);
-        onMainThread(receiver, [report = std::move(report), drops, queuedIn, done = std::move(done)](QObject&) {
-            if (drops->load() == queuedIn)
-                done(report);
-        });
+        QtMainThread::application().postFor(
+            receiver, [report = std::move(report), drops, queuedIn, done = std::move(done)](QObject&) {
+                if (drops->load() == queuedIn)
+                    done(report);
+            });
     });
 }
 

@@ -1,10 +1,10 @@
-// Listening: starting and stopping the input, the devices, and the smoothing
-// of its estimates into the shown tempo.
+// Listening: starting and stopping the input, the devices, the level meter,
+// and the smoothing of its estimates into the shown tempo.
 
 #include "state/live_part.hpp"
 
 #include "input/audio_input_error.hpp"
-#include "state/main_thread.hpp"
+#include "input/qt/qt_main_thread.hpp"
 
 #include <QPointer>
 
@@ -34,6 +34,10 @@ const QString noDeviceText = QStringLiteral("No audio input found.");
 LivePart::LivePart(Platform platform, std::optional<TempoRange> range) : platform_(std::move(platform))
 {
     refreshDevices();
+    // The meter is sampled on a clock of its own rather than at every
+    // report, so that the window redraws it no more often than this.
+    meterTimer_.setInterval(meterSpacing);
+    connect(&meterTimer_, &QTimer::timeout, this, &LivePart::refreshMeter);
 
     // The input may outlive this (it is shared), so its callbacks hold it weakly.
     LiveInput& input = *platform_.input;
@@ -52,8 +56,9 @@ LivePart::LivePart(Platform platform, std::optional<TempoRange> range) : platfor
             self->inputFailed(QString::fromUtf8(error.what()));
     };
     if (platform_.watchDevices) {
-        deviceWatch_ = platform_.watchDevices(
-            [self] { onMainThread(self, [](LivePart& live) { live.catalogueChanged(); }); });
+        deviceWatch_ = platform_.watchDevices([self] {
+            QtMainThread::application().postFor(self, [](LivePart& live) { live.catalogueChanged(); });
+        });
     }
 }
 
@@ -97,7 +102,8 @@ void LivePart::startListening()
 {
     // Asked on every start and restart: the answer is not remembered.
     platform_.requestMicrophoneAccess([self = QPointer<LivePart>(this)](bool granted) {
-        onMainThread(self, [granted](LivePart& live) { live.permissionAnswered(granted); });
+        QtMainThread::application().postFor(self,
+                                            [granted](LivePart& live) { live.permissionAnswered(granted); });
     });
 }
 
@@ -213,6 +219,8 @@ void LivePart::setDevices(std::vector<InputDevice> devices)
 void LivePart::setIsListening(bool listening)
 {
     isListening_ = listening;
+    // Each listening starts with an empty meter, and ends with one.
+    clearMeter();
     emit isListeningChanged();
 }
 
@@ -220,6 +228,33 @@ void LivePart::setLevel(float level)
 {
     level_ = level;
     emit levelChanged();
+    if (!isListening_)
+        return; // a late report of a stopped capture leaves the meter empty
+    meter_.observe(level, platform_.now());
+    // The first peak after a quiet spell shows at once; later changes at
+    // the timer's pace.
+    if (!meterTimer_.isActive()) {
+        refreshMeter();
+        if (meterLevel_ > 0)
+            meterTimer_.start();
+    }
+}
+
+void LivePart::refreshMeter()
+{
+    const float shown = meter_.level(platform_.now());
+    if (shown <= 0)
+        meterTimer_.stop();
+    if (shown == meterLevel_)
+        return;
+    meterLevel_ = shown;
+    emit meterLevelChanged();
+}
+
+void LivePart::clearMeter()
+{
+    meter_.clear();
+    refreshMeter();
 }
 
 void LivePart::setResult(std::optional<Result> result)

@@ -1,18 +1,22 @@
 #pragma once
 // The Audio In source: the devices, the chosen one and its channels,
-// listening, the input's level, and its estimates smoothed into the shown
-// tempo with a status line. Lives on the main thread.
+// listening, the input's level and the meter that shows it, and its
+// estimates smoothed into the shown tempo with a status line. Lives on the
+// main thread.
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo/tempo_range.hpp"
 #include "input/channel_mode.hpp"
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"
+#include "state/level_meter.hpp"
 #include "state/live_smoothing.hpp"
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -36,6 +40,8 @@ public:
         std::function<void(std::function<void(bool granted)>)> requestMicrophoneAccess;
         std::function<std::shared_ptr<void>(std::function<void()>)> watchDevices; // optional
         std::function<std::optional<std::string>()> noDeviceReason;                 // optional
+        // The clock of the meter's hold.
+        std::function<PeakHold::Time()> now;
     };
     // Lists the devices and takes the input's callbacks; estimates are
     // folded into `range`.
@@ -49,7 +55,13 @@ public:
     ChannelMode channelMode() const { return channelMode_; }
     void setChannelMode(ChannelMode mode);
     bool isListening() const { return isListening_; }
+    // The input's last level report, as measured.
     float level() const { return level_; }
+    // What the meter shows: the reports' peaks held and falling back
+    // (PeakHold), as a linear level; 0 while not listening. Changes at most
+    // every meterSpacing.
+    float meterLevel() const { return meterLevel_; }
+    static constexpr std::chrono::milliseconds meterSpacing{50};
     const std::optional<Result>& result() const { return result_; }
     const QString& status() const { return status_; }
     const std::optional<QString>& error() const { return error_; }
@@ -71,6 +83,7 @@ signals:
     void channelModeChanged();
     void isListeningChanged();
     void levelChanged();
+    void meterLevelChanged();
     void resultChanged();
     void statusChanged();
     void errorChanged();
@@ -88,6 +101,10 @@ private:
     void setDevices(std::vector<InputDevice> devices);
     void setIsListening(bool listening);
     void setLevel(float level);
+    // Shows what the hold reads now; the meter's timer runs while that is
+    // more than nothing.
+    void refreshMeter();
+    void clearMeter();
     void setResult(std::optional<Result> result);
     void setStatus(QString status);
     void setError(std::optional<QString> message);
@@ -98,6 +115,9 @@ private:
     ChannelMode channelMode_ = ChannelMode::stereo;
     bool isListening_ = false;
     float level_ = 0;
+    PeakHold meter_;
+    float meterLevel_ = 0;
+    QTimer meterTimer_;
     std::optional<Result> result_;
     QString status_;
     std::optional<QString> error_;

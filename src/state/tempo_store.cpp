@@ -28,7 +28,8 @@ TempoStore::TempoStore(StorePlatform platform, QObject* parent) : QObject(parent
     file_ = std::make_unique<FilePart>(*jobs_, *range_);
     live_ = std::make_unique<LivePart>(LivePart::Platform{platform.input, platform.listDevices,
                                                           platform.defaultDevice, platform.requestMicrophoneAccess,
-                                                          platform.watchDevices, platform.noDeviceReason},
+                                                          platform.watchDevices, platform.noDeviceReason,
+                                                          platform.now},
                                        range_->range());
     readout_ = std::make_unique<ReadoutPart>(platform.settings,
                                              ReadoutPart::Sources{*taps_, *file_, *live_, *range_});
@@ -67,6 +68,7 @@ void TempoStore::connectParts()
     forward(live_.get(), &LivePart::channelModeChanged, &TempoStore::channelModeChanged);
     forward(live_.get(), &LivePart::isListeningChanged, &TempoStore::isListeningChanged);
     forward(live_.get(), &LivePart::levelChanged, &TempoStore::levelChanged);
+    forward(live_.get(), &LivePart::meterLevelChanged, &TempoStore::meterLevelChanged);
     forward(live_.get(), &LivePart::resultChanged, &TempoStore::liveResultChanged);
     forward(live_.get(), &LivePart::resultChanged, &TempoStore::readoutChanged);
     forward(live_.get(), &LivePart::statusChanged, &TempoStore::liveStatusChanged);
@@ -173,6 +175,7 @@ ChannelMode TempoStore::channelMode() const { return live_->channelMode(); }
 void TempoStore::setChannelMode(ChannelMode mode) { live_->setChannelMode(mode); }
 bool TempoStore::isListening() const { return live_->isListening(); }
 float TempoStore::level() const { return live_->level(); }
+float TempoStore::meterLevel() const { return live_->meterLevel(); }
 const std::optional<TempoStore::Result>& TempoStore::liveResult() const { return live_->result(); }
 const QString& TempoStore::liveStatus() const { return live_->status(); }
 const std::optional<QString>& TempoStore::inputError() const { return live_->error(); }

@@ -56,7 +56,7 @@ struct StorePlatform {
     std::function<std::optional<std::string>()> noDeviceReason;
     // Asks for microphone access; answers once, on any thread.
     std::function<void(std::function<void(bool granted)>)> requestMicrophoneAccess;
-    // The wall clock of taps.
+    // The wall clock of taps and of the level meter's hold.
     std::function<TapTime()> now;
     // The file analysis, run off the main thread: the search behind the
     // file's tempo, which the store keeps to apply the tempo range to.
@@ -89,6 +89,8 @@ class TempoStore : public QObject {
     Q_PROPERTY(int channelMode READ channelModeIndex WRITE setChannelModeIndex NOTIFY channelModeChanged)
     Q_PROPERTY(bool isListening READ isListening NOTIFY isListeningChanged)
     Q_PROPERTY(float level READ level NOTIFY levelChanged)
+    // What the level meter shows: the level's peaks held (LivePart::meterLevel).
+    Q_PROPERTY(float meterLevel READ meterLevel NOTIFY meterLevelChanged)
     Q_PROPERTY(QVariant liveResult READ liveResultVariant NOTIFY liveResultChanged)
     Q_PROPERTY(QString liveStatus READ liveStatus NOTIFY liveStatusChanged)
     Q_PROPERTY(QVariant inputError READ inputErrorVariant NOTIFY inputErrorChanged)
@@ -155,6 +157,7 @@ public:
     void setChannelMode(ChannelMode mode);
     bool isListening() const;
     float level() const;
+    float meterLevel() const;
     const std::optional<Result>& liveResult() const;
     const QString& liveStatus() const;
     const std::optional<QString>& inputError() const;
@@ -232,6 +235,7 @@ signals:
     void channelModeChanged();
     void isListeningChanged();
     void levelChanged();
+    void meterLevelChanged();
     void liveResultChanged();
     void liveStatusChanged();
     void inputErrorChanged();

@@ -27,6 +27,10 @@ bool EnterPressesButtons::eventFilter(QObject* watched, QEvent* event)
     auto* item = qobject_cast<QQuickItem*>(watched);
     if (item == nullptr || !item->hasActiveFocus() || !item->inherits("QQuickAbstractButton"))
         return false;
+    // A view's current row holds the focus for its view, whose own keys
+    // decide what Enter does there (opens the entry, say).
+    if (item->inherits("QQuickItemDelegate"))
+        return false;
     // Sent to the button itself, so that the window's space-bar shortcut
     // (the tap pad's) does not see it: the button goes down and clicks on
     // release exactly as with the space bar.

@@ -1,7 +1,8 @@
 #pragma once
 // Enter and Return press the focused button as the space bar does: the
-// Fusion style takes only Space. Made once in the window (Main.qml); it
-// watches the application's key events while it lives.
+// Fusion style takes only Space. Rows of views are left to their views.
+// Made once in the window (Main.qml); it watches the application's key
+// events while it lives.
 
 #include <QObject>
 #include <QtQml/qqml.h>

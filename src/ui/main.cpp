@@ -3,6 +3,7 @@
 #include "input/qt/process_exit.hpp"
 #include "ui/quintrel_app.hpp"
 #include "ui/single_instance.hpp"
+#include "ui/window_activation.hpp"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -62,12 +63,11 @@ int run(quintrel::SingleInstance& instance, const QList<QUrl>& files)
     quintrel::TempoStore& store = app.store();
     QQuickWindow* window = app.window();
 
-    QObject::connect(&instance, &quintrel::SingleInstance::filesReceived, &store, [&](const QList<QUrl>& received) {
-        quintrel::openFiles(store, app.files(), received);
-        window->show();
-        window->raise();
-        window->requestActivate();
-    });
+    QObject::connect(&instance, &quintrel::SingleInstance::filesReceived, &store,
+                     [&](const QList<QUrl>& received, const QString& activationToken) {
+                         quintrel::openFiles(store, app.files(), received);
+                         quintrel::WindowActivation::bringToFront(*window, activationToken);
+                     });
     quintrel::openFiles(store, app.files(), files);
     reportListWhenDone(app.files());
     return QGuiApplication::exec();
@@ -114,6 +114,8 @@ void answerHelpOrVersion(int argc, char** argv)
 int main(int argc, char** argv)
 {
     answerHelpOrVersion(argc, argv);
+    // Before Qt's window system plugin takes the startup id for itself.
+    const QString activationToken = quintrel::WindowActivation::launchToken();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName("Quintrel");
     QGuiApplication::setOrganizationName("Quintrel");
@@ -125,7 +127,7 @@ int main(int argc, char** argv)
         quintrel::filesFromArguments(QGuiApplication::arguments().mid(1), QDir::currentPath());
 
     quintrel::SingleInstance instance(quintrel::SingleInstance::defaultServerName());
-    if (!instance.becomePrimary() && quintrel::SingleInstance::sendToPrimary(instance.serverName(), files))
+    if (!instance.becomePrimary() && quintrel::SingleInstance::sendToPrimary(instance.serverName(), files, 3000, activationToken))
         return 0;
 
     quintrel::loadReadoutFont();

@@ -35,16 +35,17 @@ void returnFreedMemory()
 namespace {
 
 // The real platform, whose file analysis also maps the file's tempo over time.
-StorePlatform platformWithTempoMap()
+StorePlatform platformWithTempoMap(std::shared_ptr<QSettings> settings)
 {
-    StorePlatform platform = systemStorePlatform();
+    StorePlatform platform = systemStorePlatform(std::move(settings));
     platform.estimateFile = FileTempoMap::estimatorWithMap();
     return platform;
 }
 
 } // namespace
 
-AppWindow::AppWindow() : store_(platformWithTempoMap())
+AppWindow::AppWindow()
+    : settings_(systemSettings()), store_(platformWithTempoMap(settings_)), windowSettings_(settings_)
 {
     FileTempoMap::instance().setStore(&store_);
     store_.followList(&files_);
@@ -63,12 +64,19 @@ AppWindow::~AppWindow() = default;
 
 bool AppWindow::load()
 {
-    engine_.setInitialProperties({{"store", QVariant::fromValue(&store_)}, {"files", QVariant::fromValue(&files_)}});
+    engine_.setInitialProperties({{"store", QVariant::fromValue(&store_)},
+                                  {"files", QVariant::fromValue(&files_)},
+                                  {"windowSettings", QVariant::fromValue(&windowSettings_)},
+                                  {"height", windowSettings_.height()}});
     engine_.load(QUrl("qrc:/qt/qml/Quintrel/Main.qml"));
     if (engine_.rootObjects().isEmpty())
         return false;
     window_ = qobject_cast<QQuickWindow*>(engine_.rootObjects().constFirst());
-    return window_ != nullptr;
+    if (!window_)
+        return false;
+    QObject::connect(window_, &QWindow::heightChanged, &windowSettings_,
+                     [this](int height) { windowSettings_.setHeight(height); });
+    return true;
 }
 
 QList<QUrl> filesFromArguments(const QStringList& arguments, const QString& workingDirectory)

@@ -5,6 +5,7 @@
 #include "input/pulse/pulse_backend.hpp"
 #include "state/file_list_model.hpp"
 #include "state/tempo_store.hpp"
+#include "ui/window_settings.hpp"
 
 #include <QList>
 #include <QPointer>
@@ -14,11 +15,16 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
+class QSettings;
+
 namespace quintrel {
 
 // What the application runs on, made in this order and released in reverse:
-// the sound system (before the store lists the inputs), the one store on the
-// real platform, and the window over it. Needs the QGuiApplication.
+// the sound system (before the store lists the inputs), the settings file,
+// the one store on the real platform, the window's own settings beside the
+// store's, and the window over them. Needs the QGuiApplication.
 class AppWindow {
 public:
     AppWindow();
@@ -26,21 +32,25 @@ public:
     AppWindow(const AppWindow&) = delete;
     AppWindow& operator=(const AppWindow&) = delete;
 
-    // Loads the window (not yet shown); false when it can't be, with the
-    // reasons in the engine's warnings.
+    // Loads the window at the height it had last time; false when it can't
+    // be, with the reasons in the engine's warnings. From then on the
+    // window's height is kept.
     bool load();
 
     TempoStore& store() { return store_; }
     // The window's list of files, several at once.
     FileListModel& files() { return files_; }
+    WindowSettings& windowSettings() { return windowSettings_; }
     QQmlApplicationEngine& engine() { return engine_; }
     // Null until loaded.
     QQuickWindow* window() const { return window_; }
 
 private:
     InstalledPulseBackend soundSystem_;
+    std::shared_ptr<QSettings> settings_;
     TempoStore store_;
     FileListModel files_;
+    WindowSettings windowSettings_;
     QQmlApplicationEngine engine_;
     QPointer<QQuickWindow> window_;
 };

@@ -2,6 +2,8 @@
 
 #include "ui/single_instance.hpp"
 
+#include "ui/window_activation.hpp"
+
 #include <QDataStream>
 #include <QDir>
 #include <QLocalServer>
@@ -14,8 +16,13 @@ namespace quintrel {
 
 namespace {
 // A later launch sends one message: the count of files, then each file URL.
-// Anything longer than this is not ours.
+// One that has an activation token starts with this mark instead of a count,
+// then the token, then the count and the URLs. A launch of an earlier
+// version sends no mark, and is understood as before.
+constexpr qint32 tokenMark = -2;
+// Anything longer than these is not ours.
 constexpr qint32 mostFiles = 4096;
+constexpr qsizetype mostTokenBytes = 4 * WindowActivation::maxTokenLength;
 } // namespace
 
 QString SingleInstance::defaultServerName()
@@ -65,7 +72,14 @@ bool SingleInstance::becomePrimary()
                 in.startTransaction();
                 qint32 count = 0;
                 in >> count;
-                if (count < 0 || count > mostFiles) {
+                QByteArray token;
+                if (count == tokenMark) {
+                    // Read as bytes, so that a forged length cannot make us
+                    // allocate more than the socket delivered.
+                    in >> token;
+                    in >> count;
+                }
+                if (count < 0 || count > mostFiles || token.size() > mostTokenBytes) {
                     socket->abort();
                     return;
                 }
@@ -84,7 +98,9 @@ bool SingleInstance::becomePrimary()
                     if (file.isLocalFile())
                         localFiles.append(file);
                 }
-                emit filesReceived(localFiles);
+                const QString activationToken = QString::fromUtf8(token);
+                emit filesReceived(localFiles, WindowActivation::isUsableToken(activationToken) ? activationToken
+                                                                                                 : QString());
             });
         }
     });
@@ -92,7 +108,8 @@ bool SingleInstance::becomePrimary()
     return true;
 }
 
-bool SingleInstance::sendToPrimary(const QString& serverName, const QList<QUrl>& files, int timeoutMs)
+bool SingleInstance::sendToPrimary(const QString& serverName, const QList<QUrl>& files, int timeoutMs,
+                                   const QString& activationToken)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName);
@@ -101,6 +118,8 @@ bool SingleInstance::sendToPrimary(const QString& serverName, const QList<QUrl>&
     QByteArray message;
     {
         QDataStream out(&message, QIODevice::WriteOnly);
+        if (!activationToken.isEmpty())
+            out << tokenMark << activationToken.toUtf8();
         out << static_cast<qint32>(files.size());
         for (const QUrl& file : files)
             out << file;

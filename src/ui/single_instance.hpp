@@ -1,6 +1,7 @@
 #pragma once
 // One window per user: the first launch listens on a local socket in the
-// user's runtime folder; a later launch hands its files over and exits.
+// user's runtime folder; a later launch hands its files, and the activation
+// token it was started with, over and exits.
 
 #include <QList>
 #include <QObject>
@@ -29,13 +30,18 @@ public:
     // left behind by one that crashed is taken over).
     bool becomePrimary();
 
-    // Hands the files to the running instance; false when none answered.
-    static bool sendToPrimary(const QString& serverName, const QList<QUrl>& files, int timeoutMs = 3000);
+    // Hands the files, and the token with which the desktop lets the
+    // running window come to the front ("" for none), to the running
+    // instance; false when none answered.
+    static bool sendToPrimary(const QString& serverName, const QList<QUrl>& files, int timeoutMs = 3000,
+                              const QString& activationToken = {});
 
 signals:
     // A later launch asked to open these files (possibly none: it only
-    // wants the window brought forward).
-    void filesReceived(const QList<QUrl>& files);
+    // wants the window brought forward), with its activation token: "" when
+    // it had none or sent one that is not usable
+    // (WindowActivation::isUsableToken).
+    void filesReceived(const QList<QUrl>& files, const QString& activationToken);
 
 private:
     QString serverName_;

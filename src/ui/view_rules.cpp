@@ -12,7 +12,6 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QVariantMap>
 
 #include <cmath>
@@ -179,14 +178,6 @@ void ViewRules::copyText(const QString& text)
     QGuiApplication::clipboard()->setText(text);
 }
 
-QString ViewRules::saveText(const QUrl& file, const QString& text)
-{
-    QSaveFile out(file.toLocalFile());
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-        return out.errorString();
-    return {};
-}
-
 void ViewRules::copyTempo(const QVariant& bpm)
 {
     const auto shown = number(bpm);
@@ -197,10 +188,9 @@ void ViewRules::copyTempo(const QVariant& bpm)
     clipboard->setText(text(quintrel::readoutTempoText(shown)));
 }
 
-void ViewRules::openDonationPage()
+bool ViewRules::openDonationPage()
 {
-    if (Links::opensInBrowser(Links::donate()))
-        QDesktopServices::openUrl(Links::donate());
+    return Links::opensInBrowser(Links::donate()) && QDesktopServices::openUrl(Links::donate());
 }
 
 } // namespace quintrel

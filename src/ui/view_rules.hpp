@@ -83,9 +83,6 @@ public:
                                       const QList<QUrl>& files);
     // Puts the text on the clipboard.
     Q_INVOKABLE static void copyText(const QString& text);
-    // Writes the text to a local file as UTF-8; the reason when that fails,
-    // else "".
-    Q_INVOKABLE static QString saveText(const QUrl& file, const QString& text);
 
     // Two taps or more show the count; fewer show the hint.
     Q_INVOKABLE static bool showsTapCount(int taps);
@@ -97,8 +94,9 @@ public:
 
     // Puts exactly the shown tempo text on the clipboard; nothing without a tempo.
     Q_INVOKABLE static void copyTempo(const QVariant& bpm);
-    // Opens the donation page in the browser, when the built-in address is usable.
-    Q_INVOKABLE static void openDonationPage();
+    // Opens the donation page in the browser, when the built-in address is
+    // usable; false when nothing could open it.
+    Q_INVOKABLE static bool openDonationPage();
 };
 
 } // namespace quintrel

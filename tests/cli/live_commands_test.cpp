@@ -3,6 +3,7 @@
 
 #include "cli/devices_command.hpp"
 #include "cli/listen_command.hpp"
+#include "cli/listen_readings.hpp"
 #include "support/cli_process.hpp"
 #include "support/test_audio.hpp"
 

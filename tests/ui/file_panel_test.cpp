@@ -1,5 +1,5 @@
 // The file panel: the drop zone's states over a running, finished and failed
-// analysis, drags and drops, and the open dialog.
+// analysis, drags and drops (the open dialog: file_dialogs_test.cpp).
 
 #include "ui/window_fixture.hpp"
 
@@ -7,7 +7,9 @@
 #include "ui/quintrel_app.hpp"
 #include "ui/view_rules.hpp"
 
+#include <QClipboard>
 #include <QFont>
+#include <QGuiApplication>
 #include <QTest>
 
 #include <fstream>
@@ -515,6 +517,47 @@ TEST_F(FileListPanel, MoreDropsAddToTheListAndClearReturnsToTheDropZone)
     EXPECT_EQ(files->rowCount(), 0);
 }
 
+TEST_F(FileListPanel, CopyAllShowsCopiedInPlaceOfItsLabelForAMoment)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    analysis->set("a.wav", {Result{120.0, 0.8}, {}});
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"a.wav", "b.wav"}));
+    ASSERT_TRUE(progressReads("2 of 2 analysed"));
+    const auto placeOf = [&](const char* name) { return need(name)->mapRectToScene(need(name)->boundingRect()); };
+    const char* const buttons[] = {"copyAllButton", "exportButton", "clearButton"};
+    std::vector<QRectF> before;
+    for (const char* name : buttons)
+        before.push_back(placeOf(name));
+    const auto label = [&] { return qvariant_cast<QObject*>(property("copyAllButton", "contentItem")); };
+    ASSERT_TRUE(label());
+    EXPECT_FALSE(isShown("copiedAllNote"));
+    // Shown for 1.5 s; held for the looks below, so that a stalled machine
+    // cannot end it first.
+    QObject* note = lookup("copiedAllNote");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->property("duration").toInt(), 1500);
+    note->setProperty("duration", 600'000);
+
+    click("copyAllButton");
+    settle();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("a.wav\t120.0"))
+        << QGuiApplication::clipboard()->text().toStdString();
+    ASSERT_TRUE(isShown("copiedAllNote"));
+    EXPECT_EQ(text("copiedAllNote"), "Copied");
+    EXPECT_EQ(label()->property("opacity").toDouble(), 0.0) << "\"Copy All\" shows through the note";
+    EXPECT_TRUE(placeOf("copyAllButton").contains(placeOf("copiedAllNote"))) << "the note spills out of the button";
+    for (std::size_t i = 0; i < std::size(buttons); ++i)
+        EXPECT_EQ(placeOf(buttons[i]), before[i]) << buttons[i] << " moved";
+
+    // It goes by itself, 1.5 s on, and the label is back.
+    note->setProperty("duration", 1500);
+    EXPECT_TRUE(processEventsUntil([&] { return !isShown("copiedAllNote"); }));
+    EXPECT_EQ(label()->property("opacity").toDouble(), 1.0);
+    EXPECT_EQ(text("copyAllButton"), "Copy All");
+    EXPECT_EQ(placeOf("copyAllButton"), before[0]);
+}
+
 TEST_F(FileListPanel, WriteTagsAsksOnceThenEachRowTellsWhatHappened)
 {
     ASSERT_NO_FATAL_FAILURE(openOnFiles());
@@ -647,107 +690,6 @@ TEST_F(FilePanel, ADroppedFileThatIsNotAudioIsAnalysedAndFails)
     EXPECT_EQ(text("fileTitle"), "notes.txt");
     ASSERT_TRUE(need("fileErrorText"));
     EXPECT_EQ(colour("fileErrorText", "color").rgba(), ViewRules::red().rgba());
-}
-
-class OpenDialog : public FilePanel {
-protected:
-    QObject* openDialog()
-    {
-        click("chooseButton");
-        QObject* dialog = lookup("fileDialog");
-        if (!dialog) {
-            ADD_FAILURE() << "no fileDialog";
-            return nullptr;
-        }
-        if (!processEventsUntil([&] { return dialog->property("visible").toBool(); })) {
-            ADD_FAILURE() << "Choose File did not open the dialog";
-            return nullptr;
-        }
-        return dialog;
-    }
-
-    // The line of this file in the dialog's list, once it is shown.
-    QQuickItem* fileLine(const QString& name)
-    {
-        QQuickItem* line = nullptr;
-        processEventsUntil([&] {
-            line = shownItemWhere([&](QQuickItem* item) {
-                return item->objectName().startsWith("fileDialogDelegate") && item->property("fileName") == name;
-            });
-            return line != nullptr;
-        });
-        return line;
-    }
-
-    // Shows the test's folder in the dialog, as if the user went there.
-    void goToFolder(QObject* dialog)
-    {
-        dialog->setProperty("currentFolder", QUrl::fromLocalFile(QString::fromStdString(folder.path().string())));
-        settle();
-    }
-};
-
-TEST_F(OpenDialog, OffersAudioFilesSeveralAtOnce)
-{
-    std::ofstream(folder / "notes.txt") << "not audio\n";
-    writeWav(folder / "beat.wav", std::vector<float>(100, 0.0f), 44100, 1);
-    openOnFiles();
-    QObject* dialog = openDialog();
-    ASSERT_TRUE(dialog);
-    EXPECT_EQ(dialog->property("fileMode").toInt(), 1) << "FileDialog.OpenFiles: one existing file or more";
-    const QString filters = dialog->property("nameFilters").toStringList().join(' ');
-    for (const char* pattern : {"*.wav", "*.aif", "*.aiff", "*.mp3", "*.m4a"})
-        EXPECT_TRUE(filters.contains(pattern)) << pattern << " not in " << filters.toStdString();
-
-    // The first filter is the one in force: audio files only.
-    goToFolder(dialog);
-    EXPECT_TRUE(fileLine("beat.wav"));
-    EXPECT_FALSE(shownItemWhere([](QQuickItem* item) { return item->property("fileName") == "notes.txt"; }));
-    QMetaObject::invokeMethod(dialog, "reject");
-}
-
-TEST_F(OpenDialog, CancellingChangesNothing)
-{
-    openOnFiles();
-    ASSERT_NO_FATAL_FAILURE(showFileResult(100, 0.8, "before.wav"));
-    QObject* dialog = openDialog();
-    ASSERT_TRUE(dialog);
-    QMetaObject::invokeMethod(dialog, "reject");
-    ASSERT_TRUE(processEventsUntil([&] { return !dialog->property("visible").toBool(); }));
-    settle();
-    EXPECT_EQ(store->fileName(), "before.wav");
-    EXPECT_FALSE(store->analysing());
-    EXPECT_EQ(analysis->files().size(), 1u);
-    expectIdle("before.wav");
-
-    // It can be opened again at once.
-    ASSERT_TRUE(openDialog());
-    QMetaObject::invokeMethod(dialog, "reject");
-}
-
-// The user picks the file's line and presses Open.
-TEST_F(OpenDialog, ChosenFileIsAnalysed)
-{
-    writeWav(folder / "chosen.wav", std::vector<float>(100, 0.0f), 44100, 1);
-    openOnFiles();
-    QObject* dialog = openDialog();
-    ASSERT_TRUE(dialog);
-    goToFolder(dialog);
-    QQuickItem* line = fileLine("chosen.wav");
-    ASSERT_TRUE(line) << "the dialog does not list chosen.wav";
-    click(line);
-    QQuickItem* openButton = shownItemWhere([](QQuickItem* item) {
-        return item->inherits("QQuickAbstractButton") && item->property("text").toString().remove('&') == "Open";
-    });
-    ASSERT_TRUE(openButton);
-    click(openButton);
-
-    ASSERT_TRUE(analysed(1));
-    settle();
-    EXPECT_EQ(store->fileName(), "chosen.wav");
-    EXPECT_EQ(analysis->files().front(), folder / "chosen.wav");
-    EXPECT_FALSE(dialog->property("visible").toBool());
-    expectAnalysing("chosen.wav");
 }
 
 } // namespace

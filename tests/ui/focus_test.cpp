@@ -141,8 +141,9 @@ TEST_F(Focus, ThePickersArrowsSwitchTheSourceAndTakeTheFocusAlong)
             EXPECT_EQ(item->hasActiveFocus(), segment == step.source) << "segment " << segment;
         }
         // The first Left does nothing: the focus stays as the click gave it.
-        if (&step != &steps[0])
+        if (&step != &steps[0]) {
             EXPECT_TRUE(showsFocusRing(window().activeFocusItem())) << "the keys moved the focus: it shows";
+        }
     }
 }
 

@@ -6,7 +6,9 @@
 #include "ui/single_instance.hpp"
 
 #include <QDir>
+#include <QDataStream>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -111,6 +113,103 @@ TEST_F(HandOver, ALaunchWithNoWindowRunningBecomesTheWindow)
     later.join();
     EXPECT_TRUE(sent);
     EXPECT_TRUE(received.at(0).at(0).value<QList<QUrl>>().isEmpty());
+}
+
+// The desktop starts the second launch with a token that lets the running
+// window come to the front; the launch hands it over with its files.
+TEST_F(HandOver, ASecondLaunchHandsOverTheActivationTokenItWasStartedWith)
+{
+    const QString serverName = SingleInstance::defaultServerName();
+    SingleInstance primary(serverName);
+    ASSERT_TRUE(primary.becomePrimary());
+    QSignalSpy received(&primary, &SingleInstance::filesReceived);
+    const struct {
+        const char* waylandToken;
+        const char* startupId;
+        const char* expected;
+    } cases[] = {
+        {"wayland-token-1f2e3d", nullptr, "wayland-token-1f2e3d"},
+        {nullptr, "openbox-42-host-quintrel-0_TIME1234", "openbox-42-host-quintrel-0_TIME1234"},
+        {"wayland-first", "x11-second_TIME1", "wayland-first"},
+        {nullptr, nullptr, ""},
+        // Not plain data: not passed on, the files still are.
+        {"rm -rf ~", nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        received.clear();
+        QProcess second;
+        second.setWorkingDirectory(QString::fromStdString(folder.path().string()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.remove("XDG_ACTIVATION_TOKEN");
+        environment.remove("DESKTOP_STARTUP_ID");
+        if (c.waylandToken)
+            environment.insert("XDG_ACTIVATION_TOKEN", c.waylandToken);
+        if (c.startupId)
+            environment.insert("DESKTOP_STARTUP_ID", c.startupId);
+        second.setProcessEnvironment(environment);
+        second.start(QUINTREL_APP, {"song.wav"});
+        ASSERT_TRUE(second.waitForStarted());
+        ASSERT_TRUE(processEventsUntil([&] { return second.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        ASSERT_EQ(received.count(), 1);
+        EXPECT_EQ(received.at(0).at(0).value<QList<QUrl>>(), QList<QUrl>{QUrl::fromLocalFile(inFolder("song.wav"))});
+        EXPECT_EQ(received.at(0).at(1).toString(), QString::fromUtf8(c.expected));
+    }
+}
+
+// What reaches the socket, as bytes: a launch of an earlier version (count,
+// then URLs), one with a token, and messages that are not ours.
+TEST_F(HandOver, TheWindowReadsEarlierMessagesAndRejectsForgedOnes)
+{
+    const QString serverName = SingleInstance::defaultServerName();
+    SingleInstance primary(serverName);
+    ASSERT_TRUE(primary.becomePrimary());
+    QSignalSpy received(&primary, &SingleInstance::filesReceived);
+    const QUrl song = QUrl::fromLocalFile("/music/song.wav");
+
+    // Sends the message; whether the window answered "ok".
+    const auto send = [&](const QByteArray& message) {
+        QLocalSocket socket;
+        socket.connectToServer(serverName);
+        bool answered = false;
+        bool closed = false;
+        QObject::connect(&socket, &QLocalSocket::readyRead, [&] { answered = socket.readAll() == "ok"; });
+        QObject::connect(&socket, &QLocalSocket::disconnected, [&] { closed = true; });
+        if (!processEventsUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }))
+            return false;
+        socket.write(message);
+        processEventsUntil([&] { return answered || closed; });
+        return answered;
+    };
+    const auto message = [](auto&&... parts) {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        (out << ... << parts);
+        return bytes;
+    };
+
+    EXPECT_TRUE(send(message(qint32(1), song)));
+    ASSERT_EQ(received.count(), 1);
+    EXPECT_EQ(received.at(0).at(0).value<QList<QUrl>>(), QList<QUrl>{song});
+    EXPECT_EQ(received.at(0).at(1).toString(), "");
+
+    EXPECT_TRUE(send(message(qint32(-2), QByteArray("token_TIME5"), qint32(1), song)));
+    ASSERT_EQ(received.count(), 2);
+    EXPECT_EQ(received.at(1).at(1).toString(), "token_TIME5");
+
+    // A token of bytes that are no plain text is dropped; the files arrive.
+    EXPECT_TRUE(send(message(qint32(-2), QByteArray("bad\ntoken"), qint32(1), song)));
+    ASSERT_EQ(received.count(), 3);
+    EXPECT_EQ(received.at(2).at(1).toString(), "");
+
+    // An over-long token, a negative count or an unknown mark: no answer, nothing opened.
+    EXPECT_FALSE(send(message(qint32(-2), QByteArray(64 * 1024, 'a'), qint32(1), song)));
+    EXPECT_FALSE(send(message(qint32(-2), QByteArray("t"), qint32(-1))));
+    EXPECT_FALSE(send(message(qint32(-3), qint32(1), song)));
+    EXPECT_EQ(received.count(), 3);
 }
 
 TEST(CommandLine, HelpAndVersionPrintAndEndWithoutAWindow)

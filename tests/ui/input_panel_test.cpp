@@ -3,7 +3,10 @@
 
 #include "ui/window_fixture.hpp"
 
+#include "state/level_meter.hpp"
 #include "ui/view_rules.hpp"
+
+#include <cmath>
 
 namespace quintrel {
 namespace {
@@ -230,20 +233,25 @@ TEST_F(InputPanel, LevelMeterFollowsTheInputLevel)
 {
     openOnInput();
     ASSERT_NO_FATAL_FAILURE(clickListen());
+    // Rising levels, each above the one held: each shows as it comes (the
+    // bar's empty end, 0.001 and below, reads as nothing).
     const struct {
         float level;
+        float shown;
         double fill;
         QColor colour;
     } cases[] = {
-        {0.0f, 0.0, ViewRules::green()},   {0.001f, 0.0, ViewRules::green()}, {0.1f, 2.0 / 3, ViewRules::green()},
-        {0.25f, 0.799, ViewRules::green()}, {0.5f, 0.900, ViewRules::orange()}, {0.7079f, 0.95, ViewRules::orange()},
-        {0.708f, 0.95, ViewRules::red()},  {1.0f, 1.0, ViewRules::red()},      {1.7f, 1.0, ViewRules::red()},
+        {0.0f, 0.0f, 0.0, ViewRules::green()},       {0.001f, 0.0f, 0.0, ViewRules::green()},
+        {0.1f, 0.1f, 2.0 / 3, ViewRules::green()},    {0.25f, 0.25f, 0.799, ViewRules::green()},
+        {0.5f, 0.5f, 0.900, ViewRules::orange()},     {0.7079f, 0.7079f, 0.95, ViewRules::orange()},
+        {0.708f, 0.708f, 0.95, ViewRules::red()},     {1.0f, 1.0f, 1.0, ViewRules::red()},
+        {1.7f, 1.7f, 1.0, ViewRules::red()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
         input->onLevel(c.level);
-        settle();
-        EXPECT_FLOAT_EQ(property("levelMeter", "level").toFloat(), c.level);
+        processEventsUntil([&] { return std::abs(property("levelMeter", "level").toFloat() - c.shown) < 0.0001f; });
+        EXPECT_NEAR(property("levelMeter", "level").toFloat(), c.shown, 0.0001f);
         EXPECT_NEAR(property("levelMeter", "fill").toDouble(), c.fill, 0.001);
         EXPECT_EQ(colour("levelMeter", "barColor").rgba(), c.colour.rgba());
     }
@@ -257,6 +265,66 @@ TEST_F(InputPanel, LevelMeterFollowsTheInputLevel)
     click("listenButton");
     EXPECT_EQ(property("levelMeter", "level").toFloat(), 0.0f);
     EXPECT_EQ(property("levelMeter", "fill").toDouble(), 0.0);
+}
+
+// The meter on the fixture's clock: a click's peak stays on show for a
+// second, falls at 20 dB a second, and the bar's length goes with it.
+TEST_F(InputPanel, LevelMeterHoldsEachPeakThenFallsBack)
+{
+    openOnInput();
+    ASSERT_NO_FATAL_FAILURE(clickListen());
+    QQuickItem* meter = need("levelMeter");
+    ASSERT_TRUE(meter);
+    const auto shownDecibels = [&] { return levelDecibels(property("levelMeter", "level").toFloat()); };
+    // Waits until the meter reads `decibels` (-60: empty), then checks that the bar shows it.
+    const auto expectShown = [&](float decibels) {
+        const bool reached = processEventsUntil([&] {
+            return decibels <= -60.0f ? property("levelMeter", "level").toFloat() == 0.0f
+                                      : std::abs(shownDecibels() - decibels) < 0.01f;
+        });
+        EXPECT_TRUE(reached) << "the meter reads " << shownDecibels() << " dB, not " << decibels;
+        const double fill = levelFill(decibels);
+        EXPECT_NEAR(property("levelMeter", "fill").toDouble(), fill, 0.001);
+        EXPECT_NEAR(need("levelBar")->width(), fill * meter->width(), 0.5);
+    };
+    const float clickDecibels = levelDecibels(0.8f);
+
+    input->onLevel(0.8f);
+    expectShown(clickDecibels);
+    EXPECT_EQ(colour("levelMeter", "barColor").rgba(), ViewRules::red().rgba());
+    // Between clicks the reports read silence, and a quieter sound comes:
+    // the click stays on show.
+    advanceClock(0.5);
+    input->onLevel(0.0f);
+    input->onLevel(0.1f);
+    advanceClock(0.4);
+    input->onLevel(0.0f);
+    expectShown(clickDecibels);
+    // A second after the click the bar falls, 20 dB a second.
+    advanceClock(0.6); // 1.5 s
+    expectShown(clickDecibels - 10.0f);
+    EXPECT_EQ(colour("levelMeter", "barColor").rgba(), ViewRules::orange().rgba());
+    advanceClock(0.25);
+    expectShown(clickDecibels - 15.0f);
+    EXPECT_EQ(colour("levelMeter", "barColor").rgba(), ViewRules::green().rgba());
+    // A louder peak than the falling bar takes over at once.
+    input->onLevel(0.5f);
+    expectShown(levelDecibels(0.5f));
+    // Silence ends at an empty bar.
+    advanceClock(4.0);
+    input->onLevel(0.0f);
+    expectShown(-60.0f);
+    EXPECT_EQ(need("levelBar")->width(), 0.0);
+    // Listening stopped empties a held bar at once.
+    input->onLevel(1.0f);
+    expectShown(0.0f);
+    click("listenButton");
+    EXPECT_EQ(property("levelMeter", "level").toFloat(), 0.0f);
+    EXPECT_EQ(need("levelBar")->width(), 0.0);
+    // ... and late reports of the stopped capture leave it empty.
+    input->onLevel(0.9f);
+    settle();
+    EXPECT_EQ(property("levelMeter", "level").toFloat(), 0.0f);
 }
 
 TEST_F(InputPanel, RefreshListsTheDevicesAgain)

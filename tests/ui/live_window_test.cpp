@@ -5,6 +5,7 @@
 
 #include "input/audio_input_error.hpp"
 #include "input/pulse/pulse_test_support.hpp"
+#include "state/level_meter.hpp"
 #include "ui/view_rules.hpp"
 #include "ui/window_fixture.hpp"
 
@@ -89,6 +90,21 @@ TEST_F(LiveWindow, ListeningToAClickTrackShowsItsTempoWithinTwelveSeconds)
     EXPECT_NEAR(text("tempoNumber").toDouble(), 120.0, 1.0) << text("tempoNumber").toStdString();
     EXPECT_GT(loudest, 0.5f) << "the level meter showed no clicks";
     EXPECT_NE(colour("statusLine", "color"), ViewRules::red());
+
+    // Between the clicks the meter holds their level: over the next three
+    // seconds (six clicks) it never empties, nor falls far from 0.8's -1.9 dB.
+    float quietest = appStore().meterLevel();
+    int changes = 0;
+    QObject::connect(&appStore(), &TempoStore::meterLevelChanged, &appStore(), [&] {
+        quietest = std::min(quietest, appStore().meterLevel());
+        ++changes;
+    });
+    const auto watched = std::chrono::steady_clock::now();
+    processEventsUntil([&] { return std::chrono::steady_clock::now() - watched >= std::chrono::seconds(3); },
+                       std::chrono::seconds(4));
+    EXPECT_GT(levelDecibels(quietest), -12.0f) << "the meter fell to " << quietest << " between clicks (" << changes
+                                               << " changes in 3 s)";
+    EXPECT_EQ(property("levelMeter", "level").toFloat(), appStore().meterLevel()) << "the window's meter lags";
 }
 
 TEST_F(LiveWindow, UnpluggingTheSourceStopsListeningWithItsMessageInRed)

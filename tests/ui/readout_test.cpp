@@ -9,10 +9,14 @@
 #include <QFont>
 #include <QGuiApplication>
 
+#include <utility>
+#include <vector>
+
 namespace quintrel {
 namespace {
 
 using test::fileSource;
+using test::processEventsUntil;
 using test::inputSource;
 using test::tapSource;
 using test::WindowTest;
@@ -150,6 +154,50 @@ TEST_F(Readout, CopyPutsExactlyTheShownTextOnTheClipboard)
     click(halve);
     click("copyButton");
     EXPECT_EQ(clipboard.text(), "60.0");
+}
+
+// Each button's place in the window, left and right edge.
+std::vector<std::pair<double, double>> placesOf(const std::vector<QQuickItem*>& items)
+{
+    std::vector<std::pair<double, double>> places;
+    for (QQuickItem* item : items) {
+        const QPointF left = item->mapToScene(QPointF(0, 0));
+        places.emplace_back(left.x(), left.x() + item->width());
+    }
+    return places;
+}
+
+TEST_F(Readout, CopyShowsCopiedBesideTheButtonForAMomentWithoutMovingIt)
+{
+    open();
+    ASSERT_NO_FATAL_FAILURE(chooseSource(fileSource));
+    ASSERT_NO_FATAL_FAILURE(showFileResult(120.0, 0.8));
+    const std::vector<QQuickItem*> buttons{need(halve), need(twice), need("copyButton")};
+    const auto before = placesOf(buttons);
+    EXPECT_FALSE(isShown("copiedNote"));
+    // Shown for 1.5 s; held for the looks below, so that a stalled machine
+    // cannot end it first.
+    QObject* note = lookup("copiedNote");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->property("duration").toInt(), 1500);
+    note->setProperty("duration", 600'000);
+
+    click("copyButton");
+    settle();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "120.0");
+    ASSERT_TRUE(isShown("copiedNote"));
+    EXPECT_EQ(text("copiedNote"), "Copied");
+    EXPECT_TRUE(showsText("Copied"));
+    EXPECT_EQ(placesOf(buttons), before) << "the note moved the buttons";
+    const auto notePlace = placesOf({need("copiedNote")}).front();
+    EXPECT_GE(notePlace.first, before.back().second) << "the note covers the copy button";
+    EXPECT_LE(notePlace.second, window().width());
+
+    // It goes by itself, 1.5 s on.
+    note->setProperty("duration", 1500);
+    EXPECT_TRUE(processEventsUntil([&] { return !isShown("copiedNote"); }));
+    EXPECT_FALSE(showsText("Copied"));
+    EXPECT_EQ(placesOf(buttons), before);
 }
 
 TEST_F(Readout, FileResultShowsItsConfidence)

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 Q_IMPORT_QML_PLUGIN(QuintrelPlugin)
@@ -164,6 +165,26 @@ TEST_F(Screenshot, FileList)
     analysis->releaseAll();
 }
 
+// The window's own Save dialog over the list, in the listed files' folder.
+TEST_F(Screenshot, SaveDialog)
+{
+    open();
+    chooseSource(fileSource);
+    const std::filesystem::path tracks = folder / "Tracks";
+    std::filesystem::create_directories(tracks / "Older sets");
+    std::ofstream(tracks / "Last week.csv") << "earlier\n";
+    analysis->set("Night Drive (extended mix).wav", {Result{127.94, 0.72}, {}});
+    analysis->set("Sunrise Dub.mp3", {Result{174.1, 0.5}, {}});
+    analysis->releaseAll();
+    files->addPaths({tracks / "Night Drive (extended mix).wav", tracks / "Sunrise Dub.mp3"});
+    ASSERT_TRUE(test::processEventsUntil([&] { return files->analysedCount() == 2; }));
+    click("exportButton");
+    QObject* dialog = lookup("exportDialog");
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(test::processEventsUntil([&] { return dialog->property("opened").toBool(); }));
+    save("save-dialog");
+}
+
 TEST_F(Screenshot, InputNoDevice)
 {
     deviceList = {};
@@ -208,6 +229,24 @@ TEST_F(Screenshot, InputLoud)
     clickListen();
     input->onLevel(0.9f);
     save("input-listening-loud");
+}
+
+// A click track: the reports between the clicks read silence, and the
+// meter holds the last click's peak.
+TEST_F(Screenshot, InputLevelClick)
+{
+    storeSetting("Audio In");
+    open();
+    clickListen();
+    input->onEstimate(Result{120.02, 0.83});
+    input->onLevel(0.8f);
+    for (int report = 0; report < 14; ++report) {
+        advanceClock(0.05);
+        input->onLevel(0.0f);
+    }
+    ASSERT_TRUE(test::processEventsUntil([&] { return property("levelMeter", "level").toFloat() == 0.8f; }))
+        << "the meter does not hold the click";
+    save("input-level-click");
 }
 
 TEST_F(Screenshot, InputError)

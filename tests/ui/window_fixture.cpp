@@ -65,6 +65,7 @@ WindowTest::~WindowTest()
     // for its analyses, which the gate must let through.
     engine_.reset();
     app_.reset();
+    windowSettings.reset();
     settle();
     analysis->releaseAll();
     files.reset();
@@ -100,10 +101,13 @@ void WindowTest::open()
         }
         files = std::make_unique<FileListModel>(platform);
     }
+    if (!windowSettings)
+        windowSettings = std::make_unique<WindowSettings>(std::make_shared<QSettings>(settingsFile(), QSettings::IniFormat));
     // As the application does: the File panel shows the list's selected row.
     store->followList(files.get());
-    engine_->setInitialProperties(
-        {{"store", QVariant::fromValue(store.get())}, {"files", QVariant::fromValue(files.get())}});
+    engine_->setInitialProperties({{"store", QVariant::fromValue(store.get())},
+                                   {"files", QVariant::fromValue(files.get())},
+                                   {"windowSettings", QVariant::fromValue(windowSettings.get())}});
     engine_->load(QUrl("qrc:/qt/qml/Quintrel/Main.qml"));
     ASSERT_FALSE(engine_->rootObjects().isEmpty()) << qmlWarnings.join('\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(show(engine_->rootObjects().constFirst()));

@@ -6,6 +6,7 @@
 #include "state/file_list_model.hpp"
 #include "state/store_fixture.hpp"
 #include "ui/quintrel_app.hpp"
+#include "ui/window_settings.hpp"
 
 #include <QColor>
 #include <QMimeData>
@@ -36,6 +37,9 @@ protected:
     // The window's list of files, on the fixture's analysis; open() makes
     // it unless the test did.
     std::unique_ptr<FileListModel> files;
+    // The window's own settings, in the store's settings file; open() makes
+    // them unless the test did.
+    std::unique_ptr<WindowSettings> windowSettings;
 
     // A QML warning (a failed binding, a missing property) fails the test.
     void TearDown() override;

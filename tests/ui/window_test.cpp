@@ -5,8 +5,12 @@
 
 #include "ui/quintrel_app.hpp"
 #include "ui/view_rules.hpp"
+#include "ui/window_settings.hpp"
 
+#include <QClipboard>
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QSettings>
 #include <QTest>
 #include <QThreadPool>
 
@@ -241,12 +245,31 @@ TEST_F(WindowFrame, DonateLinkOpensTheDonationPage)
     QDesktopServices::unsetUrlHandler(donate.scheme());
 
     EXPECT_EQ(catcher.opened, QList<QUrl>{donate});
+    EXPECT_FALSE(lookup("donateFallback")->property("visible").toBool()) << "opened: no address to copy";
     // The link sits at the trailing end of the footer.
     QQuickItem* link = need("donateLink");
     ASSERT_TRUE(link);
     const double right = link->mapToScene(QPointF(link->width(), 0)).x();
     EXPECT_GT(right, 460 - 40);
     EXPECT_LE(right, 460);
+}
+
+// Nothing opens web pages here (no handler, and the offscreen platform
+// opens no browser): the address shows, to be copied.
+TEST_F(WindowFrame, DonateWithoutABrowserShowsTheAddressToCopy)
+{
+    ASSERT_FALSE(QDesktopServices::openUrl(ViewRules::donateUrl())) << "this test needs a desktop without a browser";
+    open();
+    click("donateLink");
+    QObject* fallback = lookup("donateFallback");
+    ASSERT_TRUE(fallback);
+    ASSERT_TRUE(processEventsUntil([&] { return fallback->property("opened").toBool(); }));
+    EXPECT_EQ(text("donateAddress"), ViewRules::donateUrl().toString());
+    QGuiApplication::clipboard()->clear();
+    click("donateCopyButton");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), ViewRules::donateUrl().toString());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(processEventsUntil([&] { return !fallback->property("visible").toBool(); }));
 }
 
 TEST_F(WindowFrame, TheTempoRangePickerRefoldsTheFileTempoAndKeepsTheReadOutInView)
@@ -299,7 +322,7 @@ TEST_F(WindowFrame, ControlsCarryTheirTooltips)
         {tapSource, "doubleButton", "Double the tempo"},
         {tapSource, "copyButton", "Copy the tempo"},
         {tapSource, "donateLink", "Quintrel is free. Support its development."},
-        {tapSource, "tempoRangePicker", "The octave file and live tempi are shown in"},
+        {tapSource, "tempoRangePicker", "File and live tempi are shown within this range, halved or doubled to fit."},
         {inputSource, "channelPicker", "Which inputs to analyse"},
         {inputSource, "refreshButton", "Look for audio inputs again"},
         {inputSource, "levelMeter", "Input level"},
@@ -333,6 +356,35 @@ TEST_F(WindowFrame, HoveringAControlShowsItsTooltip)
         hover(c.control);
         EXPECT_TRUE(processEventsUntil([&] { return showsText(c.tooltip); }));
         QTest::mouseMove(&window(), QPoint(5, 5));
+    }
+}
+
+// The application's window keeps its height (its width is fixed) in the
+// user's settings file, and opens at it the next time.
+TEST(WindowSize, TheWindowOpensAtTheHeightItHadLastTime)
+{
+    const QString file = QSettings("Quintrel", "Quintrel").fileName();
+    {
+        AppWindow app;
+        ASSERT_TRUE(app.load());
+        QQuickWindow* window = app.window();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->width(), 460);
+        EXPECT_EQ(window->height(), WindowSettings::defaultHeight);
+        window->resize(460, 730);
+        ASSERT_TRUE(processEventsUntil([&] { return app.windowSettings().height() == 730; }));
+    }
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << file.toStdString();
+    EXPECT_TRUE(written.readAll().contains("windowHeight=730"));
+    {
+        AppWindow app;
+        ASSERT_TRUE(app.load());
+        EXPECT_EQ(app.window()->height(), 730);
+        EXPECT_EQ(app.window()->width(), 460);
+        // Back to the default for the other tests in this process.
+        app.window()->resize(460, WindowSettings::defaultHeight);
+        ASSERT_TRUE(processEventsUntil([&] { return app.windowSettings().height() == WindowSettings::defaultHeight; }));
     }
 }
 

@@ -86,7 +86,6 @@ bool splittable(const AVInputFormat& format, AVCodecID codec, const SharedFile& 
     return false;
 }
 
-
 // A chunk's resampler starts at most this share of the chunk's own length
 // before its boundary; at a rate whose filter reaches further, chunks are
 // made longer, and where that leaves one, the file decodes in one piece.
@@ -132,7 +131,6 @@ std::size_t chunksAtOnce(int rate)
 {
     return static_cast<std::size_t>(filterMemory / std::max<std::int64_t>(1, MonoResampler::filterBytes(rate)));
 }
-
 
 // The chunks' results as one output, or none when they don't line up: the
 // first chunk short of its slot must have reached the end of the input, and
@@ -294,78 +292,40 @@ double defaultChunkSeconds(double spanSeconds, int rate)
 
 } // namespace
 
-Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions options,
-             const ChunkedDecodeTuning& tuning)
+std::optional<Samples> decodeInChunks(const std::shared_ptr<const SharedFile>& file, const AVFormatContext& format,
+                                      const AVStream& stream, const AVCodec& codec, std::int64_t tagsEnd,
+                                      double maxSeconds, const DecodeOptions& options,
+                                      const ChunkedDecodeTuning& tuning)
 {
-    ffmpeg::setUpFfmpeg();
-    const std::shared_ptr<const SharedFile> opened = SharedFile::open(file);
-    // Tags at the start hold nothing the decode needs, yet may be tens of
-    // megabytes of cover art: every demuxer starts reading past them.
-    const std::int64_t tagsEnd = leadingTagsSize(*opened);
-    ffmpeg::FormatContextPtr format = openDemuxer(opened, {{}, tagsEnd});
-    const AVCodec* codec = nullptr;
-    const int streamIndex =
-        av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (streamIndex < 0 || !codec)
-        throw TempoError::unreadable();
-    if (tuning.afterProbe)
-        tuning.afterProbe();
-    if (tuning.report)
-        *tuning.report = {};
-    ThreadBudget& budget = options.budget ? *options.budget : ThreadBudget::process();
-
-    const AVStream& stream = *format->streams[streamIndex];
     const int rate = stream.codecpar->sample_rate;
-    const std::optional<double> duration = durationSeconds(*format, stream);
-    if (options.maxThreads != 1 && rate > 0 && duration &&
-        splittable(*format->iformat, stream.codecpar->codec_id, *opened)) {
-        const SourceRange range = rangeToDecode(duration, rate, maxSeconds);
-        const std::int64_t span =
-            std::min(range.length, sampleCount(*duration, rate) - range.first);
-        const double spanSeconds = static_cast<double>(span) / rate;
-        if (spanSeconds >= tuning.minimumSeconds) {
-            const double chunkSeconds =
-                tuning.chunkSeconds > 0 ? tuning.chunkSeconds : defaultChunkSeconds(spanSeconds, rate);
-            const auto limit = static_cast<std::size_t>(sampleCount(maxSeconds, analysisRate));
-            const Layout layout = makeLayout(rate, range, span, chunkSeconds, limit);
-            if (layout.chunks() > 1 && chunksAtOnce(rate) > 1) {
-                const Source source{opened, *format, stream, *codec, rate,
-                                    stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0,
-                                    stretchView(*opened, format->iformat->name, tagsEnd)};
-                if (tuning.report)
-                    tuning.report->chunks = layout.chunks();
-                ChunkedDecode chunked(source, layout, options, tuning);
-                std::optional<Samples> samples = chunked.run(std::isfinite(maxSeconds));
-                if (samples) {
-                    if (tuning.report)
-                        tuning.report->costs = chunked.costs();
-                    return std::move(*samples);
-                }
-                if (tuning.report)
-                    tuning.report->fellBack = true;
-            }
-        }
+    const std::optional<double> duration = durationSeconds(format, stream);
+    if (rate <= 0 || !duration || !splittable(*format.iformat, stream.codecpar->codec_id, *file))
+        return std::nullopt;
+    const SourceRange range = rangeToDecode(duration, rate, maxSeconds);
+    const std::int64_t span = std::min(range.length, sampleCount(*duration, rate) - range.first);
+    const double spanSeconds = static_cast<double>(span) / rate;
+    if (spanSeconds < tuning.minimumSeconds)
+        return std::nullopt;
+    const double chunkSeconds =
+        tuning.chunkSeconds > 0 ? tuning.chunkSeconds : defaultChunkSeconds(spanSeconds, rate);
+    const auto limit = static_cast<std::size_t>(sampleCount(maxSeconds, analysisRate));
+    const Layout layout = makeLayout(rate, range, span, chunkSeconds, limit);
+    if (layout.chunks() <= 1 || chunksAtOnce(rate) <= 1)
+        return std::nullopt;
+    const Source source{file, format, stream, codec, rate,
+                        stream.start_time != AV_NOPTS_VALUE ? stream.start_time : 0,
+                        stretchView(*file, format.iformat->name, tagsEnd)};
+    if (tuning.report)
+        tuning.report->chunks = layout.chunks();
+    ChunkedDecode chunked(source, layout, options, tuning);
+    std::optional<Samples> samples = chunked.run(std::isfinite(maxSeconds));
+    if (tuning.report) {
+        if (samples)
+            tuning.report->costs = chunked.costs();
+        else
+            tuning.report->fellBack = true;
     }
-
-    // One piece: resampling gets a thread of its own when one is free, and
-    // when there is decoding to overlap it with: below the lowest rate music
-    // comes in, a header's claim leaves next to nothing to decode.
-    constexpr int lowestMusicRate = 8000;
-    ThreadBudget::Lease helper;
-    if (options.maxThreads != 1 && rate >= lowestMusicRate)
-        helper = budget.tryAcquire(1);
-    return decodeSequentially(std::move(format), streamIndex, *codec, maxSeconds,
-                              helper.threads() > 0, options.stop);
+    return samples;
 }
 
 } // namespace quintrel::decode
-
-namespace quintrel {
-
-Samples TempoEstimator::load(const std::filesystem::path& file, double maxSeconds,
-                             DecodeOptions options)
-{
-    return decode::load(file, maxSeconds, options, {});
-}
-
-} // namespace quintrel

@@ -1,6 +1,7 @@
 #pragma once
-// Pieces of file decoding shared by the sequential and the chunked decode,
-// and a way for tests to set the chunk layout. Not part of the public API.
+// Pieces of file decoding shared by the load, the sequential and the chunked
+// decode, and a way for tests to set the chunk layout. Not part of the public
+// API.
 
 #include "analysis/decode/ffmpeg_raii.hpp"
 #include "analysis/tempo_estimator.hpp"
@@ -94,6 +95,16 @@ struct ChunkedDecodeTuning {
     std::function<void(std::size_t)> beforeChunk;
     DecodeReport* report = nullptr;
 };
+
+// The decode of an opened file in chunks side by side, with the samples of a
+// decode from start to end; none when its container and codec are not known
+// to split exactly, its range is too short to gain from chunks, or the chunks
+// did not line up (the file then decodes in one piece). Fills in the report's
+// chunks and costs, or that it fell back. Throws AnalysisCancelled once stopped.
+std::optional<Samples> decodeInChunks(const std::shared_ptr<const SharedFile>& file, const AVFormatContext& format,
+                                      const AVStream& stream, const AVCodec& codec, std::int64_t tagsEnd,
+                                      double maxSeconds, const DecodeOptions& options,
+                                      const ChunkedDecodeTuning& tuning);
 
 // TempoEstimator::load with a chosen chunk layout.
 Samples load(const std::filesystem::path& file, double maxSeconds, DecodeOptions options,

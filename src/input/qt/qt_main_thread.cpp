@@ -2,6 +2,7 @@
 
 #include "input/qt/qt_main_thread.hpp"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
 #include <QTimer>
@@ -30,11 +31,22 @@ private:
 
 QtMainThread::QtMainThread() : context_(std::make_unique<QObject>()) {}
 
+QtMainThread::QtMainThread(OnApplication) {}
+
 QtMainThread::~QtMainThread() = default;
+
+QtMainThread& QtMainThread::application()
+{
+    // Holds no Qt object, so it outlives the application harmlessly.
+    static QtMainThread onApplication{OnApplication{}};
+    return onApplication;
+}
 
 void QtMainThread::post(std::function<void()> job)
 {
-    QMetaObject::invokeMethod(context_.get(), std::move(job), Qt::QueuedConnection);
+    QObject* const context = context_ ? context_.get() : QCoreApplication::instance();
+    if (context)
+        QMetaObject::invokeMethod(context, std::move(job), Qt::QueuedConnection);
 }
 
 std::unique_ptr<MainThread::Timer> QtMainThread::every(double seconds, std::function<void()> tick)

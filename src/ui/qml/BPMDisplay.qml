@@ -235,7 +235,18 @@ Item {
                 icon.name: "edit-copy"
                 icon.source: "qrc:/qt/qml/Quintrel/icons/copy.svg"
                 tooltipText: qsTr("Copy the tempo")
-                onClicked: ViewRules.copyTempo(root.store.bpm)
+                onClicked: {
+                    ViewRules.copyTempo(root.store.bpm);
+                    copiedNote.show();
+                }
+
+                // Beside the button, outside the row, so the buttons stay put.
+                CopiedNote {
+                    id: copiedNote
+                    objectName: "copiedNote"
+                    x: copyButton.width + 6
+                    anchors.verticalCenter: parent.verticalCenter
+                }
             }
         }
 

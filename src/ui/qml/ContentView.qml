@@ -10,6 +10,7 @@ Item {
     id: root
     required property TempoStore store
     required property FileListModel files
+    property WindowSettings windowSettings: null
 
     implicitWidth: 460
     implicitHeight: 560
@@ -167,7 +168,7 @@ Item {
             ComboBox {
                 id: tempoRangePicker
                 objectName: "tempoRangePicker"
-                property string tooltipText: qsTr("The octave file and live tempi are shown in")
+                property string tooltipText: qsTr("File and live tempi are shown within this range, halved or doubled to fit.")
 
                 implicitHeight: 22
                 font.pixelSize: 11
@@ -222,7 +223,51 @@ Item {
                 ToolTip.text: donateLink.tooltipText
                 ToolTip.delay: 600
 
-                onClicked: ViewRules.openDonationPage()
+                // Without a browser to open it, the address is shown to copy.
+                onClicked: {
+                    if (!ViewRules.openDonationPage())
+                        donateFallback.open();
+                }
+            }
+        }
+    }
+
+    Popup {
+        id: donateFallback
+        objectName: "donateFallback"
+        parent: Overlay.overlay
+        x: (parent ? parent.width - width : 0) / 2
+        y: parent ? parent.height - height - 44 : 0
+        width: Math.min(parent ? parent.width - 32 : 420, 428)
+        padding: 10
+
+        contentItem: ColumnLayout {
+            spacing: 6
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("No browser could be opened. The donation page is at:")
+                wrapMode: Text.Wrap
+                font.pixelSize: 11
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                TextField {
+                    objectName: "donateAddress"
+                    Layout.fillWidth: true
+                    readOnly: true
+                    selectByMouse: true
+                    text: ViewRules.donateUrl.toString()
+                    font.pixelSize: 11
+                    Accessible.name: qsTr("Donation page address")
+                }
+                Button {
+                    objectName: "donateCopyButton"
+                    text: qsTr("Copy")
+                    font.pixelSize: 11
+                    Accessible.name: qsTr("Copy address")
+                    onClicked: ViewRules.copyText(ViewRules.donateUrl.toString())
+                }
             }
         }
     }
@@ -233,7 +278,7 @@ Item {
     }
     Component {
         id: filePanel
-        FilePanel { store: root.store; files: root.files }
+        FilePanel { store: root.store; files: root.files; windowSettings: root.windowSettings }
     }
     Component {
         id: inputPanel

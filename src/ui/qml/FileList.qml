@@ -15,8 +15,27 @@ ColumnLayout {
 
     readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                     palette.windowText.b, 0.6)
-    // Why the last export failed, "" when it did not.
+    // Why the last export failed, naming the file; "" when it did not. It
+    // stays until the next export or a change of the list.
     property string exportError: ""
+
+    // Asks where to save the list as CSV: in the desktop's own save dialog
+    // when there is one, else in the window's.
+    function startExport() {
+        exportError = "";
+        const folder = DialogRules.exportStartFolder(root.files);
+        if (DialogRules.nativeFileDialog) {
+            nativeExportDialog.currentFolder = DialogRules.urlOf(folder);
+            nativeExportDialog.selectedFile = DialogRules.urlOf(folder + "/" + DialogRules.suggestedExportName);
+            nativeExportDialog.open();
+        } else {
+            exportDialog.openIn(folder, DialogRules.suggestedExportName);
+        }
+    }
+
+    function exportTo(path) {
+        exportError = DialogRules.saveText(path, root.files.csvText());
+    }
 
     spacing: 6
 
@@ -233,20 +252,34 @@ ColumnLayout {
         }
         Item { Layout.fillWidth: true }
         Button {
+            id: copyAllButton
             objectName: "copyAllButton"
             text: qsTr("Copy All")
             font.pixelSize: 11
             padding: 4
-            onClicked: ViewRules.copyText(root.files.tsvText())
+            // The note takes the label's place; the button keeps its size.
+            contentItem.opacity: copiedAllNote.shown ? 0 : 1
+            onClicked: {
+                ViewRules.copyText(root.files.tsvText());
+                copiedAllNote.show();
+            }
             Accessible.onPressAction: if (enabled) clicked()
             FocusRing {}
+
+            CopiedNote {
+                id: copiedAllNote
+                objectName: "copiedAllNote"
+                anchors.centerIn: parent
+                font: copyAllButton.font
+                color: copyAllButton.palette.buttonText
+            }
         }
         Button {
             objectName: "exportButton"
             text: qsTr("Export…")
             font.pixelSize: 11
             padding: 4
-            onClicked: exportDialog.open()
+            onClicked: root.startExport()
             Accessible.onPressAction: if (enabled) clicked()
             FocusRing {}
         }
@@ -318,13 +351,33 @@ ColumnLayout {
         onAccepted: root.files.writeTags(conflicts > 0)
     }
 
-    FileDialog {
+    Connections {
+        target: root.files
+        function onRowsInserted() { root.exportError = ""; }
+        function onRowsRemoved() { root.exportError = ""; }
+        function onModelReset() { root.exportError = ""; }
+    }
+
+    FileChooser {
         id: exportDialog
         objectName: "exportDialog"
+        title: qsTr("Export…")
+        saving: true
+        suffix: "csv"
+        nameFilter: qsTr("CSV files (*.csv)")
+        onAccepted: root.exportTo(chosenPaths[0])
+    }
+    // The desktop's own dialog asks before replacing and adds the suffix.
+    FileDialog {
+        id: nativeExportDialog
+        objectName: "nativeExportDialog"
         title: qsTr("Export…")
         fileMode: FileDialog.SaveFile
         defaultSuffix: "csv"
         nameFilters: [qsTr("CSV files (*.csv)")]
-        onAccepted: root.exportError = ViewRules.saveText(selectedFile, root.files.csvText())
+        onAccepted: {
+            const path = DialogRules.pathOf(selectedFile);
+            root.exportTo(DialogRules.savePath(DialogRules.folderOf(path), DialogRules.nameOf(path), "csv"));
+        }
     }
 }

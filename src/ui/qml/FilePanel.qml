@@ -13,11 +13,35 @@ Item {
     objectName: "filePanel"
     required property TempoStore store
     required property FileListModel files
+    // Where Choose File… starts, kept; none, it starts in the Music folder.
+    property WindowSettings windowSettings: null
     // Several files or a folder came in: the zone shows their list.
     readonly property bool listing: files.count > 0
 
     // The open dialog is showing.
     property bool choosing: false
+
+    // Asks for files in the desktop's own open dialog when there is one, else
+    // in the window's, starting in the last folder used.
+    function chooseFiles() {
+        choosing = true;
+        const folder = DialogRules.openStartFolder(windowSettings ? windowSettings.lastFolder : "");
+        if (DialogRules.nativeFileDialog) {
+            nativeFileDialog.currentFolder = DialogRules.urlOf(folder);
+            nativeFileDialog.open();
+        } else {
+            fileDialog.openIn(folder, "");
+        }
+    }
+
+    function openChosen(paths) {
+        choosing = false;
+        if (paths.length === 0)
+            return;
+        if (windowSettings)
+            windowSettings.lastFolder = DialogRules.folderOf(paths[0]);
+        ViewRules.openFiles(root.store, root.files, DialogRules.urlsOf(paths));
+    }
 
     readonly property bool hasFileName: store.hasFileName
     readonly property bool hasError: store.hasFileError
@@ -308,10 +332,7 @@ Item {
             enabled: !root.store.analysing || root.listing
             Accessible.onPressAction: if (enabled) clicked()
             FocusRing {}
-            onClicked: {
-                root.choosing = true;
-                fileDialog.open();
-            }
+            onClicked: root.chooseFiles()
         }
     }
 
@@ -349,18 +370,27 @@ Item {
         onAccepted: root.store.writeTempoToFile(true)
     }
 
-    FileDialog {
+    readonly property string audioFilter: qsTr("Audio files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.m4a *.aac *.flac *.ogg *.oga *.opus *.wv *.ape *.wma *.mka *.mp4 *.caf *.au *.snd *.ac3 *.mp2 *.amr *.3gp *.webm)")
+
+    FileChooser {
         id: fileDialog
         objectName: "fileDialog"
         title: qsTr("Choose File…")
+        nameFilter: root.audioFilter
+        onAccepted: root.openChosen(chosenPaths)
+        onRejected: root.choosing = false
+    }
+    FileDialog {
+        id: nativeFileDialog
+        objectName: "nativeFileDialog"
+        title: qsTr("Choose File…")
         fileMode: FileDialog.OpenFiles
-        nameFilters: [
-            qsTr("Audio files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.m4a *.aac *.flac *.ogg *.oga *.opus *.wv *.ape *.wma *.mka *.mp4 *.caf *.au *.snd *.ac3 *.mp2 *.amr *.3gp *.webm)"),
-            qsTr("All files (*)")
-        ]
+        nameFilters: [root.audioFilter, qsTr("All files (*)")]
         onAccepted: {
-            root.choosing = false;
-            ViewRules.openFiles(root.store, root.files, selectedFiles);
+            const paths = [];
+            for (const url of selectedFiles)
+                paths.push(DialogRules.pathOf(url));
+            root.openChosen(paths.filter(path => path !== ""));
         }
         onRejected: root.choosing = false
     }

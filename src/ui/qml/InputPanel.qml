@@ -88,7 +88,7 @@ Item {
         LevelMeter {
             objectName: "levelMeter"
             Layout.fillWidth: true
-            level: root.store.level
+            level: root.store.meterLevel
             Accessible.role: Accessible.Indicator
             Accessible.name: qsTr("Input level")
         }

@@ -3,7 +3,10 @@ import QtQuick.Controls
 import Quintrel
 
 // The input level as a bar: a faint full-width track and a fill whose length
-// and colour follow the level in decibels.
+// and colour follow the level in decibels. The level comes held and falling
+// back in steps a twentieth of a second apart (TempoStore.meterLevel); the
+// bar jumps to each step, with no animation of its own to keep the window
+// redrawing in between.
 Item {
     id: root
 
@@ -24,14 +27,11 @@ Item {
 
     Rectangle {
         id: bar
+        objectName: "levelBar"
         height: parent.height
         width: root.width * root.fill
         radius: height / 2
         color: root.barColor
-        // Spans one level update, so the bar moves without steps.
-        Behavior on width {
-            NumberAnimation { duration: 50; easing.type: Easing.Linear }
-        }
     }
 
     HoverHandler { id: hover }

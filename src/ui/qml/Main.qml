@@ -9,6 +9,8 @@ ApplicationWindow {
     objectName: "main"
     required property TempoStore store
     required property FileListModel files
+    // What the window keeps for the next launch; none, nothing is kept.
+    property WindowSettings windowSettings: null
 
     title: "Quintrel"
     visible: true
@@ -25,5 +27,6 @@ ApplicationWindow {
         anchors.fill: parent
         store: window.store
         files: window.files
+        windowSettings: window.windowSettings
     }
 }

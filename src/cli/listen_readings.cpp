@@ -1,0 +1,59 @@
+// The readings of quintrel-cli listen as text columns and as JSON lines.
+
+#include "cli/listen_readings.hpp"
+
+#include "cli/json.hpp"
+#include "cli/output.hpp"
+#include "cli/range_option.hpp"
+#include "state/confidence_level.hpp"
+#include "state/level_meter.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace quintrel::cli {
+
+namespace {
+
+// The level in dB rounded to one decimal, as the text line shows it.
+double shownDecibels(float level)
+{
+    const std::string text = oneDecimal(levelDecibels(level));
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+} // namespace
+
+std::string listenTextLine(const PanelReading& reading)
+{
+    const auto& tempo = reading.tempo;
+    std::string line = tempo ? oneDecimal(tempo->bpm) : std::string(noTempo);
+    line += '\t';
+    line += tempo ? confidenceText(confidenceLevel(tempo->confidence)) : noTempo;
+    line += '\t';
+    line += oneDecimal(levelDecibels(reading.level));
+    line += " dB\t";
+    line += reading.status;
+    line += '\n';
+    return line;
+}
+
+std::string listenJsonLine(const PanelReading& reading)
+{
+    const auto& tempo = reading.tempo;
+    JsonObject object;
+    object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
+    object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
+    object["label"] = tempo ? JsonObject(confidenceText(confidenceLevel(tempo->confidence))) : nullptr;
+    // The input folded each estimate into the range; a smoothed tempo
+    // outside it is one that no octave brought in.
+    const auto inRange = tempo ? std::optional<bool>(!reading.range || reading.range->holds(tempo->bpm)) : std::nullopt;
+    addRangeFields(object, reading.range, inRange);
+    object["level_db"] = shownDecibels(reading.level);
+    object["status"] = reading.status;
+    return jsonLine(object);
+}
+
+} // namespace quintrel::cli

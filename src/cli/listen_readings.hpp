@@ -1,0 +1,30 @@
+#pragma once
+// What quintrel-cli listen prints of a reading of the Audio In panel: a line
+// of tab-separated columns, or a JSON object.
+
+#include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo/tempo_range.hpp"
+
+#include <optional>
+#include <string>
+
+namespace quintrel::cli {
+
+// What the panel shows at one moment.
+struct PanelReading {
+    std::optional<TempoEstimator::Result> tempo; // none: no tempo on show
+    float level = 0;                             // linear peak since the last reading, 1 = full scale
+    std::string status;
+    std::optional<TempoRange> range = std::nullopt; // the range the tempo is folded into
+};
+
+// "TEMPO<tab>LABEL<tab>LEVEL dB<tab>STATUS\n", with "-" for the tempo and its
+// label when there is none.
+std::string listenTextLine(const PanelReading& reading);
+
+// {"bpm": ..., "confidence": ..., "label": ..., "range": ..., "inRange": ...,
+// "level_db": ..., "status": ...} and a newline; bpm, confidence, label and
+// inRange are null when there is no tempo, range without one.
+std::string listenJsonLine(const PanelReading& reading);
+
+} // namespace quintrel::cli
