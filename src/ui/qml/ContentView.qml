@@ -266,7 +266,10 @@ Item {
                     text: qsTr("Copy")
                     font.pixelSize: 11
                     Accessible.name: qsTr("Copy address")
+                    Accessible.onPressAction: if (enabled) clicked()
                     onClicked: ViewRules.copyText(ViewRules.donateUrl.toString())
+
+                    FocusRing {}
                 }
             }
         }
