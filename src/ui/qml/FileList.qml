@@ -94,6 +94,15 @@ ColumnLayout {
         keyNavigationEnabled: true
         Accessible.role: Accessible.List
         Accessible.name: qsTr("Files")
+        // The list's focus shows on its current row: one ring that follows
+        // it, over the rows.
+        highlight: FocusRing {
+            z: 2
+            anchors.fill: undefined
+            visible: rows.activeFocus
+        }
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         currentIndex: -1
         model: root.files
         boundsBehavior: Flickable.StopAtBounds
@@ -135,13 +144,6 @@ ColumnLayout {
             onClicked: {
                 rows.currentIndex = index;
                 rows.forceActiveFocus();
-            }
-
-            // The list's focus shows on its current row.
-            FocusRing {
-                anchors.margins: 1
-                radius: 3
-                visible: row.highlighted && rows.activeFocus
             }
 
             contentItem: RowLayout {
