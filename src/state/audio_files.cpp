@@ -61,9 +61,10 @@ void findInFolder(const std::filesystem::path& folder, std::vector<FoundFile>& f
             if (entry.is_directory(kindError))
                 subfolders.push_back(entry.path());
             else if (entry.is_regular_file(kindError) && hasAudioExtension(entry.path()))
-                found.push_back({entry.path(), entry.is_symlink(kindError)
-                                                   ? realLocation(entry.path())
-                                                   : fromPath(real / entry.path().filename())});
+                found.push_back({entry.path(),
+                                 entry.is_symlink(kindError) ? realLocation(entry.path())
+                                                             : fromPath(real / entry.path().filename()),
+                                 folder});
         }
         pending.insert(pending.end(), subfolders.rbegin(), subfolders.rend());
     }
@@ -100,6 +101,14 @@ std::vector<FoundFile> findAudioFiles(const std::vector<std::filesystem::path>& 
 QString fromPath(const std::filesystem::path& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
+}
+
+QString pathInFolder(const FoundFile& found)
+{
+    if (found.folder.empty())
+        return {};
+    // Found by walking the folder, so the file's path starts with it.
+    return fromPath(found.file.lexically_relative(found.folder));
 }
 
 } // namespace quintrel

@@ -15,6 +15,9 @@ namespace quintrel {
 struct FoundFile {
     std::filesystem::path file;
     QString key;
+    // The folder given that the file was found in, empty for a file given
+    // by itself.
+    std::filesystem::path folder = {};
 };
 
 // The extensions, lower case without the dot, of the files a folder gives
@@ -28,5 +31,9 @@ std::vector<FoundFile> findAudioFiles(const std::vector<std::filesystem::path>& 
 
 // A path as Qt shows it.
 QString fromPath(const std::filesystem::path& path);
+
+// Where a found file lies in the folder given ("live/set 1/intro.flac"),
+// empty for a file given by itself.
+QString pathInFolder(const FoundFile& found);
 
 } // namespace quintrel

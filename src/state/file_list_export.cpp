@@ -30,7 +30,8 @@ QString FileListModel::table(QChar separator) const
         text += (i ? QString(separator) : QString()) + field(header[i], separator);
     text += QLatin1Char('\n');
     for (const Row& row : rows_) {
-        const QString tempo = row.result ? QString::number(row.result->bpm, 'f', 1) : QString();
+        const auto shown = shownTempo(row);
+        const QString tempo = shown ? QString::number(*shown, 'f', 1) : QString();
         const QString label = row.result ? QString::fromUtf8(confidenceText(confidenceLevel(row.result->confidence)).data())
                                          : row.error;
         const SectionShape* shape = shapeOf(row);

@@ -1,10 +1,9 @@
-// The window's list of files: its rows, their analyses through the file
-// jobs, sorting and the selection.
+// The window's list of files: its rows added, analysed through the file
+// jobs, stopped and cleared, and the tempo range applied to them.
 
 #include "state/file_list_model.hpp"
 
 #include "analysis/thread_budget.hpp"
-#include "state/confidence_level.hpp"
 
 #include <QFile>
 #include <QPointer>
@@ -43,93 +42,22 @@ int FileListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
 }
 
-QVariant FileListModel::data(const QModelIndex& index, int role) const
+int FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
-        return {};
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
-    switch (role) {
-    case Qt::DisplayRole:
-    case NameRole:
-        return row.name;
-    case PathRole:
-        return fromPath(row.path);
-    case BpmRole:
-        return row.result ? QVariant(row.result->bpm) : QVariant();
-    case ConfidenceRole:
-        return row.result ? QVariant(row.result->confidence) : QVariant();
-    case ConfidenceLabelRole:
-        return row.result ? QString::fromUtf8(confidenceText(confidenceLevel(row.result->confidence)).data())
-                          : QString();
-    case StateRole:
-        return static_cast<int>(row.state);
-    case StateTextRole:
-        switch (row.state) {
-        case RowState::Waiting:
-            return tr("Waiting");
-        case RowState::Analysing:
-            return tr("Analysing…");
-        case RowState::Done:
-            return QString();
-        case RowState::NoBeat:
-            return tr("No steady beat");
-        case RowState::Error:
-            return row.error;
-        case RowState::Stopped:
-            return tr("Stopped");
-        }
-        return {};
-    case ErrorRole:
-        return row.error;
-    case TagOutcomeRole:
-        return row.tagOutcome;
-    case TagFailedRole:
-        return row.tagFailed;
-    case HasTempoRole:
-        return row.result.has_value();
-    case VariesRole: {
-        const SectionShape* shape = shapeOf(row);
-        return shape && shape->varies();
-    }
-    case SectionsTextRole: {
-        const SectionShape* shape = shapeOf(row);
-        return shape ? shape->text() : QString();
-    }
-    default:
-        return {};
-    }
-}
-
-QHash<int, QByteArray> FileListModel::roleNames() const
-{
-    return {{NameRole, "name"},
-            {PathRole, "path"},
-            {BpmRole, "bpm"},
-            {ConfidenceRole, "confidence"},
-            {ConfidenceLabelRole, "confidenceLabel"},
-            {StateRole, "state"},
-            {StateTextRole, "stateText"},
-            {ErrorRole, "error"},
-            {TagOutcomeRole, "tagOutcome"},
-            {TagFailedRole, "tagFailed"},
-            {HasTempoRole, "hasTempo"},
-            {VariesRole, "varies"},
-            {SectionsTextRole, "sectionsText"}};
-}
-
-void FileListModel::addPaths(const std::vector<std::filesystem::path>& paths)
-{
-    addFound(findAudioFiles(paths));
+    std::vector<FoundFile> found = findAudioFiles(paths);
+    const std::optional<QString> firstKey = found.empty() ? std::nullopt : std::optional<QString>(found.front().key);
+    addFound(std::move(found));
     emit progressChanged();
+    return firstKey ? rowOf(known_.value(*firstKey)) : -1;
 }
 
-void FileListModel::addUrls(const QList<QUrl>& urls)
+int FileListModel::addUrls(const QList<QUrl>& urls)
 {
     std::vector<std::filesystem::path> paths;
     for (const QUrl& url : urls)
         if (url.isLocalFile())
             paths.emplace_back(QFile::encodeName(url.toLocalFile()).toStdString());
-    addPaths(paths);
+    return addPaths(paths);
 }
 
 void FileListModel::addFound(std::vector<FoundFile> found)
@@ -152,6 +80,7 @@ void FileListModel::addFound(std::vector<FoundFile> found)
         row.id = nextId_++;
         auto name = file.file.filename();
         row.name = fromPath(name.empty() ? file.file : name);
+        row.inFolder = pathInFolder(file);
         row.path = std::move(file.file);
         index_.insert(row.id, rowCount());
         known_.insert(file.key, row.id);
@@ -160,6 +89,7 @@ void FileListModel::addFound(std::vector<FoundFile> found)
     endInsertRows();
     for (std::size_t i = static_cast<std::size_t>(first); i < rows_.size(); ++i)
         queue(rows_[i]);
+    keepSorted();
 }
 
 void FileListModel::queue(const Row& row)
@@ -209,6 +139,7 @@ void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
     }
     ++analysed_;
     changed(position);
+    keepInPlace(position);
     emit progressChanged();
 }
 
@@ -267,49 +198,6 @@ void FileListModel::clear()
     emit progressChanged();
 }
 
-void FileListModel::sort(SortKey key)
-{
-    std::optional<std::uint64_t> selectedId;
-    if (selected_ >= 0)
-        selectedId = rows_[static_cast<std::size_t>(selected_)].id;
-    emit layoutAboutToBeChanged();
-    const QModelIndexList before = persistentIndexList();
-    std::vector<std::uint64_t> persistentIds;
-    for (const QModelIndex& at : before)
-        persistentIds.push_back(rows_[static_cast<std::size_t>(at.row())].id);
-
-    // Rows without a tempo go last, in name order, whatever the key.
-    auto byName = [](const Row& a, const Row& b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; };
-    std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) {
-        if (key == SortKey::name)
-            return byName(a, b);
-        if (a.result.has_value() != b.result.has_value())
-            return a.result.has_value();
-        if (!a.result)
-            return byName(a, b);
-        if (key == SortKey::tempo)
-            return a.result->bpm < b.result->bpm;
-        return a.result->confidence > b.result->confidence;
-    });
-    reindex();
-    QModelIndexList after;
-    for (std::uint64_t id : persistentIds)
-        after.push_back(index(rowOf(id)));
-    changePersistentIndexList(before, after);
-    emit layoutChanged();
-    if (selectedId)
-        setSelectedRow(rowOf(*selectedId));
-}
-
-void FileListModel::setSelectedRow(int row)
-{
-    const int selected = row >= 0 && row < rowCount() ? row : -1;
-    if (selected == selected_)
-        return;
-    selected_ = selected;
-    emit selectedRowChanged();
-}
-
 void FileListModel::setTempoRange(std::optional<TempoRange> range)
 {
     range_ = range;
@@ -319,6 +207,7 @@ void FileListModel::setTempoRange(std::optional<TempoRange> range)
         rows_[i].result = ranged(rows_[i].results);
         changed(static_cast<int>(i));
     }
+    keepSorted();
 }
 
 std::optional<TempoEstimator::Result> FileListModel::ranged(const std::optional<RangedResults>& results) const

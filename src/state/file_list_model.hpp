@@ -61,17 +61,24 @@ class FileListModel : public QAbstractListModel {
     // The row the window shows in the read-out, -1 for none. It follows its
     // file when the rows are sorted, and is -1 again once they are cleared.
     Q_PROPERTY(int selectedRow READ selectedRow WRITE setSelectedRow NOTIFY selectedRowChanged)
+    // The order the rows are kept in, from the first file added on: they
+    // move as values change under it (a result landing, a new range).
+    Q_PROPERTY(quintrel::FileListModel::SortKey sortKey READ sortKey WRITE sort NOTIFY sortKeyChanged)
 
 public:
     // Capitalised, as QML reads enum values.
     enum class RowState { Waiting, Analysing, Done, NoBeat, Error, Stopped };
     Q_ENUM(RowState)
-    enum class SortKey { name, tempo, confidence };
+    // In the sort picker's order.
+    // Where writing tags stands for a row.
+    enum class TagStatus { None, Writing, Written, Failed };
+    Q_ENUM(TagStatus)
+    enum class SortKey { added, name, tempo, confidence };
     Q_ENUM(SortKey)
     enum Role {
         NameRole = Qt::UserRole + 1,
         PathRole,
-        BpmRole,             // double, or a null QVariant without a tempo
+        BpmRole,             // double: the tempo shown, with the row's factor; a null QVariant without a tempo
         ConfidenceRole,      // double, or null
         ConfidenceLabelRole, // "Steady beat"..., or "" without a tempo
         StateRole,           // RowState
@@ -82,6 +89,11 @@ public:
         HasTempoRole,        // bool: the row has a tempo, and a confidence
         VariesRole,          // bool: the row has a tempo and its track does not hold it
         SectionsTextRole,    // "0:00–1:32  150.0" lines, one per section, or ""
+        FactorRole,          // double: what ÷2 and ×2 made of the row's tempo, 1 as found
+        TagStatusRole,       // TagStatus
+        RelativePathRole,    // where the file lies in the folder given ("live/intro.flac"), or ""
+        ToolTipRole,         // what the row shows only on hover: its place in a subfolder,
+                             // its error and its tag outcome in full, a line each; or ""
     };
 
     explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);
@@ -94,14 +106,19 @@ public:
     // Adds files, and the audio files in folders (recursively, hidden ones
     // and symbolic-link loops left out), in the order given; a file already
     // listed is not added again. Each added file is queued for analysis.
-    void addPaths(const std::vector<std::filesystem::path>& paths);
-    Q_INVOKABLE void addUrls(const QList<QUrl>& urls);
+    // Returns the row of the first file the paths stand for, listed now or
+    // before; -1 when they stand for none.
+    int addPaths(const std::vector<std::filesystem::path>& paths);
+    Q_INVOKABLE int addUrls(const QList<QUrl>& urls);
     // Cancels the files not yet started; the running ones finish.
     Q_INVOKABLE void stop();
     // Empties the list; analyses under way are dropped.
     Q_INVOKABLE void clear();
-    // The selected row follows its file.
+    // Keeps the rows in this order from now on; the selected row follows
+    // its file. Rows without a tempo go last, in name order, under tempo and
+    // confidence.
     Q_INVOKABLE void sort(quintrel::FileListModel::SortKey key);
+    SortKey sortKey() const { return sortKey_; }
 
     int selectedRow() const { return selected_; }
     // A row out of range selects none.
@@ -122,8 +139,16 @@ public:
     Q_INVOKABLE QString tsvText() const;
     Q_INVOKABLE QString csvText() const;
 
-    // The shown tempo of a row, none without one.
+    // A row's result under the range, as found (before its factor); none
+    // without one.
     std::optional<TempoEstimator::Result> result(int row) const;
+    // The tempo the row shows, and its tables and tag writes use: the
+    // result's times the row's factor; none without a tempo.
+    std::optional<double> shownTempo(int row) const;
+    // The read-out's halving and doubling of a row's tempo, kept with the row
+    // across sorting and range changes until the list is cleared.
+    double factor(int row) const;
+    void setFactor(int row, double factor);
     // The row's sections under the range, none without a tempo.
     const SectionShape* sections(int row) const;
     // A row's results under every offered range, none while under way or
@@ -155,6 +180,7 @@ signals:
     // canWriteTags or writingTags may have changed.
     void tagsChanged();
     void selectedRowChanged();
+    void sortKeyChanged();
 
 private:
     struct Row {
@@ -164,13 +190,15 @@ private:
         RowState state = RowState::Waiting;
         std::optional<RangedResults> results;
         std::optional<TempoEstimator::Result> result; // results under the range
+        double factor = 1.0;
         std::optional<RangedSections> sections;
         QString error;
         // What the file's tags hold, as read or as written; what the last
         // write did to them.
         std::optional<double> tagTempo;
         QString tagOutcome;
-        bool tagFailed = false;
+        TagStatus tagStatus = TagStatus::None;
+        QString inFolder; // pathInFolder
     };
 
     // Adds the files not listed yet, in one insertion, and queues them.
@@ -181,10 +209,19 @@ private:
     void stoppedWhileRunning(std::uint64_t id);
     int rowOf(std::uint64_t id) const;
     void reindex();
+    // Puts the rows back in the sort key's order when a change moved one
+    // out of it; the selection and persistent indexes follow their files.
+    void keepSorted();
+    // The same after one row's values changed, in time proportional to the
+    // rows it passes: a thousand rows finishing cost no thousand sorts.
+    void keepInPlace(int position);
+    bool inOrder(const Row& a, const Row& b) const;
     void changed(int row);
     std::optional<TempoEstimator::Result> ranged(const std::optional<RangedResults>& results) const;
+    static std::optional<double> shownTempo(const Row& row);
     const SectionShape* shapeOf(const Row& row) const;
     QString table(QChar separator) const;
+    static QString toolTip(const Row& row);
     void tagWritten(std::uint64_t id, const TagWriteReport& report);
 
     bool readsTags_;
@@ -195,6 +232,7 @@ private:
     std::uint64_t nextId_ = 1;
     int analysed_ = 0;
     int selected_ = -1;
+    SortKey sortKey_ = SortKey::added;
     std::optional<TempoRange> range_;
     // Tag writes under way.
     int tagWrites_ = 0;

@@ -1,5 +1,6 @@
-// The list's tag writes: what writing every row's tempo would change, the
-// one question asked before, and the writes themselves through the file jobs.
+// The list's tag writes, of each row's tempo as shown (its factor applied):
+// what writing them would change, the one question asked before, and the
+// writes themselves through the file jobs.
 
 #include "state/file_list_model.hpp"
 
@@ -18,14 +19,14 @@ bool FileListModel::canWriteTags() const
 int FileListModel::tagChangeCount() const
 {
     return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
-        return row.result && !tagHolds(row.tagTempo, row.result->bpm);
+        return row.result && !tagHolds(row.tagTempo, *shownTempo(row));
     }));
 }
 
 int FileListModel::tagConflictCount() const
 {
     return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
-        return row.result && tagHoldsOther(row.tagTempo, row.result->bpm);
+        return row.result && tagHoldsOther(row.tagTempo, *shownTempo(row));
     }));
 }
 
@@ -55,10 +56,10 @@ void FileListModel::writeTags(bool overwrite)
         if (!row.result)
             continue;
         row.tagOutcome = tr("Writing tags…");
-        row.tagFailed = false;
+        row.tagStatus = TagStatus::Writing;
         ++tagWrites_;
         changed(static_cast<int>(i));
-        jobs_->writeTag(row.path, row.result->bpm, overwrite, QPointer<QObject>(this),
+        jobs_->writeTag(row.path, *shownTempo(row), overwrite, QPointer<QObject>(this),
                         [this, id = row.id](const TagWriteReport& report) { tagWritten(id, report); });
     }
     emit tagsChanged();
@@ -70,7 +71,7 @@ void FileListModel::tagWritten(std::uint64_t id, const TagWriteReport& report)
     if (position >= 0) {
         Row& row = rows_[static_cast<std::size_t>(position)];
         row.tagOutcome = report.text;
-        row.tagFailed = report.failed;
+        row.tagStatus = report.failed ? TagStatus::Failed : TagStatus::Written;
         if (!report.failed)
             row.tagTempo = report.tagTempo;
         changed(position);

@@ -40,6 +40,7 @@ void FilePart::analyse(const std::filesystem::path& file)
     // outcome dropped when it comes.
     jobs_.stopAnalyses();
     setName(lastPathComponent(file));
+    showsListed_ = false;
     search_.reset();
     listed_.reset();
     setResult(std::nullopt);
@@ -75,6 +76,7 @@ void FilePart::follow(FileListModel* list)
     list_ = list;
     if (!list)
         return;
+    list->setTempoRange(range_.range());
     listSelection_ = connect(list, &FileListModel::selectedRowChanged, this, &FilePart::showSelected);
     // A result that lands in the selected row reaches the read-out at once.
     listData_ = connect(list, &FileListModel::dataChanged, this,
@@ -97,17 +99,32 @@ void FilePart::showListed(const FileListModel& list, int row)
     if (row < 0 || row >= list.rowCount())
         return;
     setName(lastPathComponent(list.path(row)));
+    showsListed_ = true;
     search_.reset();
     listed_ = list.rangedResults(row);
     setResult(rangedResult());
     setError(list.error(row));
-    emit factorReset();
+    emit listedFactorShown(list.factor(row));
+}
+
+std::optional<double> FilePart::listedFactor() const
+{
+    if (!showsListed_ || !list_ || list_->selectedRow() < 0)
+        return std::nullopt;
+    return list_->factor(list_->selectedRow());
+}
+
+void FilePart::setListedFactor(double factor)
+{
+    if (showsListed_ && list_)
+        list_->setFactor(list_->selectedRow(), factor);
 }
 
 void FilePart::forget()
 {
     jobs_.stopAnalyses();
     setAnalysing(false);
+    showsListed_ = false;
     setName(std::nullopt);
     search_.reset();
     listed_.reset();
@@ -119,6 +136,9 @@ void FilePart::forget()
 
 void FilePart::refold()
 {
+    // The list first: the row on show is read back from it.
+    if (list_)
+        list_->setTempoRange(range_.range());
     if (search_ || listed_)
         setResult(rangedResult());
 }

@@ -46,15 +46,22 @@ public:
     void analyse(const std::filesystem::path& file);
     // Shows the list's selected row from now on, as if it had just been
     // analysed alone, whenever the selection or that row changes; a cleared
-    // list leaves no file on show. One list at a time.
+    // list leaves no file on show. One list at a time, which takes the tempo
+    // range from now on.
     void follow(FileListModel* list);
     // Shows a listed file's outcome: its name, its tempo (or what went
-    // wrong). A row still under way shows its name only.
+    // wrong), and the factor the read-out shows it with, the row's own. A
+    // row still under way shows its name only.
     void showListed(const FileListModel& list, int row);
+    // The factor of the listed row on show, none while no row is shown.
+    std::optional<double> listedFactor() const;
+    // Keeps the read-out's factor with the listed row on show, if any.
+    void setListedFactor(double factor);
     // No file: no name, tempo or error. An analysis under way is stopped and
     // never shown.
     void forget();
-    // The tempo range changed: the result is folded anew from what was kept.
+    // The tempo range changed: the result is folded anew from what was
+    // kept, and the followed list's rows with it.
     void refold();
 
 signals:
@@ -64,6 +71,8 @@ signals:
     void errorChanged();
     // Another file is shown: the read-out shows it as found.
     void factorReset();
+    // A listed row is shown: the read-out shows it with the row's factor.
+    void listedFactorShown(double factor);
 
 private:
     void finish(const AnalysisOutcome& outcome);
@@ -87,6 +96,8 @@ private:
     std::optional<TempoEstimator::Search> search_;
     std::optional<RangedResults> listed_;
     QPointer<FileListModel> list_;
+    // What is shown is the list's selected row.
+    bool showsListed_ = false;
     QMetaObject::Connection listSelection_, listData_, listReset_;
 };
 

@@ -57,6 +57,13 @@ void TempoStore::connectParts()
     forward(file_.get(), &FilePart::analysingChanged, &TempoStore::analysingChanged);
     forward(file_.get(), &FilePart::errorChanged, &TempoStore::fileErrorChanged);
     connect(file_.get(), &FilePart::factorReset, this, resetFactor);
+    // A listed row keeps its own factor: shown with it, and given the
+    // read-out's halving and doubling while the File source shows it.
+    connect(file_.get(), &FilePart::listedFactorShown, this, &TempoStore::setFactor);
+    connect(readout_.get(), &ReadoutPart::factorChanged, this, [this] {
+        if (source() == Source::file)
+            file_->setListedFactor(factor());
+    });
     forward(&file_->tags(), &FileTags::tagsChanged, &TempoStore::tagsChanged);
     // What a write would do follows the shown tempo and the analysis.
     forward(this, &TempoStore::readoutChanged, &TempoStore::tagsChanged);
@@ -86,6 +93,9 @@ void TempoStore::setSource(Source source)
     readout_->setSource(source);
     if (source != Source::input)
         stopListening();
+    // Back on a listed row: its own factor, whatever the other sources did.
+    if (const auto listed = file_->listedFactor(); source == Source::file && listed && *listed != factor())
+        setFactor(*listed);
 }
 
 double TempoStore::factor() const { return readout_->factor(); }

@@ -48,10 +48,8 @@ AppWindow::AppWindow()
     : settings_(systemSettings()), store_(platformWithTempoMap(settings_)), windowSettings_(settings_)
 {
     FileTempoMap::instance().setStore(&store_);
+    // The list shows its selected row in the File panel, under the store's range.
     store_.followList(&files_);
-    files_.setTempoRange(store_.tempoRange());
-    QObject::connect(&store_, &TempoStore::tempoRangeChanged, &files_,
-                     [this] { files_.setTempoRange(store_.tempoRange()); });
     const auto whenIdle = [this] {
         if (!store_.analysing() && !files_.working())
             returnFreedMemory();
@@ -107,15 +105,26 @@ void openFiles(TempoStore& store, FileListModel& list, const QList<QUrl>& files)
     if (files.isEmpty())
         return;
     store.setSource(Source::file);
+    // Decided by what the window shows, never by how far anything has got:
+    // a hand-over while the first file is still analysing, or just after
+    // the window started, ends as one a minute later would.
+    if (list.rowCount() > 0) {
+        // A list on show takes what arrives, and shows the first of it,
+        // listed just now or before.
+        const int first = list.addUrls(files);
+        if (first >= 0)
+            list.setSelectedRow(first);
+        return;
+    }
     const bool oneFile = files.size() == 1 && !QFileInfo(files.constFirst().toLocalFile()).isDir();
-    if (oneFile && list.rowCount() == 0) {
+    if (oneFile) {
+        // Replaces the file shown alone, or still under way.
         store.analyse(files.constFirst());
         return;
     }
     // The list takes the panel's place: the file shown alone before, or
     // still under way, goes with the drop zone.
-    if (list.rowCount() == 0)
-        store.forgetFile();
+    store.forgetFile();
     list.addUrls(files);
 }
 

@@ -60,9 +60,10 @@ private:
 QList<QUrl> filesFromArguments(const QStringList& arguments, const QString& workingDirectory);
 
 // Files in, from the desktop's "open with", a later launch, a drop or the
-// open dialog: the File source is chosen (saved, listening stops); one file
-// is analysed alone as before, while several, a folder, or more files for a
-// list already showing go to the list.
+// open dialog: the File source is chosen (saved, listening stops). While a
+// list is shown, what arrives joins it and its first file is selected, so
+// the read-out shows it; otherwise one file is analysed alone, replacing the
+// one shown or under way, while several or a folder start a list.
 void openFiles(TempoStore& store, FileListModel& list, const QList<QUrl>& files);
 
 // Makes the rounded face of the read-out available when it is installed.

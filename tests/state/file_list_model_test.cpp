@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 
 #include <fstream>
+#include <functional>
+#include <map>
 
 namespace quintrel::test {
 namespace {
@@ -117,6 +119,22 @@ TEST_F(FileListTest, FoldersAddTheirAudioFilesRecursivelyWithoutHiddenOnesOrLink
     model->addPaths({dir / "music"});
 
     EXPECT_EQ(names(), (std::vector<QString>{"a.FLAC", "b.mp3", "d.wav"}));
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+
+    // Each row knows where it lies in the folder given; one from a
+    // subfolder says so on hover, a file given by itself has no place.
+    touch(dir / "alone.wav");
+    model->addPaths({dir / "alone.wav"});
+    const struct {
+        const char* name;
+        const char* relativePath;
+        const char* toolTip;
+    } places[] = {{"a.FLAC", "a.FLAC", ""}, {"d.wav", "deeper/d.wav", "deeper/d.wav"}, {"alone.wav", "", ""}};
+    for (const auto& place : places) {
+        const QModelIndex row = model->index(rowNamed(place.name));
+        EXPECT_EQ(row.data(FileListModel::RelativePathRole).toString(), place.relativePath) << place.name;
+        EXPECT_EQ(row.data(FileListModel::ToolTipRole).toString(), place.toolTip) << place.name;
+    }
     ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
 }
 
@@ -263,19 +281,24 @@ TEST_F(FileListTest, SortsByNameTempoAndConfidenceWithRowsWithoutATempoLast)
     ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
     const QPersistentModelIndex selected = model->index(rowNamed("d.wav"));
 
+    EXPECT_EQ(model->sortKey(), FileListModel::SortKey::added) << "the order given, from the start";
+    QSignalSpy keyChanged(model.get(), &FileListModel::sortKeyChanged);
     const struct {
         FileListModel::SortKey key;
         std::vector<QString> order;
     } cases[] = {
         {FileListModel::SortKey::name, {"a.wav", "b.wav", "C.wav", "d.wav"}},
+        {FileListModel::SortKey::added, {"b.wav", "C.wav", "a.wav", "d.wav"}},
         {FileListModel::SortKey::tempo, {"C.wav", "d.wav", "b.wav", "a.wav"}},
         {FileListModel::SortKey::confidence, {"C.wav", "d.wav", "b.wav", "a.wav"}},
     };
     for (const auto& c : cases) {
         model->sort(c.key);
+        EXPECT_EQ(model->sortKey(), c.key);
         EXPECT_EQ(names(), c.order) << static_cast<int>(c.key);
         EXPECT_EQ(selected.data(FileListModel::NameRole).toString(), "d.wav");
     }
+    EXPECT_EQ(keyChanged.count(), 4);
     model->sort(FileListModel::SortKey::tempo);
     // Results keep finding their rows after a sort.
     analysis.set("e.wav", tempo(TempoEstimator::Result{60.0, 0.9}));
@@ -305,6 +328,122 @@ TEST_F(FileListTest, TheTempoRangeAppliesToEveryRowAndRefoldsFinishedOnes)
     model->setTempoRange(std::nullopt);
     EXPECT_EQ(model->result(0), search->result);
     EXPECT_EQ(model->result(1), search->result);
+}
+
+// A sorted list stays in its order whatever changes the values: rows that
+// finish, files added, a new range; the selection keeps its file.
+TEST_F(FileListTest, ASortedListStaysSortedAsValuesChangeAndTheSelectionFollowsItsFile)
+{
+    // 80 folds to 160 under 100-200 and 172 to 86 under 70-140; 128 stays.
+    const auto at80 = TempoEstimator::searchSamples(impulseTrain(80.0, 30.0));
+    const auto at128 = TempoEstimator::searchSamples(impulseTrain(128.0, 30.0));
+    const auto at172 = TempoEstimator::searchSamples(impulseTrain(172.0, 30.0));
+    const auto at100 = TempoEstimator::searchSamples(impulseTrain(100.0, 30.0));
+    ASSERT_TRUE(at80 && at128 && at172 && at100);
+    analysis.set("slow.wav", {at80->result, {}, false, at80});
+    analysis.set("mid.wav", {at128->result, {}, false, at128});
+    analysis.set("fast.wav", {at172->result, {}, false, at172});
+    analysis.set("late.wav", {at100->result, {}, false, at100});
+    model->sort(FileListModel::SortKey::tempo);
+    model->addPaths({dir / "mid.wav", dir / "slow.wav", dir / "fast.wav"});
+    EXPECT_EQ(names(), (std::vector<QString>{"fast.wav", "mid.wav", "slow.wav"})) << "none done: by name";
+    model->setSelectedRow(rowNamed("mid.wav"));
+    QSignalSpy moved(model.get(), &FileListModel::layoutChanged);
+
+    const struct {
+        std::function<void()> change;
+        const char* what;
+        std::vector<QString> order;
+    } steps[] = {
+        {[&] { analysis.release("fast.wav"); }, "fast done", {"fast.wav", "mid.wav", "slow.wav"}},
+        {[&] { analysis.release("slow.wav"); }, "slow done", {"slow.wav", "fast.wav", "mid.wav"}},
+        {[&] { analysis.release("mid.wav"); }, "all done", {"slow.wav", "mid.wav", "fast.wav"}},
+        {[&] { model->setTempoRange(TempoRange(100.0, 200.0)); }, "100-200", {"mid.wav", "slow.wav", "fast.wav"}},
+        {[&] { model->setTempoRange(TempoRange(70.0, 140.0)); }, "70-140", {"slow.wav", "fast.wav", "mid.wav"}},
+        {[&] {
+             analysis.release("late.wav");
+             model->addPaths({dir / "late.wav"});
+         },
+         "added", {"slow.wav", "fast.wav", "late.wav", "mid.wav"}},
+        {[&] { model->setTempoRange(std::nullopt); }, "Any", {"slow.wav", "late.wav", "mid.wav", "fast.wav"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(processEventsUntil([&] { return names() == step.order; }));
+        EXPECT_EQ(model->selectedRow(), rowNamed("mid.wav"));
+        for (int row = 1; row < model->rowCount(); ++row) {
+            if (!model->result(row))
+                continue; // rows without a tempo go last
+            ASSERT_TRUE(model->result(row - 1)) << row;
+            EXPECT_LE(model->result(row - 1)->bpm, model->result(row)->bpm) << row;
+        }
+    }
+    EXPECT_GT(moved.count(), 0);
+    EXPECT_EQ(model->sortKey(), FileListModel::SortKey::tempo);
+}
+
+// ÷2 and ×2 on a row belong to it: its tempo, its place under Sort: Tempo
+// and the tables show them, and a new range keeps them.
+TEST_F(FileListTest, ARowsFactorIsShownSortedByAndExportedAndSurvivesARangeChange)
+{
+    const auto at80 = TempoEstimator::searchSamples(impulseTrain(80.0, 30.0));
+    ASSERT_TRUE(at80);
+    analysis.set("a.wav", {at80->result, {}, false, at80});
+    analysis.set("b.wav", tempo(TempoEstimator::Result{120.0, 0.8}));
+    analysis.releaseAll();
+    model->addPaths({dir / "a.wav", dir / "b.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    model->sort(FileListModel::SortKey::tempo);
+    ASSERT_EQ(names(), (std::vector<QString>{"a.wav", "b.wav"}));
+    const double found = at80->result.bpm;
+    const QString path = QString::fromStdString((dir / "a.wav").string());
+    model->setSelectedRow(rowNamed("a.wav"));
+    QSignalSpy moves(model.get(), &FileListModel::rowsMoved);
+
+    const struct {
+        std::function<void()> change;
+        const char* what;
+        double factor;
+        double shown;
+        std::vector<QString> order;
+    } steps[] = {
+        {[] {}, "as found", 1.0, found, {"a.wav", "b.wav"}},
+        {[&] { model->setFactor(rowNamed("a.wav"), 2.0); }, "doubled", 2.0, found * 2, {"b.wav", "a.wav"}},
+        {[&] { model->setTempoRange(TempoRange(100.0, 200.0)); }, "folded up", 2.0, at80->result.bpm * 4,
+         {"b.wav", "a.wav"}},
+        {[&] { model->setFactor(rowNamed("a.wav"), 0.5); }, "halved", 0.5, found, {"a.wav", "b.wav"}},
+        {[&] { model->setTempoRange(std::nullopt); }, "Any", 0.5, found / 2, {"a.wav", "b.wav"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(names(), step.order);
+        const int row = rowNamed("a.wav");
+        const double folded = model->result(row)->bpm;
+        EXPECT_DOUBLE_EQ(model->factor(row), step.factor);
+        EXPECT_DOUBLE_EQ(model->index(row).data(FileListModel::FactorRole).toDouble(), step.factor);
+        EXPECT_NEAR(*model->shownTempo(row), step.shown, 2.0);
+        EXPECT_DOUBLE_EQ(*model->shownTempo(row), folded * step.factor);
+        EXPECT_DOUBLE_EQ(model->index(row).data(FileListModel::BpmRole).toDouble(), folded * step.factor);
+        const QString tempo = QString::number(folded * step.factor, 'f', 1);
+        for (const auto& [text, separator] : {std::pair{model->tsvText(), '\t'}, std::pair{model->csvText(), ','}}) {
+            const QStringList fields = text.split('\n')[row + 1].split(separator);
+            ASSERT_EQ(fields.size(), 5) << text.toStdString();
+            EXPECT_EQ(fields[0], "a.wav");
+            EXPECT_EQ(fields[1], tempo) << text.toStdString();
+            EXPECT_EQ(fields[4], path);
+        }
+        EXPECT_EQ(model->selectedRow(), row) << "the selection moves with its row";
+        // The other row keeps its own.
+        EXPECT_DOUBLE_EQ(model->factor(rowNamed("b.wav")), 1.0);
+        EXPECT_DOUBLE_EQ(*model->shownTempo(rowNamed("b.wav")), 120.0);
+    }
+    EXPECT_EQ(moves.count(), 2) << "a row's own change moves it alone";
+    model->clear();
+    model->addPaths({dir / "a.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    EXPECT_DOUBLE_EQ(model->factor(0), 1.0) << "a file listed anew starts as found";
 }
 
 TEST_F(FileListTest, TablesQuoteFieldsHoldingTheSeparatorQuotesOrLineBreaks)
@@ -478,6 +617,8 @@ TEST_F(WriteTagsTest, CountsTheFilesAWriteChangesThenEachRowTellsWhatHappened)
         const auto writesBefore = tags.writes().size();
         model->writeTags(c.overwrite);
         EXPECT_TRUE(model->writingTags());
+        EXPECT_EQ(model->index(rowNamed("new.wav")).data(FileListModel::TagStatusRole).toInt(),
+                  static_cast<int>(FileListModel::TagStatus::Writing));
         EXPECT_FALSE(model->canWriteTags());
         ASSERT_TRUE(writesDone());
 
@@ -486,6 +627,18 @@ TEST_F(WriteTagsTest, CountsTheFilesAWriteChangesThenEachRowTellsWhatHappened)
         EXPECT_EQ(tagOutcome("same.wav"), "The file's tags already say 100");
         EXPECT_EQ(tagOutcome("locked.wav"), "The file is read-only. The file was left as it was.");
         EXPECT_TRUE(tagFailed("locked.wav"));
+        const auto tagStatus = [&](const char* name) {
+            return static_cast<FileListModel::TagStatus>(
+                model->index(rowNamed(name)).data(FileListModel::TagStatusRole).toInt());
+        };
+        EXPECT_EQ(tagStatus("locked.wav"), FileListModel::TagStatus::Failed);
+        EXPECT_EQ(tagStatus("new.wav"), FileListModel::TagStatus::Written);
+        EXPECT_EQ(tagStatus("quiet.wav"), FileListModel::TagStatus::None);
+        // The whole sentence, after the error, is the row's tooltip.
+        EXPECT_EQ(model->index(rowNamed("locked.wav")).data(FileListModel::ToolTipRole).toString(),
+                  "The file is read-only. The file was left as it was.");
+        EXPECT_EQ(model->index(rowNamed("bad.txt")).data(FileListModel::ToolTipRole).toString(),
+                  "This file can't be read as audio.");
         for (const char* fine : {"new.wav", "other.wav", "same.wav"})
             EXPECT_FALSE(tagFailed(fine)) << fine;
         for (const char* untouched : {"quiet.wav", "bad.txt"})
@@ -588,6 +741,36 @@ TEST_F(WriteTagsTest, TheRowsTempoIsWrittenWithTheRangeApplied)
     ASSERT_EQ(tags.writes().size(), 1u);
     EXPECT_EQ(tags.writes()[0].bpm, model->result(0)->bpm);
     EXPECT_NEAR(*tags.tempo("a.wav"), 160.0, 2.0);
+}
+
+// A halved or doubled row writes the tempo it shows, and the counts before
+// the write follow it.
+TEST_F(WriteTagsTest, ARowsFactorIsWhatItsTagsGet)
+{
+    analysis.set("half.wav", tempo(TempoEstimator::Result{140.0, 0.8}));
+    tags.setTempo("half.wav", 70.0);
+    analysis.set("double.wav", tempo(TempoEstimator::Result{64.0, 0.8}));
+    tags.decideByTempo();
+    tags.openGate();
+    analysis.releaseAll();
+    model->addPaths({dir / "half.wav", dir / "double.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    EXPECT_EQ(model->tagChangeCount(), 2);
+    EXPECT_EQ(model->tagConflictCount(), 1);
+
+    model->setFactor(rowNamed("half.wav"), 0.5);
+    model->setFactor(rowNamed("double.wav"), 2.0);
+    EXPECT_EQ(model->tagChangeCount(), 1) << "half.wav's tags say 70 already";
+    EXPECT_EQ(model->tagConflictCount(), 0);
+    model->writeTags(false);
+    ASSERT_TRUE(writesDone());
+    std::map<std::string, double> written;
+    for (const auto& write : tags.writes())
+        written[write.file.filename().string()] = write.bpm;
+    EXPECT_EQ(written, (std::map<std::string, double>{{"double.wav", 128.0}, {"half.wav", 70.0}}));
+    EXPECT_EQ(tags.tempo("double.wav"), 128.0);
+    EXPECT_EQ(tagOutcome("double.wav"), "Tempo 128 written to the file's tags");
+    EXPECT_EQ(tagOutcome("half.wav"), "The file's tags already say 70");
 }
 
 TEST_F(WriteTagsTest, AClearDuringAWriteDropsItsOutcomeAndTheWritesNotStarted)

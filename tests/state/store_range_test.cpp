@@ -146,10 +146,9 @@ TEST_F(StoreTest, ListedFilesFollowEveryOfferedRangeAsTheirSearchesWould)
             return range ? applyTempoRange(search, *range).result : search.result;
         };
         const std::string name = range ? range->text() : "Any";
-        // The window passes the store's range on to the list.
+        // The store passes its range on to the list it follows.
         list.setSelectedRow(0);
         store.setTempoRange(range);
-        list.setTempoRange(range);
         EXPECT_EQ(store.fileResult(), expected(files[0].second)) << name << ": the shown row refolds";
         for (int row = 0; row < list.rowCount(); ++row) {
             const auto& search = files[static_cast<std::size_t>(row)].second;
@@ -159,6 +158,71 @@ TEST_F(StoreTest, ListedFilesFollowEveryOfferedRangeAsTheirSearchesWould)
         }
     }
     EXPECT_EQ(analysis->files().size(), 5u) << "no file was analysed again";
+}
+
+// ÷2 and ×2 on the read-out of a listed row go to that row: the row shows
+// them, another row shows its own, and neither a range change nor a trip to
+// another source loses them.
+TEST_F(StoreTest, HalvingAListedRowIsThatRowsOwnAndSurvivesARangeChange)
+{
+    TempoStore& store = make();
+    store.setSource(Source::file);
+    FileListPlatform platform;
+    platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop,
+                                                 TempoMapSearch* map) {
+        return analysis->estimate(file, std::move(stop), map);
+    };
+    FileListModel list(platform);
+    const auto at84 = clickSearch(84);
+    analysis->set("a.wav", {at84.result, {}, false, at84});
+    analysis->set("b.wav", {Result{120.0, 0.8}, {}});
+    analysis->releaseAll();
+    list.addPaths({"/music/a.wav", "/music/b.wav"});
+    ASSERT_TRUE(test::processEventsUntil([&] { return list.analysedCount() == 2; }));
+    store.followList(&list);
+    const double found = at84.result.bpm;
+
+    list.setSelectedRow(0);
+    store.doubleTempo();
+    EXPECT_DOUBLE_EQ(*store.bpm(), found * 2);
+    EXPECT_DOUBLE_EQ(list.factor(0), 2.0);
+    EXPECT_DOUBLE_EQ(*list.shownTempo(0), found * 2);
+
+    list.setSelectedRow(1);
+    EXPECT_DOUBLE_EQ(store.factor(), 1.0) << "the other row shows its own";
+    EXPECT_DOUBLE_EQ(*store.bpm(), 120.0);
+    store.halveTempo();
+    EXPECT_DOUBLE_EQ(list.factor(1), 0.5);
+    EXPECT_DOUBLE_EQ(list.factor(0), 2.0);
+
+    list.setSelectedRow(0);
+    EXPECT_DOUBLE_EQ(store.factor(), 2.0);
+    EXPECT_DOUBLE_EQ(*store.bpm(), found * 2);
+
+    store.setTempoRange(TempoRange(100.0, 200.0));
+    const double folded = list.result(0)->bpm;
+    ASSERT_NEAR(folded, found * 2, 2.0);
+    EXPECT_DOUBLE_EQ(store.factor(), 2.0) << "a range change keeps the row's factor";
+    EXPECT_DOUBLE_EQ(list.factor(0), 2.0);
+    EXPECT_DOUBLE_EQ(*store.bpm(), folded * 2);
+    EXPECT_DOUBLE_EQ(*list.shownTempo(0), folded * 2);
+
+    // Taps halved meanwhile leave the rows alone; back on File the row's own.
+    store.setSource(Source::tap);
+    store.setFactor(0.25);
+    EXPECT_DOUBLE_EQ(list.factor(0), 2.0);
+    store.setSource(Source::file);
+    EXPECT_DOUBLE_EQ(store.factor(), 2.0);
+    EXPECT_DOUBLE_EQ(*store.bpm(), folded * 2);
+
+    // A file shown alone again starts as found, and leaves the rows as they are.
+    analysis->set("alone.wav", {Result{100.0, 0.8}, {}});
+    store.analyse(std::filesystem::path("/music/alone.wav"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
+    EXPECT_DOUBLE_EQ(store.factor(), 1.0);
+    store.halveTempo();
+    EXPECT_DOUBLE_EQ(list.factor(0), 2.0);
+    EXPECT_DOUBLE_EQ(list.factor(1), 0.5);
 }
 
 TEST_F(StoreTest, LiveEstimatesAfterARangeChangeAreSmoothedAfresh)

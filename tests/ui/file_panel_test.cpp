@@ -7,9 +7,11 @@
 #include "ui/quintrel_app.hpp"
 #include "ui/view_rules.hpp"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QFont>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QTest>
 
 #include <fstream>
@@ -259,6 +261,26 @@ protected:
         return child->property("visible").toBool() ? child->property("text").toString() : QString();
     }
 
+    // What writing tags did to a row, as its icon tells it: the sentence
+    // its tooltip and screen readers give, and which icon; "" without one.
+    QString tagShown(int row)
+    {
+        QObject* item = lookup(QStringLiteral("fileRow%1").arg(row));
+        QObject* icon = item ? item->findChild<QObject*>("rowTagIcon") : nullptr;
+        if (!icon)
+            return QStringLiteral("<no tag icon in row %1>").arg(row);
+        if (!icon->property("visible").toBool())
+            return {};
+        const QString sentence = icon->property("sentence").toString();
+        EXPECT_TRUE(item->property("toolTip").toString().split('\n').contains(sentence)) << sentence.toStdString();
+        return sentence;
+    }
+    QString tagIcon(int row)
+    {
+        QObject* icon = lookup(QStringLiteral("fileRow%1").arg(row))->findChild<QObject*>("rowTagIcon");
+        return icon->property("source").toUrl().fileName();
+    }
+
     bool progressReads(const QString& expected)
     {
         return processEventsUntil([&] { return text("listProgress") == expected; });
@@ -323,6 +345,9 @@ TEST_F(FileListPanel, ARowWhoseTrackChangesTempoShowsAVariesMarkWithItsSectionsO
 
     const QString sections = "0:00\u2013" "1:02  100.0\n1:02\u2013" "2:00  130.0";
     ASSERT_FALSE(showsText(sections));
+    // The rows placed as drawn: a move before the layout's last polish
+    // hovers where the mark no longer is (seen on two cores).
+    settle();
     QTest::mouseMove(&window(), centreOf(mark) + QPoint(1, 0));
     QTest::mouseMove(&window(), centreOf(mark));
     EXPECT_TRUE(processEventsUntil([&] { return showsText(sections); }));
@@ -354,14 +379,84 @@ TEST_F(FileListPanel, TheSelectedRowDrivesTheReadoutAndTheArrowKeysMoveTheSelect
     EXPECT_FALSE(store->bpm());
     EXPECT_EQ(store->fileError(), "No steady beat found in this file.");
 
-    // The read-out's buttons act on the selected row's tempo, and a newly
-    // selected row starts at its own.
+    // The read-out's buttons act on the selected row's tempo, which the row
+    // shows and keeps; another row shows its own.
     click(need("fileRow1"));
     click("doubleButton");
+    settle();
     EXPECT_EQ(store->bpm(), 180.0);
+    EXPECT_EQ(rowText(1, "rowTempo"), "180.0");
     click(need("fileRow0"));
     settle();
     EXPECT_EQ(store->bpm(), 120.0);
+    EXPECT_EQ(rowText(0, "rowTempo"), "120.0");
+    click(need("fileRow1"));
+    settle();
+    EXPECT_EQ(store->bpm(), 180.0);
+    EXPECT_EQ(text("tempoNumber"), ViewRules::readoutTempoText(180.0));
+    // Copy All copies the row as shown.
+    click("copyAllButton");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("b.wav\t180.0\t"))
+        << QGuiApplication::clipboard()->text().toStdString();
+}
+
+// What a row cannot show in its width is there on hover and for screen
+// readers: the whole error, the place in a subfolder; the error stays
+// readable on the selection.
+TEST_F(FileListPanel, ARowsErrorAndSubfolderAreReadInFullOnHoverAndTheErrorIsReadableSelected)
+{
+    const std::filesystem::path set = folder / "set";
+    for (const char* file : {"top.wav", "live/night one/broken take.wav"}) {
+        std::filesystem::create_directories((set / file).parent_path());
+        std::ofstream(set / file) << "x";
+    }
+    const QString error = "Invalid data found when processing input: the file ends before its first audio frame.";
+    analysis->set("broken take.wav", {std::nullopt, error.toStdString()});
+    analysis->set("top.wav", {Result{120.0, 0.8}, {}});
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    quintrel::openFiles(*store, *files, {QUrl::fromLocalFile(QString::fromStdString(set.string()))});
+    ASSERT_TRUE(progressReads("2 of 2 analysed"));
+    settle();
+    ASSERT_EQ(rowText(0, "rowName"), "top.wav");
+    ASSERT_EQ(rowText(1, "rowName"), "broken take.wav");
+
+    const QString place = "live/night one/broken take.wav";
+    EXPECT_EQ(files->index(1).data(FileListModel::RelativePathRole).toString(), place);
+    EXPECT_EQ(files->index(0).data(FileListModel::RelativePathRole).toString(), "top.wav");
+    auto* broken = qobject_cast<QQuickItem*>(lookup("fileRow1"));
+    ASSERT_TRUE(broken);
+    EXPECT_EQ(broken->property("toolTip").toString(), place + "\n" + error);
+    EXPECT_EQ(lookup("fileRow0")->property("toolTip").toString(), "") << "nothing more to tell";
+    // The row cuts the error short; screen readers get it whole.
+    auto* state = broken->findChild<QQuickItem*>("rowState");
+    ASSERT_TRUE(state);
+    EXPECT_LT(state->width(), state->implicitWidth()) << "the error is long enough to be cut";
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(broken);
+    ASSERT_TRUE(reader);
+    // Its name says the row as it is: the file, then its tempo or its state.
+    EXPECT_EQ(reader->text(QAccessible::Name), "broken take.wav, " + error);
+    EXPECT_EQ(reader->text(QAccessible::Description), place + "\n" + error);
+
+    // On hover, the whole of it.
+    ASSERT_FALSE(showsText(place + "\n" + error));
+    QTest::mouseMove(&window(), centreOf(broken) + QPoint(1, 0));
+    QTest::mouseMove(&window(), centreOf(broken));
+    EXPECT_TRUE(processEventsUntil([&] { return showsText(place + "\n" + error); }));
+    QTest::mouseMove(&window(), QPoint(5, 5));
+
+    // Red on the window, the selection's text colour on its blue.
+    const auto stateColour = [&] { return state->property("color").value<QColor>().rgba(); };
+    EXPECT_EQ(stateColour(), ViewRules::red().rgba());
+    click(broken);
+    settle();
+    ASSERT_EQ(files->selectedRow(), 1);
+    const QColor highlightedText = broken->property("palette").value<QPalette>().color(QPalette::HighlightedText);
+    EXPECT_EQ(stateColour(), highlightedText.rgba());
+    EXPECT_NE(stateColour(), ViewRules::red().rgba());
+    click(need("fileRow0"));
+    settle();
+    EXPECT_EQ(stateColour(), ViewRules::red().rgba());
 }
 
 // Sorting from the picker keeps the selection on its file, and the read-out
@@ -379,12 +474,17 @@ TEST_F(FileListPanel, SortingKeepsTheSelectedFile)
     settle();
     ASSERT_EQ(store->fileName(), "a.wav");
 
+    // The order given, and the picker says so.
+    EXPECT_EQ(property("sortPicker", "displayText").toString(), "Sort: Order added");
     const struct {
-        int key; // the picker's entry: Name, Tempo, Confidence
+        int key; // the picker's entry: Order added, Name, Tempo, Confidence
         std::vector<QString> names;
         int selected;
-    } orders[] = {{1, {"b.wav", "a.wav", "c.wav"}, 1}, {2, {"b.wav", "a.wav", "c.wav"}, 1},
-                  {0, {"a.wav", "b.wav", "c.wav"}, 0}};
+        const char* shown;
+    } orders[] = {{2, {"b.wav", "a.wav", "c.wav"}, 1, "Sort: Tempo"},
+                  {3, {"b.wav", "a.wav", "c.wav"}, 1, "Sort: Confidence"},
+                  {1, {"a.wav", "b.wav", "c.wav"}, 0, "Sort: Name"},
+                  {0, {"c.wav", "a.wav", "b.wav"}, 1, "Sort: Order added"}};
     for (const auto& order : orders) {
         SCOPED_TRACE(order.key);
         ASSERT_NO_FATAL_FAILURE(chooseEntry("sortPicker", order.key));
@@ -395,7 +495,75 @@ TEST_F(FileListPanel, SortingKeepsTheSelectedFile)
         EXPECT_EQ(property("fileRows", "currentIndex").toInt(), order.selected);
         EXPECT_EQ(store->fileName(), "a.wav");
         EXPECT_EQ(store->bpm(), 120.0);
+        EXPECT_EQ(property("sortPicker", "displayText").toString(), order.shown);
+        EXPECT_EQ(static_cast<int>(files->sortKey()), order.key);
     }
+    // Sorted from outside the picker, the picker still shows the order used.
+    files->sort(FileListModel::SortKey::tempo);
+    settle();
+    EXPECT_EQ(property("sortPicker", "displayText").toString(), "Sort: Tempo");
+}
+
+// Under Sort: Tempo the rows stay in the order of the tempi they show: a row
+// halved from the read-out moves to its place, a range chosen in the footer
+// refolds and re-sorts them, and the selection and the halving stay with
+// the file.
+TEST_F(FileListPanel, UnderSortTempoAHalvedRowAndARangeChangeReSortTheRowsAndTheSelectionFollows)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnFiles());
+    for (const auto& [name, bpm] : {std::pair{"slow.wav", 80.0}, std::pair{"mid.wav", 128.0}, std::pair{"fast.wav", 172.0}}) {
+        const auto search = TempoEstimator::search(TempoEstimator::onsetEnvelope(test::impulseTrain(bpm, 20)));
+        ASSERT_TRUE(search);
+        analysis->set(name, {search->result, {}, false, search});
+    }
+    analysis->releaseAll();
+    ASSERT_NO_FATAL_FAILURE(dropFiles({"mid.wav", "fast.wav", "slow.wav"}));
+    ASSERT_TRUE(progressReads("3 of 3 analysed"));
+    ASSERT_NO_FATAL_FAILURE(chooseEntry("sortPicker", 2));
+    settle();
+    const auto shownNames = [&] {
+        std::vector<QString> names;
+        for (int row = 0; row < 3; ++row)
+            names.push_back(rowText(row, "rowName"));
+        return names;
+    };
+    // Each row shows its tempo, the rows in its order, the selected one in the read-out.
+    const auto expectSortedWithFastSelected = [&] {
+        double previous = 0.0;
+        for (int row = 0; row < 3; ++row) {
+            const double shown = *files->shownTempo(row);
+            EXPECT_EQ(rowText(row, "rowTempo"), QString::number(shown, 'f', 1)) << row;
+            EXPECT_LE(previous, shown) << row;
+            previous = shown;
+        }
+        const int fast = files->selectedRow();
+        ASSERT_GE(fast, 0);
+        EXPECT_EQ(rowText(fast, "rowName"), "fast.wav");
+        EXPECT_EQ(property("fileRows", "currentIndex").toInt(), fast);
+        EXPECT_EQ(store->fileName(), "fast.wav");
+        EXPECT_EQ(text("tempoNumber"), ViewRules::readoutTempoText(*files->shownTempo(fast)));
+    };
+    EXPECT_EQ(shownNames(), (std::vector<QString>{"slow.wav", "mid.wav", "fast.wav"}));
+
+    click(need("fileRow2"));
+    click("halveButton");
+    settle();
+    EXPECT_EQ(shownNames(), (std::vector<QString>{"slow.wav", "fast.wav", "mid.wav"}));
+    ASSERT_NO_FATAL_FAILURE(expectSortedWithFastSelected());
+
+    // 80-160 folds 172 to 86: halved, 43, the slowest.
+    ASSERT_NO_FATAL_FAILURE(chooseEntry("tempoRangePicker", 3));
+    settle();
+    EXPECT_EQ(shownNames(), (std::vector<QString>{"fast.wav", "slow.wav", "mid.wav"}));
+    EXPECT_DOUBLE_EQ(store->factor(), 0.5) << "the range change keeps the row's halving";
+    ASSERT_NO_FATAL_FAILURE(expectSortedWithFastSelected());
+    EXPECT_EQ(property("sortPicker", "displayText").toString(), "Sort: Tempo");
+
+    // A click moves on from where the selection went.
+    click(need("fileRow1"));
+    settle();
+    EXPECT_EQ(store->fileName(), "slow.wav");
+    EXPECT_DOUBLE_EQ(store->factor(), 1.0);
 }
 
 // A folder through the real estimator: its audio files, subfolders
@@ -600,27 +768,38 @@ TEST_F(FileListPanel, WriteTagsAsksOnceThenEachRowTellsWhatHappened)
     ASSERT_TRUE(processEventsUntil([&] { return fakeTags->writes().size() == 3; }));
     settle();
     EXPECT_FALSE(enabled("writeListTagsButton")) << "clickable while writing";
-    EXPECT_EQ(rowText(0, "rowTagOutcome"), QString::fromUtf8("Writing tags\u2026"));
+    EXPECT_EQ(tagShown(0), QString::fromUtf8("Writing tags\u2026"));
+    EXPECT_EQ(tagIcon(0), "tag-writing.svg");
     fakeTags->openGate();
     ASSERT_TRUE(processEventsUntil([&] { return enabled("writeListTagsButton"); }));
     settle();
-    EXPECT_EQ(rowText(0, "rowTagOutcome"), "Tempo 120 written to the file's tags");
-    EXPECT_EQ(rowText(1, "rowTagOutcome"), "Kept the tempo 64 already in the file's tags");
-    EXPECT_EQ(rowText(2, "rowTagOutcome"), "");
-    EXPECT_EQ(rowText(3, "rowTagOutcome"), "The file is read-only. The file was left as it was.");
-    QObject* failed = lookup("fileRow3")->findChild<QObject*>("rowTagOutcome");
+    EXPECT_EQ(tagShown(0), "Tempo 120 written to the file's tags");
+    EXPECT_EQ(tagShown(1), "Kept the tempo 64 already in the file's tags");
+    EXPECT_EQ(tagShown(2), "");
+    EXPECT_EQ(tagShown(3), "The file is read-only. The file was left as it was.");
+    EXPECT_EQ(tagIcon(0), "tag-written.svg");
+    EXPECT_EQ(tagIcon(1), "tag-written.svg");
+    EXPECT_EQ(tagIcon(3), "tag-failed.svg");
+    QObject* failed = lookup("fileRow3")->findChild<QObject*>("rowTagIcon");
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->property("color").value<QColor>().rgba(), ViewRules::red().rgba());
-    QObject* fine = lookup("fileRow0")->findChild<QObject*>("rowTagOutcome");
+    QObject* fine = lookup("fileRow0")->findChild<QObject*>("rowTagIcon");
     ASSERT_TRUE(fine);
     EXPECT_NE(fine->property("color").value<QColor>().rgba(), ViewRules::red().rgba());
+    // The icon leaves the name its room.
+    for (int row = 0; row < 4; ++row) {
+        auto* item = qobject_cast<QQuickItem*>(lookup(QStringLiteral("fileRow%1").arg(row)));
+        auto* name = item->findChild<QQuickItem*>("rowName");
+        ASSERT_TRUE(name);
+        EXPECT_GE(name->width(), name->implicitWidth()) << row << ": the name is shown whole";
+    }
 
     // Then replacing the one still different.
     ASSERT_TRUE(ask());
     EXPECT_EQ(text("writeTagsQuestion"), "Write the tempo to 2 files? 1 of them already holds a different tempo.");
     click("writeTagsWrite");
     ASSERT_TRUE(
-        processEventsUntil([&] { return rowText(1, "rowTagOutcome") == "Tempo 128 written to the file's tags"; }));
+        processEventsUntil([&] { return tagShown(1) == "Tempo 128 written to the file's tags"; }));
     EXPECT_TRUE(fakeTags->writes().back().options.overwrite);
     EXPECT_EQ(fakeTags->tempo("b.wav"), 128.0);
 }
@@ -648,8 +827,8 @@ TEST_F(FileListPanel, WriteTagsWritesRealFiles)
     click("writeTagsWrite");
     ASSERT_TRUE(processEventsUntil([&] { return !files->writingTags(); }));
     settle();
-    EXPECT_EQ(rowText(0, "rowTagOutcome"), "Tempo 120 written to the file's tags");
-    EXPECT_EQ(rowText(1, "rowTagOutcome"), "Tempo 100 written to the file's tags");
+    EXPECT_EQ(tagShown(0), "Tempo 120 written to the file's tags");
+    EXPECT_EQ(tagShown(1), "Tempo 100 written to the file's tags");
     EXPECT_EQ(tags::readTempo(tagged), 120.0);
     EXPECT_EQ(tags::readTempo(plain), 100.0);
 }

@@ -93,6 +93,106 @@ TEST_F(HandOver, ASecondLaunchHandsItsFilesToTheWindowWhichAnalysesThem)
     ASSERT_TRUE(processEventsUntil([&] { return list.analysedCount() == 3; }));
 }
 
+// A file arriving (a hand-over, a drop) ends the same whatever the timing:
+// by what the window shows, not by how far its analyses have got.
+class Arrival : public StoreTest {
+protected:
+    using Result = TempoEstimator::Result;
+
+    // A fresh store and list over analyses that wait for their release.
+    void start()
+    {
+        analysis->releaseAll(); // nothing of an earlier case waits on
+        analysis = std::make_shared<test::GatedAnalysis>();
+        analysis->set("first.wav", {Result{100.0, 0.8}, {}});
+        analysis->set("a.wav", {Result{90.0, 0.8}, {}});
+        analysis->set("b.wav", {Result{110.0, 0.8}, {}});
+        analysis->set("arriving.wav", {Result{128.0, 0.8}, {}});
+        store = &make();
+        FileListPlatform platform;
+        platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop,
+                                                     TempoMapSearch* map) {
+            return analysis->estimate(file, std::move(stop), map);
+        };
+        platform.maxParallel = 2;
+        list = std::make_unique<FileListModel>(platform);
+        store->followList(list.get());
+    }
+    ~Arrival() override
+    {
+        analysis->releaseAll();
+        list.reset();
+    }
+
+    static QUrl url(const char* name) { return QUrl::fromLocalFile(QString("/music/") + name); }
+
+    TempoStore* store = nullptr;
+    std::unique_ptr<FileListModel> list;
+};
+
+TEST_F(Arrival, AFileArrivingJoinsAListOnShowAndReplacesAFileShownAloneWhateverTheTiming)
+{
+    enum class Before { nothing, firstAnalysing, firstDone, listAnalysing, listDone, listHoldsIt };
+    const struct {
+        const char* what;
+        Before before;
+        int rows;      // the list's rows once the file arrived
+        int selected;  // the selected row, -1 for none
+    } cases[] = {
+        {"just after start", Before::nothing, 0, -1},
+        {"while the first file is still analysing", Before::firstAnalysing, 0, -1},
+        {"after the first file is done", Before::firstDone, 0, -1},
+        {"while the list's files are analysed", Before::listAnalysing, 3, 2},
+        {"once the list is done", Before::listDone, 3, 2},
+        {"already listed", Before::listHoldsIt, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        switch (c.before) {
+        case Before::nothing:
+            break;
+        case Before::firstAnalysing:
+        case Before::firstDone:
+            openFiles(*store, *list, {url("first.wav")});
+            ASSERT_TRUE(store->analysing());
+            break;
+        case Before::listAnalysing:
+        case Before::listDone:
+            openFiles(*store, *list, {url("a.wav"), url("b.wav")});
+            break;
+        case Before::listHoldsIt:
+            openFiles(*store, *list, {url("arriving.wav"), url("a.wav")});
+            break;
+        }
+        if (c.before == Before::firstDone) {
+            analysis->release("first.wav");
+            ASSERT_TRUE(test::processEventsUntil([&] { return !store->analysing(); }));
+            ASSERT_EQ(store->fileName(), "first.wav");
+        }
+        if (c.before == Before::listDone || c.before == Before::listHoldsIt) {
+            analysis->releaseAll();
+            ASSERT_TRUE(test::processEventsUntil([&] { return !list->working(); }));
+            ASSERT_FALSE(store->fileName()) << "a new list selects no row";
+        }
+
+        openFiles(*store, *list, {url("arriving.wav")});
+        EXPECT_EQ(list->rowCount(), c.rows);
+        EXPECT_EQ(list->selectedRow(), c.selected);
+        EXPECT_EQ(store->source(), Source::file);
+        // The read-out shows the file that arrived, at once and once done.
+        EXPECT_EQ(store->fileName(), "arriving.wav");
+        if (c.selected >= 0) {
+            EXPECT_EQ(list->path(c.selected), "/music/arriving.wav");
+        }
+        analysis->releaseAll();
+        ASSERT_TRUE(test::processEventsUntil([&] { return !store->analysing() && !list->working(); }));
+        EXPECT_EQ(store->fileName(), "arriving.wav");
+        EXPECT_EQ(store->bpm(), 128.0);
+        EXPECT_EQ(list->rowCount(), c.rows) << "the file shown alone before never joins a list";
+    }
+}
+
 TEST_F(HandOver, ALaunchWithNoWindowRunningBecomesTheWindow)
 {
     const QString serverName = SingleInstance::defaultServerName();

@@ -7,6 +7,7 @@
 #include "support/test_audio.hpp"
 #include "ui/file_tempo_map.hpp"
 #include "ui/live_tempo_plot.hpp"
+#include "state/file_list_model.hpp"
 #include "ui/window_fixture.hpp"
 
 #include <QImage>
@@ -183,6 +184,67 @@ TEST_F(Screenshot, SaveDialog)
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(test::processEventsUntil([&] { return dialog->property("opened").toBool(); }));
     save("save-dialog");
+}
+
+// Under Sort: Tempo, the fastest track halved from the read-out: the row
+// shows 87.1, takes its new place and stays selected.
+TEST_F(Screenshot, ListSortedCorrected)
+{
+    open();
+    chooseSource(fileSource);
+    const std::vector<std::pair<std::string, Result>> rows{
+        {"Night Drive (extended mix).wav", {127.94, 0.72}}, {"Field recording, harbour at dawn.m4a", {92.4, 0.22}},
+        {"Sunrise Dub.mp3", {174.1, 0.5}}, {"Warehouse 4am.aiff", {138.0, 0.81}}, {"Slow Jam.flac", {86.7, 0.66}}};
+    std::vector<std::filesystem::path> paths;
+    for (const auto& [name, result] : rows) {
+        analysis->set(name, {result, {}});
+        paths.push_back(folder / name);
+    }
+    analysis->releaseAll();
+    files->addPaths(paths);
+    ASSERT_TRUE(test::processEventsUntil([&] { return files->analysedCount() == 5; }));
+    chooseEntry("sortPicker", static_cast<int>(FileListModel::SortKey::tempo));
+    settle();
+    ASSERT_EQ(files->index(4).data(FileListModel::NameRole).toString(), "Sunrise Dub.mp3");
+    click(need("fileRow4"));
+    click("halveButton");
+    settle();
+    ASSERT_EQ(files->index(1).data(FileListModel::NameRole).toString(), "Sunrise Dub.mp3");
+    ASSERT_EQ(files->selectedRow(), 1);
+    QTest::mouseMove(&window(), QPoint(5, 5));
+    save("list-sorted-corrected");
+}
+
+// A file that fails with a long error, from a subfolder, selected: the row
+// cuts the error, its tooltip tells all of it.
+TEST_F(Screenshot, ListErrorRow)
+{
+    open();
+    chooseSource(fileSource);
+    const std::filesystem::path set = folder / "Sets";
+    for (const char* file : {"Night Drive (extended mix).wav", "2019/Broken Export.wav", "Sunrise Dub.mp3"}) {
+        std::filesystem::create_directories((set / file).parent_path());
+        std::ofstream(set / file) << "x";
+    }
+    analysis->set("Night Drive (extended mix).wav", {Result{127.94, 0.72}, {}});
+    analysis->set("Sunrise Dub.mp3", {Result{174.1, 0.5}, {}});
+    analysis->set("Broken Export.wav",
+                  {std::nullopt, "Invalid data found when processing input: the file ends before its first audio frame."});
+    analysis->releaseAll();
+    files->addPaths({set});
+    ASSERT_TRUE(test::processEventsUntil([&] { return files->analysedCount() == 3; }));
+    settle();
+    QQuickItem* broken = nullptr;
+    for (int row = 0; row < files->rowCount() && !broken; ++row)
+        if (files->state(row) == FileListModel::RowState::Error)
+            broken = need(QStringLiteral("fileRow%1").arg(row));
+    ASSERT_TRUE(broken);
+    click(broken);
+    QTest::mouseMove(&window(), centreOf(broken) + QPoint(1, 0));
+    QTest::mouseMove(&window(), centreOf(broken));
+    const QString tip = broken->property("toolTip").toString();
+    ASSERT_TRUE(test::processEventsUntil([&] { return showsText(tip); })) << tip.toStdString();
+    save("list-error-row");
 }
 
 TEST_F(Screenshot, InputNoDevice)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quintrel
@@ -124,9 +125,10 @@ ColumnLayout {
             required property int state
             required property string stateText
             required property string tagOutcome
-            required property bool tagFailed
+            required property int tagStatus
             required property bool varies
             required property string sectionsText
+            required property string toolTip
 
             objectName: "fileRow" + index
             width: ListView.view.width
@@ -135,12 +137,16 @@ ColumnLayout {
             leftPadding: 6
             rightPadding: 6
             highlighted: ListView.isCurrentItem
+            // Red that stays readable on the selection's blue.
+            readonly property color errorColor: highlighted ? palette.highlightedText : ViewRules.red
+            // What the row shortens or shows as an icon, in full: its place in
+            // a subfolder, the error, what writing tags did.
+            ToolTip.visible: hovered && !variesHover.hovered && row.toolTip !== ""
+            ToolTip.text: row.toolTip
+            ToolTip.delay: 500
             Accessible.name: ViewRules.fileRowSpokenName(row.name, row.hasTempo ? row.bpm : undefined,
                                                          row.confidence, row.stateText, row.tagOutcome)
-            // The whole of what writing tags did, which the row may shorten.
-            ToolTip.visible: hovered && !variesHover.hovered && row.tagOutcome !== ""
-            ToolTip.text: row.tagOutcome
-            ToolTip.delay: 500
+            Accessible.description: row.toolTip
             onClicked: {
                 rows.currentIndex = index;
                 rows.forceActiveFocus();
@@ -204,18 +210,28 @@ ColumnLayout {
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.pixelSize: 11
-                    color: row.state === FileListModel.RowState.Error ? ViewRules.red : root.secondaryColor
+                    color: row.state === FileListModel.RowState.Error ? row.errorColor : root.secondaryColor
                 }
-                // What writing tags did to the file.
-                Label {
-                    objectName: "rowTagOutcome"
-                    visible: text !== ""
-                    Layout.maximumWidth: row.width * 0.5
-                    text: row.tagOutcome
-                    elide: Text.ElideRight
-                    maximumLineCount: 1
-                    font.pixelSize: 11
-                    color: row.tagFailed ? ViewRules.red : root.secondaryColor
+                // What writing tags did to the file, as an icon: the name
+                // keeps its room; the sentence is the row's tooltip.
+                IconImage {
+                    objectName: "rowTagIcon"
+                    readonly property int status: row.tagStatus
+                    readonly property string sentence: row.tagOutcome
+                    visible: status !== FileListModel.TagStatus.None
+                    Layout.preferredWidth: 14
+                    Layout.preferredHeight: 14
+                    sourceSize.width: 14
+                    sourceSize.height: 14
+                    source: status === FileListModel.TagStatus.Failed
+                            ? "qrc:/qt/qml/Quintrel/icons/tag-failed.svg"
+                            : status === FileListModel.TagStatus.Written
+                              ? "qrc:/qt/qml/Quintrel/icons/tag-written.svg"
+                              : "qrc:/qt/qml/Quintrel/icons/tag-writing.svg"
+                    color: status === FileListModel.TagStatus.Failed ? row.errorColor
+                           : row.highlighted ? row.palette.highlightedText : root.secondaryColor
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: sentence
                 }
             }
         }
@@ -243,13 +259,19 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 6
 
+        // Shows the order the list keeps, in FileListModel.SortKey's order.
         ComboBox {
             objectName: "sortPicker"
-            Layout.preferredWidth: 120
+            Layout.preferredWidth: 150
             font.pixelSize: 11
-            model: [qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
+            model: [qsTr("Order added"), qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
+            currentIndex: root.files.sortKey
             displayText: qsTr("Sort: %1").arg(currentText)
-            onActivated: index => root.files.sort(index)
+            onActivated: index => {
+                root.files.sortKey = index;
+                // The picker's own change of index broke the binding.
+                currentIndex = Qt.binding(() => root.files.sortKey);
+            }
             FocusRing {}
         }
         Item { Layout.fillWidth: true }
