@@ -22,7 +22,7 @@ QUINTREL_PACKAGES=(
   pulseaudio pulseaudio-utils libpulse-dev
   pipewire pipewire-pulse wireplumber dbus
   desktop-file-utils appstream
-  xvfb xauth xdotool x11-utils openbox
+  xvfb xauth xdotool x11-utils openbox at-spi2-core gir1.2-atspi-2.0 python3-gi
   python3-mutagen libimage-exiftool-perl mediainfo
 )
 # What scripts/fuzz needs besides: clang with libFuzzer and the sanitizers.

@@ -77,6 +77,30 @@ bool ViewRules::showsConfidence(const QVariant& bpm, const QVariant& confidence)
     return number(bpm) && number(confidence);
 }
 
+QString ViewRules::readoutSpokenValue(const QVariant& bpm, const QVariant& confidence)
+{
+    const std::optional<double> tempo = number(bpm);
+    if (!tempo)
+        return QObject::tr("No tempo");
+    QString spoken = QObject::tr("%1 BPM").arg(text(quintrel::readoutTempoText(tempo)));
+    if (const std::optional<double> sure = number(confidence))
+        spoken += QStringLiteral(", ") + confidenceText(*sure);
+    return spoken;
+}
+
+QString ViewRules::fileRowSpokenName(const QString& name, const QVariant& bpm, const QVariant& confidence,
+                                     const QString& stateText, const QString& tagOutcome)
+{
+    QStringList parts{name};
+    if (number(bpm))
+        parts << readoutSpokenValue(bpm, confidence);
+    for (const QString& part : {stateText, tagOutcome}) {
+        if (!part.isEmpty())
+            parts << part;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 QString ViewRules::confidenceText(double confidence)
 {
     return text(quintrel::confidenceText(confidenceLevel(confidence)));

@@ -58,6 +58,15 @@ public:
     Q_INVOKABLE static QString readoutTempoText(const QVariant& bpm);
     // Both bpm and confidence are present.
     Q_INVOKABLE static bool showsConfidence(const QVariant& bpm, const QVariant& confidence);
+    // What screen readers say of the read-out: "120.0 BPM, Steady beat", the
+    // tempo alone without a confidence, "No tempo" without a tempo.
+    Q_INVOKABLE static QString readoutSpokenValue(const QVariant& bpm, const QVariant& confidence);
+    // What screen readers say of a row of the list: its name, then its tempo
+    // and confidence or where its analysis stands, then what writing tags
+    // did; the parts a row lacks are left out.
+    Q_INVOKABLE static QString fileRowSpokenName(const QString& name, const QVariant& bpm,
+                                                 const QVariant& confidence, const QString& stateText,
+                                                 const QString& tagOutcome);
     Q_INVOKABLE static QString confidenceText(double confidence);
     Q_INVOKABLE static QColor confidenceColour(double confidence);
     Q_INVOKABLE static QString confidenceTooltip(double confidence);

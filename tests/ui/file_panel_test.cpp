@@ -434,7 +434,8 @@ TEST_F(FileListPanel, ARowsErrorAndSubfolderAreReadInFullOnHoverAndTheErrorIsRea
     EXPECT_LT(state->width(), state->implicitWidth()) << "the error is long enough to be cut";
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(broken);
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader->text(QAccessible::Name), "broken take.wav");
+    // Its name says the row as it is: the file, then its tempo or its state.
+    EXPECT_EQ(reader->text(QAccessible::Name), "broken take.wav, " + error);
     EXPECT_EQ(reader->text(QAccessible::Description), place + "\n" + error);
 
     // On hover, the whole of it.

@@ -60,6 +60,19 @@ TEST_F(Screenshot, TapWithTempo)
     save("tap-tempo");
 }
 
+// The focus rings the keyboard shows: on the picker after an arrow key, and
+// on the pad.
+TEST_F(Screenshot, KeyboardFocus)
+{
+    open();
+    need("sourceSegment0")->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_Right);
+    save("focus-picker");
+    key(Qt::Key_Left);
+    key(Qt::Key_Tab);
+    save("focus-tap-pad");
+}
+
 TEST_F(Screenshot, FileEmpty)
 {
     open();

@@ -31,6 +31,33 @@ TEST(ViewRules, ConfidenceNeedsBothValues)
     EXPECT_FALSE(ViewRules::showsConfidence(QVariant(), 0.7));
 }
 
+TEST(ViewRules, SpokenReadoutAndRows)
+{
+    const QVariant none;
+    struct Case {
+        QVariant bpm;
+        QVariant confidence;
+        const char* readout;
+    };
+    const Case readouts[] = {
+        {119.96, 0.8, "120.0 BPM, Steady beat"},
+        {86.66, 0.35, "86.7 BPM, Fairly sure"},
+        {140.0, none, "140.0 BPM"},
+        {none, 0.8, "No tempo"},
+        {QVariant("not a number"), 0.8, "No tempo"},
+    };
+    for (const Case& c : readouts) {
+        SCOPED_TRACE(c.readout);
+        EXPECT_EQ(ViewRules::readoutSpokenValue(c.bpm, c.confidence), c.readout);
+    }
+    EXPECT_EQ(ViewRules::fileRowSpokenName("a.wav", 96.04, 0.9, "", ""), "a.wav, 96.0 BPM, Steady beat");
+    EXPECT_EQ(ViewRules::fileRowSpokenName("b.wav", none, none, "Invalid data found when processing input", ""),
+              "b.wav, Invalid data found when processing input");
+    EXPECT_EQ(ViewRules::fileRowSpokenName("c.wav", none, none, "Waiting", ""), "c.wav, Waiting");
+    EXPECT_EQ(ViewRules::fileRowSpokenName("d.wav", 120.0, 0.1, "", "Tag written"),
+              "d.wav, 120.0 BPM, Uncertain: no clear beat, Tag written");
+}
+
 TEST(ViewRules, ConfidenceLevels)
 {
     struct Case {

@@ -32,6 +32,15 @@ Item {
         icon.width: 13
         icon.height: 13
         icon.color: palette.buttonText
+        // A click leaves the focus where it was (the list keeps its arrow
+        // keys); Tab still reaches the buttons.
+        focusPolicy: Qt.TabFocus
+        Accessible.name: small.tooltipText !== "" ? small.tooltipText : small.text
+
+        // Qt 6.4's buttons leave a screen reader's press to the
+        // handler: the action clicks them while they are enabled.
+        Accessible.onPressAction: if (enabled) clicked()
+        FocusRing {}
 
         ToolTip.visible: small.hovered && small.tooltipText !== ""
         ToolTip.text: small.tooltipText
@@ -48,6 +57,10 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             implicitWidth: number.width + 6 + unit.implicitWidth
             implicitHeight: number.height
+            Accessible.role: Accessible.StaticText
+            Accessible.name: qsTr("Tempo")
+            Accessible.description: ViewRules.readoutSpokenValue(root.store.bpm,
+                                                                 root.showsConfidence ? root.store.confidence : undefined)
 
             // One cell per character; every digit cell is as wide as the widest
             // digit, so the number does not shift as its digits change.
@@ -219,7 +232,6 @@ Item {
                 objectName: "copyButton"
                 anchors.verticalCenter: parent.verticalCenter
                 display: AbstractButton.IconOnly
-                Accessible.name: copyButton.tooltipText
                 icon.name: "edit-copy"
                 icon.source: "qrc:/qt/qml/Quintrel/icons/copy.svg"
                 tooltipText: qsTr("Copy the tempo")

@@ -34,6 +34,21 @@ Item {
             currentIndex: root.store.source
             Accessible.name: qsTr("Source")
 
+            // The arrow keys switch the source itself, and the focus goes
+            // with it: the picker never shows one source while another is
+            // active. Past either end they do nothing.
+            function step(by) {
+                const next = root.store.source + by;
+                if (next < 0 || next >= count)
+                    return;
+                root.store.source = next;
+                const segment = itemAt(root.store.source);
+                segment.forceActiveFocus(Qt.TabFocusReason);
+                // Through the picker's focus scope the reason arrives as
+                // "other"; the keyboard moved it, so it shows.
+                segment.focusReason = Qt.TabFocusReason;
+            }
+
             background: Rectangle {
                 implicitHeight: 24
                 radius: 5
@@ -52,7 +67,20 @@ Item {
                     objectName: "sourceSegment" + index
                     text: modelData
                     implicitHeight: 24
+                    // One Tab stop for the picker: the chosen segment.
+                    focusPolicy: segment.checked ? Qt.StrongFocus : Qt.ClickFocus
                     onClicked: root.store.source = segment.index
+                    Keys.onLeftPressed: sourcePicker.step(-1)
+                    Keys.onRightPressed: sourcePicker.step(1)
+
+                    // Inside the chosen segment's fill, in its text colour:
+                    // a ring in the fill's own colour would not show.
+                    FocusRing {
+                        anchors.margins: 3
+                        radius: 3
+                        border.width: 1.5
+                        border.color: segment.checked ? segment.palette.highlightedText : segment.palette.highlight
+                    }
 
                     contentItem: Text {
                         text: segment.text
@@ -150,6 +178,8 @@ Item {
                 onActivated: index => root.store.tempoRange = index
                 Accessible.name: qsTr("Tempo range")
 
+                FocusRing {}
+
                 ToolTip.visible: tempoRangePicker.hovered && !tempoRangePicker.popup.visible
                 ToolTip.text: tempoRangePicker.tooltipText
                 ToolTip.delay: 600
@@ -175,6 +205,10 @@ Item {
                 hoverEnabled: true
 
                 HoverHandler { cursorShape: Qt.PointingHandCursor }
+                Accessible.onPressAction: if (enabled) clicked()
+                FocusRing { radius: 3 }
+                Accessible.role: Accessible.Link
+                Accessible.description: donateLink.tooltipText
 
                 contentItem: IconLabel {
                     spacing: donateLink.spacing
@@ -232,7 +266,10 @@ Item {
                     text: qsTr("Copy")
                     font.pixelSize: 11
                     Accessible.name: qsTr("Copy address")
+                    Accessible.onPressAction: if (enabled) clicked()
                     onClicked: ViewRules.copyText(ViewRules.donateUrl.toString())
+
+                    FocusRing {}
                 }
             }
         }

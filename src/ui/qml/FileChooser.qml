@@ -136,7 +136,9 @@ Dialog {
                 enabled: entries.parentFolder !== ""
                 padding: 4
                 Accessible.name: qsTr("Parent folder")
+                Accessible.onPressAction: if (enabled) clicked()
                 onClicked: chooser.goTo(entries.parentFolder)
+                FocusRing {}
             }
             Label {
                 objectName: "chooserFolder"
@@ -238,6 +240,8 @@ Dialog {
             objectName: "chooserCancel"
             text: qsTr("Cancel")
             Accessible.name: text
+            Accessible.onPressAction: if (enabled) clicked()
+            FocusRing {}
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         Button {
@@ -248,6 +252,8 @@ Dialog {
             // Not AcceptRole: the name is checked before the dialog closes.
             DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
             onClicked: chooser.acceptTyped()
+            Accessible.onPressAction: if (enabled) clicked()
+            FocusRing {}
         }
     }
 
@@ -282,6 +288,8 @@ Dialog {
                 objectName: "replaceCancel"
                 text: qsTr("Cancel")
                 Accessible.name: text
+                Accessible.onPressAction: if (enabled) clicked()
+                FocusRing {}
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
             Button {
@@ -292,6 +300,8 @@ Dialog {
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 Keys.onReturnPressed: replaceDialog.accept()
                 Keys.onEnterPressed: replaceDialog.accept()
+                Accessible.onPressAction: if (enabled) clicked()
+                FocusRing {}
             }
         }
         onAccepted: chooser.finish([path])

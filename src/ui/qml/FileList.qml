@@ -58,6 +58,8 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: root.files.stop()
+            Accessible.onPressAction: if (enabled) clicked()
+            FocusRing {}
         }
         // In Stop's place: tags are written once no file is analysed.
         Button {
@@ -68,6 +70,8 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: writeTagsDialog.ask()
+            Accessible.onPressAction: if (enabled) clicked()
+            FocusRing {}
         }
     }
     ProgressBar {
@@ -77,6 +81,7 @@ ColumnLayout {
         from: 0
         to: Math.max(1, root.files.count)
         value: root.files.analysed
+        Accessible.name: root.files.progressText
     }
 
     ListView {
@@ -86,7 +91,19 @@ ColumnLayout {
         Layout.fillHeight: true
         clip: true
         focus: true
+        activeFocusOnTab: true
         keyNavigationEnabled: true
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Files")
+        // The list's focus shows on its current row: one ring that follows
+        // it, over the rows.
+        highlight: FocusRing {
+            z: 2
+            anchors.fill: undefined
+            visible: rows.activeFocus
+        }
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
         currentIndex: -1
         model: root.files
         boundsBehavior: Flickable.StopAtBounds
@@ -127,7 +144,8 @@ ColumnLayout {
             ToolTip.visible: hovered && !variesHover.hovered && row.toolTip !== ""
             ToolTip.text: row.toolTip
             ToolTip.delay: 500
-            Accessible.name: row.name
+            Accessible.name: ViewRules.fileRowSpokenName(row.name, row.hasTempo ? row.bpm : undefined,
+                                                         row.confidence, row.stateText, row.tagOutcome)
             Accessible.description: row.toolTip
             onClicked: {
                 rows.currentIndex = index;
@@ -254,6 +272,7 @@ ColumnLayout {
                 // The picker's own change of index broke the binding.
                 currentIndex = Qt.binding(() => root.files.sortKey);
             }
+            FocusRing {}
         }
         Item { Layout.fillWidth: true }
         Button {
@@ -268,6 +287,8 @@ ColumnLayout {
                 ViewRules.copyText(root.files.tsvText());
                 copiedAllNote.show();
             }
+            Accessible.onPressAction: if (enabled) clicked()
+            FocusRing {}
 
             CopiedNote {
                 id: copiedAllNote
@@ -283,6 +304,8 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: root.startExport()
+            Accessible.onPressAction: if (enabled) clicked()
+            FocusRing {}
         }
         Button {
             objectName: "clearButton"
@@ -290,6 +313,8 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: root.files.clear()
+            Accessible.onPressAction: if (enabled) clicked()
+            FocusRing {}
         }
     }
 
@@ -326,12 +351,14 @@ ColumnLayout {
                 objectName: "writeTagsCancel"
                 text: writeTagsDialog.changes > 0 ? qsTr("Cancel") : qsTr("OK")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                Accessible.onPressAction: if (enabled) clicked()
             }
             Button {
                 objectName: "writeTagsKeep"
                 visible: writeTagsDialog.conflicts > 0
                 text: qsTr("Keep Existing")
                 DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+                Accessible.onPressAction: if (enabled) clicked()
                 onClicked: {
                     writeTagsDialog.close();
                     root.files.writeTags(false);
@@ -342,6 +369,7 @@ ColumnLayout {
                 visible: writeTagsDialog.changes > 0
                 text: writeTagsDialog.conflicts > 0 ? qsTr("Overwrite") : qsTr("Write")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                Accessible.onPressAction: if (enabled) clicked()
             }
         }
         onAccepted: root.files.writeTags(conflicts > 0)

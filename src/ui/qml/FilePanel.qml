@@ -216,6 +216,8 @@ Item {
                         text: qsTr("Write to File")
                         font.pixelSize: 11
                         padding: 4
+                        Accessible.onPressAction: if (enabled) clicked()
+                        FocusRing {}
                         onClicked: {
                             if (root.store.tagWriteAsks)
                                 overwriteDialog.open();
@@ -254,6 +256,11 @@ Item {
                         lineColor: root.palette.highlight
                         bandColor: root.palette.windowText
                         textColor: root.secondaryColor
+                        Accessible.role: Accessible.Chart
+                        Accessible.name: qsTr("Tempo over time")
+                        Accessible.description: tempoPlot.reading
+
+                        FocusRing {}
                     }
                     Label {
                         objectName: "tempoReading"
@@ -323,6 +330,8 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Choose File…")
             enabled: !root.store.analysing || root.listing
+            Accessible.onPressAction: if (enabled) clicked()
+            FocusRing {}
             onClicked: root.chooseFiles()
         }
     }
@@ -349,11 +358,13 @@ Item {
                 objectName: "overwriteCancel"
                 text: qsTr("Cancel")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                Accessible.onPressAction: if (enabled) clicked()
             }
             Button {
                 objectName: "overwriteReplace"
                 text: qsTr("Replace")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                Accessible.onPressAction: if (enabled) clicked()
             }
         }
         onAccepted: root.store.writeTempoToFile(true)

@@ -43,6 +43,8 @@ Item {
                 textRole: "name"
                 currentIndex: root.store.deviceIndex
                 onActivated: index => root.store.deviceIndex = index
+                Accessible.name: inputLabel.text
+                FocusRing {}
             }
         }
 
@@ -66,6 +68,9 @@ Item {
                 model: root.store.channelModeNames
                 currentIndex: root.store.channelMode
                 onActivated: index => root.store.channelMode = index
+                Accessible.name: channelsLabel.text
+                Accessible.description: channelPicker.tooltipText
+                FocusRing {}
 
                 ToolTip.visible: channelPicker.hovered && !channelPicker.popup.visible
                 ToolTip.text: channelPicker.tooltipText
@@ -84,6 +89,8 @@ Item {
             objectName: "levelMeter"
             Layout.fillWidth: true
             level: root.store.meterLevel
+            Accessible.role: Accessible.Indicator
+            Accessible.name: qsTr("Input level")
         }
 
         RowLayout {
@@ -115,6 +122,8 @@ Item {
                 }
 
                 onClicked: root.store.toggleListening()
+                Accessible.onPressAction: if (enabled) clicked()
+                FocusRing {}
             }
 
             Button {
@@ -135,6 +144,8 @@ Item {
                 ToolTip.delay: 600
 
                 onClicked: root.store.refreshDevices()
+                Accessible.onPressAction: if (enabled) clicked()
+                FocusRing {}
             }
 
             Item { Layout.fillWidth: true }

@@ -20,6 +20,8 @@ ApplicationWindow {
     maximumWidth: 460
     minimumHeight: 560
 
+    EnterPressesButtons {}
+
     ContentView {
         id: content
         anchors.fill: parent

@@ -31,6 +31,7 @@ Item {
         spacing: 14
 
         TapButtonStyle {
+            id: tapPad
             objectName: "tapPad"
             Layout.fillWidth: true
             Layout.preferredHeight: 150
@@ -38,13 +39,21 @@ Item {
             font.family: ViewRules.readoutFontFamily
             font.pixelSize: 34
             font.weight: Font.Black
+            // Tab reaches the pad; a click leaves the focus where it was.
+            focusPolicy: Qt.TabFocus
+            Accessible.name: qsTr("Tap")
+            Accessible.description: tapStatus.text
             onClicked: root.store.registerTap()
+
+            Accessible.onPressAction: if (enabled) clicked()
+            FocusRing { radius: 20 }
         }
 
         RowLayout {
             Layout.fillWidth: true
 
             Label {
+                id: tapStatus
                 objectName: "tapStatus"
                 Layout.fillWidth: true
                 text: ViewRules.showsTapCount(root.store.tapCount)
@@ -59,7 +68,17 @@ Item {
                 objectName: "resetButton"
                 text: qsTr("Reset")
                 enabled: root.store.tapCount > 0
-                onClicked: root.store.resetTaps()
+                // Reset disables itself: from the keyboard, the focus goes
+                // back to the pad rather than out of the window.
+                onClicked: {
+                    const fromKeyboard = visualFocus;
+                    root.store.resetTaps();
+                    if (fromKeyboard)
+                        tapPad.forceActiveFocus(Qt.TabFocusReason);
+                }
+
+                Accessible.onPressAction: if (enabled) clicked()
+                FocusRing {}
             }
         }
     }
