@@ -12,7 +12,7 @@ import unittest
 # The harness beside this script, without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quintrel_session import Desktop, describe, is_checked, make_click_track, text_of, wait_until  # noqa: E402
+from quintrel_session import DesktopTestCase, describe, is_checked, make_click_track, text_of, wait_until  # noqa: E402
 
 APP, FFMPEG = sys.argv[1], sys.argv[2]
 
@@ -30,15 +30,7 @@ CONTROL_ROLES = {"push button", "page tab", "combo box", "list", "list item", "c
                  "radio button", "link", "chart", "slider", "spin button", "toggle button"}
 
 
-class Accessibility(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
+class Accessibility(DesktopTestCase):
     def assert_controls(self, session, expected):
         def missing():
             return [control for control in expected if len(session.find(*control)) != 1]

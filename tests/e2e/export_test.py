@@ -12,20 +12,12 @@ import unittest
 # The harness beside this script, without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quintrel_session import Desktop, make_click_track, text_of, wait_until  # noqa: E402
+from quintrel_session import DesktopTestCase, make_click_track, text_of, wait_until  # noqa: E402
 
 APP, FFMPEG = sys.argv[1], sys.argv[2]
 
 
-class Export(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
+class Export(DesktopTestCase):
     def open_export(self, session):
         """Export… given the focus (as a screen reader's SetFocus) and pressed
         with Enter; the name field has the keys."""

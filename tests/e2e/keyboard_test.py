@@ -15,7 +15,7 @@ import unittest
 # The harness beside this script, without leaving compiled files in the source tree.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from quintrel_session import Desktop, describe, is_checked, make_click_track, wait_until  # noqa: E402
+from quintrel_session import DesktopTestCase, describe, is_checked, make_click_track, wait_until  # noqa: E402
 
 APP, FFMPEG = sys.argv[1], sys.argv[2]
 
@@ -29,15 +29,7 @@ PANEL_MARKS = {"Tap": ("push button", "Tap"), "File": ("push button", "Choose Fi
                "Audio In": ("push button", "Listen")}
 
 
-class Keyboard(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.desktop = Desktop().__enter__()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.desktop.close()
-
+class Keyboard(DesktopTestCase):
     def walk(self, session, expected, forward="Tab"):
         """Presses the key once per stop and checks that the focus lands on
         each in turn."""

@@ -10,6 +10,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unittest
 
 TIMEOUT_SCALE = float(os.environ.get("QUINTREL_TEST_TIMEOUT_SCALE", "1") or "1")
 
@@ -51,16 +52,9 @@ def atspi():
     return Atspi
 
 
-class Desktop:
-    """An X display with a window manager and a session bus that carries the
-    accessibility bus. One per test process: libatspi keeps its connection to
-    the first bus it meets. Use as a context manager; everything it started
-    is stopped and its folders removed on leaving."""
-
-    def __init__(self):
-        self._processes = []
-        self.root = None
-        self.env = None
+class _Started:
+    """What starts processes as a context manager: _start() on entering, and
+    close() on leaving, or at once when starting fails part way."""
 
     def __enter__(self):
         try:
@@ -73,6 +67,18 @@ class Desktop:
     def __exit__(self, *exc):
         self.close()
         return False
+
+
+class Desktop(_Started):
+    """An X display with a window manager and a session bus that carries the
+    accessibility bus. One per test process: libatspi keeps its connection to
+    the first bus it meets. Use as a context manager; everything it started
+    is stopped and its folders removed on leaving."""
+
+    def __init__(self):
+        self._processes = []
+        self.root = None
+        self.env = None
 
     def _start(self):
         self.root = tempfile.mkdtemp(prefix="quintrel-e2e-")
@@ -153,7 +159,7 @@ def read_line(fd, what):
     return data.decode().strip()
 
 
-class App:
+class App(_Started):
     """One run of the application on a desktop, with its own HOME, settings
     and runtime folder (so that it is the window rather than handing over to
     another). Use as a context manager: it is ended and its folders removed
@@ -169,18 +175,6 @@ class App:
         self.root = None
         self.app = None
         self._atspi_app = None
-
-    def __enter__(self):
-        try:
-            self._start()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def _start(self):
         self.root = tempfile.mkdtemp(prefix="quintrel-app-", dir=self.desktop.root)
@@ -416,3 +410,15 @@ def make_click_track(ffmpeg, path, bpm, seconds=12):
     source = f"aevalsrc=if(lt(mod(t\\,{beat})\\,0.01)\\,0.8*sin(2*PI*1000*t)\\,0):s=44100:d={seconds}"
     subprocess.run([ffmpeg, "-loglevel", "error", "-y", "-f", "lavfi", "-i", source, "-ac", "2", path],
                    check=True)
+
+
+class DesktopTestCase(unittest.TestCase):
+    """Tests that share one Desktop for the whole class (see Desktop)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = Desktop().__enter__()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.desktop.close()
