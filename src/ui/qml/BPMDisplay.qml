@@ -18,7 +18,7 @@ Item {
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 
-    component SmallButton: Button {
+    component SmallButton: PushButton {
         id: small
         property string tooltipText
 
@@ -36,11 +36,6 @@ Item {
         // keys); Tab still reaches the buttons.
         focusPolicy: Qt.TabFocus
         Accessible.name: small.tooltipText !== "" ? small.tooltipText : small.text
-
-        // Qt 6.4's buttons leave a screen reader's press to the
-        // handler: the action clicks them while they are enabled.
-        Accessible.onPressAction: if (enabled) clicked()
-        FocusRing {}
 
         ToolTip.visible: small.hovered && small.tooltipText !== ""
         ToolTip.text: small.tooltipText

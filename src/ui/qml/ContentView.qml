@@ -261,15 +261,12 @@ Item {
                     font.pixelSize: 11
                     Accessible.name: qsTr("Donation page address")
                 }
-                Button {
+                PushButton {
                     objectName: "donateCopyButton"
                     text: qsTr("Copy")
                     font.pixelSize: 11
                     Accessible.name: qsTr("Copy address")
-                    Accessible.onPressAction: if (enabled) clicked()
                     onClicked: ViewRules.copyText(ViewRules.donateUrl.toString())
-
-                    FocusRing {}
                 }
             }
         }

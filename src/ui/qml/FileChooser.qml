@@ -130,15 +130,13 @@ Dialog {
         RowLayout {
             Layout.fillWidth: true
             spacing: 6
-            Button {
+            PushButton {
                 objectName: "chooserUp"
                 text: qsTr("Up")
                 enabled: entries.parentFolder !== ""
                 padding: 4
                 Accessible.name: qsTr("Parent folder")
-                Accessible.onPressAction: if (enabled) clicked()
                 onClicked: chooser.goTo(entries.parentFolder)
-                FocusRing {}
             }
             Label {
                 objectName: "chooserFolder"
@@ -236,15 +234,13 @@ Dialog {
     }
 
     footer: DialogButtonBox {
-        Button {
+        PushButton {
             objectName: "chooserCancel"
             text: qsTr("Cancel")
             Accessible.name: text
-            Accessible.onPressAction: if (enabled) clicked()
-            FocusRing {}
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
-        Button {
+        PushButton {
             objectName: "chooserAccept"
             text: chooser.acceptText
             Accessible.name: text
@@ -252,8 +248,6 @@ Dialog {
             // Not AcceptRole: the name is checked before the dialog closes.
             DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
             onClicked: chooser.acceptTyped()
-            Accessible.onPressAction: if (enabled) clicked()
-            FocusRing {}
         }
     }
 
@@ -284,15 +278,13 @@ Dialog {
         }
 
         footer: DialogButtonBox {
-            Button {
+            PushButton {
                 objectName: "replaceCancel"
                 text: qsTr("Cancel")
                 Accessible.name: text
-                Accessible.onPressAction: if (enabled) clicked()
-                FocusRing {}
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            PushButton {
                 id: replaceButton
                 objectName: "replaceButton"
                 text: qsTr("Replace")
@@ -300,8 +292,6 @@ Dialog {
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
                 Keys.onReturnPressed: replaceDialog.accept()
                 Keys.onEnterPressed: replaceDialog.accept()
-                Accessible.onPressAction: if (enabled) clicked()
-                FocusRing {}
             }
         }
         onAccepted: chooser.finish([path])

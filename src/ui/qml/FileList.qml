@@ -51,18 +51,16 @@ ColumnLayout {
             font.pixelSize: 11
             color: root.secondaryColor
         }
-        Button {
+        PushButton {
             objectName: "stopButton"
             visible: root.files.working
             text: qsTr("Stop")
             font.pixelSize: 11
             padding: 4
             onClicked: root.files.stop()
-            Accessible.onPressAction: if (enabled) clicked()
-            FocusRing {}
         }
         // In Stop's place: tags are written once no file is analysed.
-        Button {
+        PushButton {
             objectName: "writeListTagsButton"
             visible: !root.files.working
             enabled: root.files.canWriteTags
@@ -70,8 +68,6 @@ ColumnLayout {
             font.pixelSize: 11
             padding: 4
             onClicked: writeTagsDialog.ask()
-            Accessible.onPressAction: if (enabled) clicked()
-            FocusRing {}
         }
     }
     ProgressBar {
@@ -275,7 +271,7 @@ ColumnLayout {
             FocusRing {}
         }
         Item { Layout.fillWidth: true }
-        Button {
+        PushButton {
             id: copyAllButton
             objectName: "copyAllButton"
             text: qsTr("Copy All")
@@ -287,8 +283,6 @@ ColumnLayout {
                 ViewRules.copyText(root.files.tsvText());
                 copiedAllNote.show();
             }
-            Accessible.onPressAction: if (enabled) clicked()
-            FocusRing {}
 
             CopiedNote {
                 id: copiedAllNote
@@ -298,23 +292,19 @@ ColumnLayout {
                 color: copyAllButton.palette.buttonText
             }
         }
-        Button {
+        PushButton {
             objectName: "exportButton"
             text: qsTr("Export…")
             font.pixelSize: 11
             padding: 4
             onClicked: root.startExport()
-            Accessible.onPressAction: if (enabled) clicked()
-            FocusRing {}
         }
-        Button {
+        PushButton {
             objectName: "clearButton"
             text: qsTr("Clear")
             font.pixelSize: 11
             padding: 4
             onClicked: root.files.clear()
-            Accessible.onPressAction: if (enabled) clicked()
-            FocusRing {}
         }
     }
 

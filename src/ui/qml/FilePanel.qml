@@ -209,15 +209,13 @@ Item {
                     }
                     // Puts the shown tempo into the file's tags; asks first
                     // when they hold a different one.
-                    Button {
+                    PushButton {
                         objectName: "writeTagsButton"
                         visible: root.store.hasFileResult
                         enabled: root.store.canWriteTags
                         text: qsTr("Write to File")
                         font.pixelSize: 11
                         padding: 4
-                        Accessible.onPressAction: if (enabled) clicked()
-                        FocusRing {}
                         onClicked: {
                             if (root.store.tagWriteAsks)
                                 overwriteDialog.open();
@@ -325,13 +323,11 @@ Item {
             }
         }
 
-        Button {
+        PushButton {
             objectName: "chooseButton"
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Choose File…")
             enabled: !root.store.analysing || root.listing
-            Accessible.onPressAction: if (enabled) clicked()
-            FocusRing {}
             onClicked: root.chooseFiles()
         }
     }

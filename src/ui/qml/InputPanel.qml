@@ -97,7 +97,7 @@ Item {
             Layout.fillWidth: true
 
             // Prominent: filled with its tint, red while listening.
-            Button {
+            PushButton {
                 id: listenButton
                 objectName: "listenButton"
                 readonly property color tint: root.store.isListening ? ViewRules.red : root.palette.highlight
@@ -122,11 +122,9 @@ Item {
                 }
 
                 onClicked: root.store.toggleListening()
-                Accessible.onPressAction: if (enabled) clicked()
-                FocusRing {}
             }
 
-            Button {
+            PushButton {
                 id: refreshButton
                 objectName: "refreshButton"
                 property string tooltipText: qsTr("Look for audio inputs again")
@@ -144,8 +142,6 @@ Item {
                 ToolTip.delay: 600
 
                 onClicked: root.store.refreshDevices()
-                Accessible.onPressAction: if (enabled) clicked()
-                FocusRing {}
             }
 
             Item { Layout.fillWidth: true }

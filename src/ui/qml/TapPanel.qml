@@ -64,7 +64,7 @@ Item {
                 elide: Text.ElideRight
             }
 
-            Button {
+            PushButton {
                 objectName: "resetButton"
                 text: qsTr("Reset")
                 enabled: root.store.tapCount > 0
@@ -76,9 +76,6 @@ Item {
                     if (fromKeyboard)
                         tapPad.forceActiveFocus(Qt.TabFocusReason);
                 }
-
-                Accessible.onPressAction: if (enabled) clicked()
-                FocusRing {}
             }
         }
     }
