@@ -69,10 +69,10 @@ public:
     // Capitalised, as QML reads enum values.
     enum class RowState { Waiting, Analysing, Done, NoBeat, Error, Stopped };
     Q_ENUM(RowState)
-    // In the sort picker's order.
     // Where writing tags stands for a row.
     enum class TagStatus { None, Writing, Written, Failed };
     Q_ENUM(TagStatus)
+    // In the sort picker's order.
     enum class SortKey { added, name, tempo, confidence };
     Q_ENUM(SortKey)
     enum Role {

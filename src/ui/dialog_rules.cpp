@@ -2,6 +2,7 @@
 
 #include "ui/dialog_rules.hpp"
 
+#include "state/audio_files.hpp"
 #include "state/file_list_model.hpp"
 #include "ui/file_choice.hpp"
 
@@ -29,7 +30,7 @@ QString DialogRules::exportStartFolder(const FileListModel* list)
 {
     QStringList files;
     for (int row = 0; list && row < list->rowCount(); ++row)
-        files.append(QString::fromStdString(list->path(row).string()));
+        files.append(fromPath(list->path(row)));
     return FileChoice::exportStartFolder(files, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
@@ -55,7 +56,7 @@ bool DialogRules::asksReplace(const QString& path)
 
 bool DialogRules::isFolder(const QString& path)
 {
-    return !path.isEmpty() && QFileInfo(path).isDir();
+    return FileChoice::isFolder(path);
 }
 
 bool DialogRules::isFile(const QString& path)

@@ -12,11 +12,6 @@ namespace quintrel::FileChoice {
 
 namespace {
 
-bool isFolder(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isDir();
-}
-
 QString firstFolder(std::initializer_list<QString> candidates)
 {
     for (const QString& candidate : candidates) {
@@ -38,6 +33,11 @@ QString commonFolder(const QString& a, const QString& b)
 }
 
 } // namespace
+
+bool isFolder(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
 
 QString suggestedExportName()
 {

@@ -8,6 +8,9 @@
 
 namespace quintrel::FileChoice {
 
+// An existing folder; false for "".
+bool isFolder(const QString& path);
+
 // The name an export suggests: "Tempi.csv".
 QString suggestedExportName();
 
