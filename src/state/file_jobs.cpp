@@ -19,14 +19,17 @@ namespace quintrel {
 namespace {
 
 AnalysisOutcome runAnalysis(const FileEstimator& estimate, const std::filesystem::path& file, std::stop_token stop,
-                            bool withSections)
+                            AnalysisExtras extras)
 {
     AnalysisOutcome outcome;
     try {
         TempoMapSearch map;
-        outcome.search = estimate(file, std::move(stop), withSections ? &map : nullptr);
-        if (outcome.search && withSections)
+        const bool withMap = extras.sections || extras.map;
+        outcome.search = estimate(file, std::move(stop), withMap ? &map : nullptr);
+        if (outcome.search && extras.sections)
             outcome.sections.emplace(map);
+        if (extras.map)
+            outcome.map = std::move(map);
     } catch (const AnalysisCancelled& stopped) {
         outcome.stopped = true;
         outcome.error = QString::fromUtf8(stopped.what());
@@ -103,7 +106,7 @@ void FileJobs::analyse(const std::filesystem::path& file, QPointer<QObject> rece
                        std::function<void(const AnalysisOutcome&)> finished, AnalysisExtras extras)
 {
     analyses_->start([estimate = work_.estimate, read = extras.readTag ? work_.readTag : TagTempoReader(),
-                      withSections = extras.sections, file,
+                      extras, file,
                       drops = analysisDrops_, queuedIn = analysisDrops_->load(), stop = running_.get_token(),
                       receiver, started = std::move(started), finished = std::move(finished)]() mutable {
         if (drops->load() != queuedIn)
@@ -111,7 +114,7 @@ void FileJobs::analyse(const std::filesystem::path& file, QPointer<QObject> rece
         if (started)
             QtMainThread::application().postFor(receiver,
                                                 [started = std::move(started)](QObject&) { started(); });
-        AnalysisOutcome outcome = runAnalysis(estimate, file, stop, withSections);
+        AnalysisOutcome outcome = runAnalysis(estimate, file, stop, extras);
         // Beside the analysis, so that a write of the tempo can say which
         // files hold a different one.
         if (outcome.search && read)

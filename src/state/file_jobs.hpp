@@ -57,6 +57,9 @@ struct AnalysisOutcome {
     // out on the worker thread, so the windows' searches never reach the
     // main thread.
     std::optional<RangedSections> sections;
+    // The file's tempo over time, when asked for: the windows' searches, so
+    // that a new tempo range refolds it without decoding the file again.
+    std::optional<TempoMapSearch> map;
 };
 
 // What an analysis brings besides the tempo.
@@ -65,6 +68,8 @@ struct AnalysisExtras {
     bool readTag = false;
     // The file's sections of steady tempo under each offered range.
     bool sections = false;
+    // The file's tempo over time, for a plot.
+    bool map = false;
 };
 
 class FileJobs {

@@ -4,8 +4,11 @@
 #include "state/file_part.hpp"
 
 #include "state/file_jobs.hpp"
+#include "analysis/tempo/tempo_sections.hpp"
 #include "state/file_list_model.hpp"
+#include "state/qt_values.hpp"
 #include "state/range_setting.hpp"
+#include "tags/tempo_tags.hpp"
 
 #include <QFile>
 
@@ -26,7 +29,10 @@ QString lastPathComponent(const std::filesystem::path& file)
 
 } // namespace
 
-FilePart::FilePart(FileJobs& jobs, const RangeSetting& range) : jobs_(jobs), range_(range), tags_(jobs) {}
+FilePart::FilePart(FileJobs& jobs, const RangeSetting& range) : jobs_(jobs), range_(range), tags_(jobs)
+{
+    connect(&tags_, &FileTags::tagsChanged, this, &FilePart::tagsChanged);
+}
 
 FilePart::~FilePart()
 {
@@ -43,6 +49,7 @@ void FilePart::analyse(const std::filesystem::path& file)
     showsListed_ = false;
     search_.reset();
     listed_.reset();
+    map_.reset();
     setResult(std::nullopt);
     setError(std::nullopt);
     emit factorReset();
@@ -50,7 +57,7 @@ void FilePart::analyse(const std::filesystem::path& file)
     tags_.open(file);
     // Local files need no sandbox grant here, so there is no access to ask
     // for before the analysis nor to end after it.
-    jobs_.analyse(file, QPointer<QObject>(this), {}, [this](const AnalysisOutcome& outcome) { finish(outcome); });
+    jobs_.analyse(file, QPointer<QObject>(this), {}, [this](const AnalysisOutcome& outcome) { finish(outcome); }, {.map = true});
 }
 
 void FilePart::finish(const AnalysisOutcome& outcome)
@@ -64,6 +71,7 @@ void FilePart::finish(const AnalysisOutcome& outcome)
     }
     search_ = outcome.search;
     listed_.reset();
+    map_ = outcome.map;
     setResult(rangedResult());
     if (!outcome.search)
         setError(noSteadyBeatText());
@@ -101,6 +109,7 @@ void FilePart::showListed(const FileListModel& list, int row)
     setName(lastPathComponent(list.path(row)));
     showsListed_ = true;
     search_.reset();
+    map_.reset();
     listed_ = list.rangedResults(row);
     setResult(rangedResult());
     setError(list.error(row));
@@ -128,6 +137,7 @@ void FilePart::forget()
     setName(std::nullopt);
     search_.reset();
     listed_.reset();
+    map_.reset();
     setResult(std::nullopt);
     setError(std::nullopt);
     emit factorReset();
@@ -141,6 +151,8 @@ void FilePart::refold()
         list_->setTempoRange(range_.range());
     if (search_ || listed_)
         setResult(rangedResult());
+    else if (map_)
+        rebuildPlot();
 }
 
 std::optional<FilePart::Result> FilePart::rangedResult() const
@@ -165,6 +177,50 @@ void FilePart::setResult(std::optional<Result> result)
 {
     result_ = result;
     emit resultChanged();
+    rebuildPlot();
+}
+
+void FilePart::rebuildPlot()
+{
+    if (map_) {
+        const TempoMap map = map_->map(range_.range());
+        std::optional<double> reference;
+        if (result_)
+            reference = result_->bpm;
+        plot_ = TempoPlotModel(map, tempoSections(map), reference);
+    } else {
+        plot_ = TempoPlotModel();
+    }
+    emit plotChanged();
+}
+
+QString FilePart::summary() const
+{
+    return toQString(plot_.summary());
+}
+
+QVariant FilePart::tagTempoVariant() const
+{
+    const auto& tempo = tags_.tempo();
+    return tempo ? QVariant(*tempo) : QVariant();
+}
+
+QVariant FilePart::tagNote() const
+{
+    const auto& tempo = tags_.tempo();
+    if (!tempo)
+        return {};
+    return tr("Tags say %1").arg(QString::fromStdString(tags::displayTempo(*tempo)));
+}
+
+QVariant FilePart::tagMessageVariant() const
+{
+    return toVariant(tags_.message());
+}
+
+QVariant FilePart::tagErrorVariant() const
+{
+    return toVariant(tags_.error());
 }
 
 void FilePart::setAnalysing(bool analysing)

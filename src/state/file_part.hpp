@@ -1,16 +1,22 @@
 #pragma once
 // The File source: the file shown (analysed alone, or a row of the list),
-// its tempo or what went wrong, and its tags. A file analysed alone runs
-// through the same file jobs as the list's rows. Lives on the main thread.
+// its tempo or what went wrong, its tags, and the plot of its tempo over
+// time. A file analysed alone runs through the same file jobs as the list's
+// rows. Lives on the main thread. The store publishes the name, the result,
+// the error and whether it analyses; the File panel reads the tags and the
+// plot here.
 
+#include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "state/file_tags.hpp"
 #include "state/ranged_results.hpp"
+#include "state/tempo_plot_model.hpp"
 
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 
 #include <filesystem>
 #include <optional>
@@ -24,6 +30,21 @@ class RangeSetting;
 
 class FilePart : public QObject {
     Q_OBJECT
+    // The tempo the file's tags hold (read when the file is opened), as a
+    // number and as the note under the file name, "Tags say 64"; null
+    // without one.
+    Q_PROPERTY(QVariant tagTempo READ tagTempoVariant NOTIFY tagsChanged)
+    Q_PROPERTY(QVariant tagNote READ tagNote NOTIFY tagsChanged)
+    // A write of the tempo into the tags runs; what the last one did, or
+    // why it failed (null: nothing to say).
+    Q_PROPERTY(bool writingTags READ writingTags NOTIFY tagsChanged)
+    Q_PROPERTY(QVariant tagMessage READ tagMessageVariant NOTIFY tagsChanged)
+    Q_PROPERTY(QVariant tagError READ tagErrorVariant NOTIFY tagsChanged)
+    // The plot of the analysed file's tempo over time: whether there is one,
+    // and its summary, "Steady tempo", "Tempo changes: …", "Drifts …"
+    // (empty without a section).
+    Q_PROPERTY(bool hasPlot READ hasPlot NOTIFY plotChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY plotChanged)
 
 public:
     using Result = TempoEstimator::Result;
@@ -38,6 +59,11 @@ public:
     const std::optional<QString>& error() const { return error_; }
     FileTags& tags() { return tags_; }
     const FileTags& tags() const { return tags_; }
+    // The file's tempo over time under the tempo range, its tempo dashed;
+    // empty for a listed row, a failed analysis or no file.
+    const TempoPlotModel& plot() const { return plot_; }
+    bool hasPlot() const { return !plot_.empty(); }
+    QString summary() const;
 
     // Analyses the file in the background; the outcome lands in result or
     // error. Each call supersedes those before it: their analyses are asked
@@ -60,8 +86,8 @@ public:
     // No file: no name, tempo or error. An analysis under way is stopped and
     // never shown.
     void forget();
-    // The tempo range changed: the result is folded anew from what was
-    // kept, and the followed list's rows with it.
+    // The tempo range changed: the result and the plot are folded anew from
+    // what was kept, and the followed list's rows with it.
     void refold();
 
 signals:
@@ -69,6 +95,8 @@ signals:
     void resultChanged();
     void analysingChanged();
     void errorChanged();
+    void tagsChanged();
+    void plotChanged();
     // Another file is shown: the read-out shows it as found.
     void factorReset();
     // A listed row is shown: the read-out shows it with the row's factor.
@@ -82,6 +110,12 @@ private:
     void setResult(std::optional<Result> result);
     void setAnalysing(bool analysing);
     void setError(std::optional<QString> message);
+    void rebuildPlot();
+    QVariant tagTempoVariant() const;
+    QVariant tagNote() const;
+    bool writingTags() const { return tags_.writing(); }
+    QVariant tagMessageVariant() const;
+    QVariant tagErrorVariant() const;
 
     FileJobs& jobs_;
     const RangeSetting& range_;
@@ -95,6 +129,9 @@ private:
     // here, or what the list keeps of a listed file's.
     std::optional<TempoEstimator::Search> search_;
     std::optional<RangedResults> listed_;
+    // The windows' searches of a file analysed here, for the plot.
+    std::optional<TempoMapSearch> map_;
+    TempoPlotModel plot_;
     QPointer<FileListModel> list_;
     // What is shown is the list's selected row.
     bool showsListed_ = false;

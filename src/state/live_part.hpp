@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <chrono>
@@ -28,6 +29,14 @@ namespace quintrel {
 
 class LivePart : public QObject {
     Q_OBJECT
+    // What the level meter shows (meterLevel below).
+    Q_PROPERTY(float meterLevel READ meterLevel NOTIFY meterLevelChanged)
+    // The selected device's index in devices, -1 for none; setting it
+    // selects that device.
+    Q_PROPERTY(int deviceIndex READ deviceIndex WRITE setDeviceIndex NOTIFY selectedDeviceChanged)
+    // The channel picker's labels in the order of allChannelModes: the
+    // modes' raw values, which the window translates.
+    Q_PROPERTY(QStringList channelModeNames READ channelModeNames CONSTANT)
 
 public:
     using Result = TempoEstimator::Result;
@@ -54,6 +63,9 @@ public:
     std::optional<InputDevice> selectedDevice() const;
     ChannelMode channelMode() const { return channelMode_; }
     void setChannelMode(ChannelMode mode);
+    int deviceIndex() const;
+    void setDeviceIndex(int index);
+    static QStringList channelModeNames();
     bool isListening() const { return isListening_; }
     // The input's last level report, as measured.
     float level() const { return level_; }

@@ -2,8 +2,11 @@
 // Plain values as the store's QML properties show them. Internal to src/state.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -18,6 +21,17 @@ inline QString toQString(std::string_view text)
 inline QVariant toVariant(const std::optional<QString>& text)
 {
     return text ? QVariant(*text) : QVariant();
+}
+
+// The raw values of an enumeration's cases, in the order given: a picker's
+// labels in English.
+template <typename Enum, std::size_t count>
+QStringList rawValues(const std::array<Enum, count>& cases)
+{
+    QStringList names;
+    for (const Enum value : cases)
+        names.push_back(toQString(rawValue(value)));
+    return names;
 }
 
 } // namespace quintrel

@@ -36,6 +36,7 @@ void RangeSetting::set(std::optional<TempoRange> range)
     else
         settings_->remove(tempoRangeKey);
     settings_->sync(); // the process may end without a chance to flush
+    emit changed();
 }
 
 int RangeSetting::index() const

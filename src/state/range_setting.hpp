@@ -1,10 +1,12 @@
 #pragma once
 // The tempo range setting: the range file and live tempi are folded into,
 // kept in the settings for the next launch, and its place among the ranges
-// the window offers.
+// the window offers. Lives on the main thread; the store sets it, as setting
+// it refolds every part.
 
 #include "analysis/tempo/tempo_range.hpp"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -15,7 +17,14 @@ class QSettings;
 
 namespace quintrel {
 
-class RangeSetting {
+class RangeSetting : public QObject {
+    Q_OBJECT
+    // The name of the range chosen: "80–160", "Any" for none.
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    // The picker's labels: "Any", then the offered ranges' names. They are
+    // also what the settings keep; the window translates them.
+    Q_PROPERTY(QStringList names READ names CONSTANT)
+
 public:
     // Restores the stored choice: only a range the window offers, else none.
     explicit RangeSetting(std::shared_ptr<QSettings> settings);
@@ -34,6 +43,9 @@ public:
     QString name() const;
     // "Any", then the offered ranges' names.
     static QStringList names();
+
+signals:
+    void changed();
 
 private:
     std::shared_ptr<QSettings> settings_;

@@ -25,6 +25,10 @@ ReadoutPart::ReadoutPart(std::shared_ptr<QSettings> settings, Sources sources)
 {
     const QString stored = settings_->value(sourceKey).toString();
     source_ = sourceFromRaw(stored.toStdString()).value_or(Source::tap);
+    connect(&sources_.taps, &TapPart::tapChanged, this, &ReadoutPart::readoutChanged);
+    connect(&sources_.file, &FilePart::resultChanged, this, &ReadoutPart::readoutChanged);
+    connect(&sources_.live, &LivePart::resultChanged, this, &ReadoutPart::readoutChanged);
+    connect(&sources_.range, &RangeSetting::changed, this, &ReadoutPart::readoutChanged);
 }
 
 void ReadoutPart::setSource(Source source)

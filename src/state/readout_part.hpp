@@ -1,7 +1,9 @@
 #pragma once
 // The read-out: the chosen source (kept in the settings), the factor its
 // halve and double buttons set, and what it shows of the chosen source's
-// result. Lives on the main thread.
+// result. Lives on the main thread. The store publishes the source, the
+// factor and the tempo; the read-out's own property is whether the tempo
+// lies in the range.
 
 #include "analysis/tempo_estimator.hpp"
 #include "state/source.hpp"
@@ -22,6 +24,9 @@ class RangeSetting;
 
 class ReadoutPart : public QObject {
     Q_OBJECT
+    // The chosen source's result lies in the tempo range (always without a
+    // range or a result).
+    Q_PROPERTY(bool inRange READ inRange NOTIFY readoutChanged)
 
 public:
     // The halving and doubling stop at these shown tempos.
@@ -35,7 +40,8 @@ public:
         const LivePart& live;
         const RangeSetting& range;
     };
-    // Restores the stored source without saving it back.
+    // Restores the stored source without saving it back. Follows the
+    // sources' results and the range.
     ReadoutPart(std::shared_ptr<QSettings> settings, Sources sources);
 
     Source source() const { return source_; }
@@ -59,7 +65,8 @@ public:
 signals:
     void sourceChanged();
     void factorChanged();
-    // bpm, confidence or inRange may have changed.
+    // bpm, confidence or inRange may have changed (source, factor, a
+    // result, the taps or the tempo range).
     void readoutChanged();
 
 private:

@@ -1,5 +1,5 @@
 // The store's properties as QML reads them: optional and non-Qt values as
-// QVariants, the pickers' names and indexes.
+// QVariants, and the pickers' indexes.
 
 #include "state/file_part.hpp"
 #include "state/live_part.hpp"
@@ -86,21 +86,6 @@ void TempoStore::setDeviceIDVariant(const QVariant& id)
     setDeviceID(id.isNull() || !isNumber ? std::nullopt : std::optional<std::uint32_t>(value));
 }
 
-int TempoStore::deviceIndex() const
-{
-    const auto id = deviceID();
-    const auto& list = devices();
-    const auto found =
-        std::find_if(list.begin(), list.end(), [&id](const InputDevice& device) { return id && device.id == *id; });
-    return found == list.end() ? -1 : static_cast<int>(found - list.begin());
-}
-
-void TempoStore::setDeviceIndex(int index)
-{
-    if (index >= 0 && static_cast<std::size_t>(index) < devices().size())
-        setDeviceID(devices()[static_cast<std::size_t>(index)].id);
-}
-
 QVariant TempoStore::selectedDeviceVariant() const
 {
     const auto device = selectedDevice();
@@ -142,52 +127,7 @@ QVariant TempoStore::inputErrorVariant() const
 
 QStringList TempoStore::sourceNames()
 {
-    QStringList names;
-    for (const Source source : allSources)
-        names.push_back(toQString(rawValue(source)));
-    return names;
-}
-
-QString TempoStore::tempoRangeName() const
-{
-    return range_->name();
-}
-
-QStringList TempoStore::tempoRangeNames()
-{
-    return RangeSetting::names();
-}
-
-QStringList TempoStore::channelModeNames()
-{
-    QStringList names;
-    for (const ChannelMode mode : allChannelModes)
-        names.push_back(toQString(rawValue(mode)));
-    return names;
-}
-
-QVariant TempoStore::tagTempoVariant() const
-{
-    const auto& tempo = tagTempo();
-    return tempo ? QVariant(*tempo) : QVariant();
-}
-
-QVariant TempoStore::tagNoteVariant() const
-{
-    const auto& tempo = tagTempo();
-    if (!tempo)
-        return {};
-    return QStringLiteral("Tags say %1").arg(QString::fromStdString(tags::displayTempo(*tempo)));
-}
-
-QVariant TempoStore::tagMessageVariant() const
-{
-    return toVariant(tagMessage());
-}
-
-QVariant TempoStore::tagErrorVariant() const
-{
-    return toVariant(tagError());
+    return rawValues(allSources);
 }
 
 } // namespace quintrel

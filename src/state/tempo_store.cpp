@@ -1,4 +1,5 @@
-// The store: its parts made, wired together, and forwarded to.
+// The store: its parts made and wired together, the Parts' shared state read
+// from them, and the rules that span them.
 
 #include "state/tempo_store.hpp"
 
@@ -46,14 +47,13 @@ void TempoStore::connectParts()
     forward(readout_.get(), &ReadoutPart::sourceChanged, &TempoStore::sourceChanged);
     forward(readout_.get(), &ReadoutPart::factorChanged, &TempoStore::factorChanged);
     forward(readout_.get(), &ReadoutPart::readoutChanged, &TempoStore::readoutChanged);
+    forward(range_.get(), &RangeSetting::changed, &TempoStore::tempoRangeChanged);
 
     forward(taps_.get(), &TapPart::tapChanged, &TempoStore::tapChanged);
-    forward(taps_.get(), &TapPart::tapChanged, &TempoStore::readoutChanged);
     connect(taps_.get(), &TapPart::factorReset, this, resetFactor);
 
     forward(file_.get(), &FilePart::nameChanged, &TempoStore::fileNameChanged);
     forward(file_.get(), &FilePart::resultChanged, &TempoStore::fileResultChanged);
-    forward(file_.get(), &FilePart::resultChanged, &TempoStore::readoutChanged);
     forward(file_.get(), &FilePart::analysingChanged, &TempoStore::analysingChanged);
     forward(file_.get(), &FilePart::errorChanged, &TempoStore::fileErrorChanged);
     connect(file_.get(), &FilePart::factorReset, this, resetFactor);
@@ -64,10 +64,10 @@ void TempoStore::connectParts()
         if (source() == Source::file)
             file_->setListedFactor(factor());
     });
-    forward(&file_->tags(), &FileTags::tagsChanged, &TempoStore::tagsChanged);
-    // What a write would do follows the shown tempo and the analysis.
-    forward(this, &TempoStore::readoutChanged, &TempoStore::tagsChanged);
-    forward(this, &TempoStore::analysingChanged, &TempoStore::tagsChanged);
+    // What a write would do follows the tags, the shown tempo and the analysis.
+    forward(file_.get(), &FilePart::tagsChanged, &TempoStore::tagWriteChanged);
+    forward(this, &TempoStore::readoutChanged, &TempoStore::tagWriteChanged);
+    forward(this, &TempoStore::analysingChanged, &TempoStore::tagWriteChanged);
 
     forward(live_.get(), &LivePart::devicesChanged, &TempoStore::devicesChanged);
     forward(live_.get(), &LivePart::deviceIDChanged, &TempoStore::deviceIDChanged);
@@ -75,9 +75,7 @@ void TempoStore::connectParts()
     forward(live_.get(), &LivePart::channelModeChanged, &TempoStore::channelModeChanged);
     forward(live_.get(), &LivePart::isListeningChanged, &TempoStore::isListeningChanged);
     forward(live_.get(), &LivePart::levelChanged, &TempoStore::levelChanged);
-    forward(live_.get(), &LivePart::meterLevelChanged, &TempoStore::meterLevelChanged);
     forward(live_.get(), &LivePart::resultChanged, &TempoStore::liveResultChanged);
-    forward(live_.get(), &LivePart::resultChanged, &TempoStore::readoutChanged);
     forward(live_.get(), &LivePart::statusChanged, &TempoStore::liveStatusChanged);
     forward(live_.get(), &LivePart::errorChanged, &TempoStore::inputErrorChanged);
     connect(live_.get(), &LivePart::factorReset, this, resetFactor);
@@ -102,7 +100,6 @@ double TempoStore::factor() const { return readout_->factor(); }
 void TempoStore::setFactor(double factor) { readout_->setFactor(factor); }
 std::optional<double> TempoStore::bpm() const { return readout_->bpm(); }
 std::optional<double> TempoStore::confidence() const { return readout_->confidence(); }
-bool TempoStore::inRange() const { return readout_->inRange(); }
 void TempoStore::halveTempo() { readout_->halveTempo(); }
 void TempoStore::doubleTempo() { readout_->doubleTempo(); }
 
@@ -112,9 +109,7 @@ void TempoStore::setTempoRange(std::optional<TempoRange> range)
 {
     range_->set(range);
     live_->setTempoRange(range);
-    emit tempoRangeChanged();
     file_->refold();
-    emit readoutChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -145,11 +140,6 @@ void TempoStore::analyse(const std::filesystem::path& file) { file_->analyse(fil
 void TempoStore::followList(FileListModel* list) { file_->follow(list); }
 void TempoStore::forgetFile() { file_->forget(); }
 
-const std::optional<double>& TempoStore::tagTempo() const { return file_->tags().tempo(); }
-bool TempoStore::writingTags() const { return file_->tags().writing(); }
-const std::optional<QString>& TempoStore::tagMessage() const { return file_->tags().message(); }
-const std::optional<QString>& TempoStore::tagError() const { return file_->tags().error(); }
-
 bool TempoStore::canWriteTags() const
 {
     const FileTags& tags = file_->tags();
@@ -165,7 +155,7 @@ QString TempoStore::tagWriteText() const
 bool TempoStore::tagWriteAsks() const
 {
     const auto shown = bpm();
-    return shown && tagHoldsOther(tagTempo(), *shown);
+    return shown && tagHoldsOther(file_->tags().tempo(), *shown);
 }
 
 void TempoStore::writeTempoToFile(bool overwrite)
@@ -185,7 +175,6 @@ ChannelMode TempoStore::channelMode() const { return live_->channelMode(); }
 void TempoStore::setChannelMode(ChannelMode mode) { live_->setChannelMode(mode); }
 bool TempoStore::isListening() const { return live_->isListening(); }
 float TempoStore::level() const { return live_->level(); }
-float TempoStore::meterLevel() const { return live_->meterLevel(); }
 const std::optional<TempoStore::Result>& TempoStore::liveResult() const { return live_->result(); }
 const QString& TempoStore::liveStatus() const { return live_->status(); }
 const std::optional<QString>& TempoStore::inputError() const { return live_->error(); }

@@ -1,9 +1,8 @@
 #pragma once
 // The application's one state object, which the window binds to: the
 // read-out, taps, the file, live input and the tempo range, each a part of
-// its own that the store owns, wires together and forwards to. Lives on the
-// main thread; every assignment of a published property emits its change
-// signal.
+// its own that the store owns and wires together. Lives on the main thread;
+// every assignment of a published property emits its change signal.
 
 #include "analysis/tempo/tap_tempo.hpp"
 #include "analysis/tempo_estimator.hpp"
@@ -68,13 +67,22 @@ struct StorePlatform {
     TagTempoWriter writeTagTempo = fileTagWriter();
 };
 
+// The store holds the tempo source's state that every view shares, and the
+// rules that span its parts: switching the source, the range that refolds
+// every part, whether the shown tempo can be written into the file's tags.
+// What only one panel reads lives on the part that owns it, reached as
+// store.file, store.live, store.range and store.readout.
 class TempoStore : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("state/file_part.hpp")
+    Q_MOC_INCLUDE("state/live_part.hpp")
+    Q_MOC_INCLUDE("state/range_setting.hpp")
+    Q_MOC_INCLUDE("state/readout_part.hpp")
     Q_PROPERTY(quintrel::Source source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(double factor READ factor WRITE setFactor NOTIFY factorChanged)
-    // Optional values reach QML as a null QVariant when absent; a result as
-    // a map with "bpm" and "confidence", a device as one with "id", "name"
-    // and "channels".
+    // Optional values reach QML as a null QVariant (undefined) when absent,
+    // and only so; a result as a map with "bpm" and "confidence", a device
+    // as one with "id", "name" and "channels".
     Q_PROPERTY(QVariant bpm READ bpmVariant NOTIFY readoutChanged)
     Q_PROPERTY(QVariant confidence READ confidenceVariant NOTIFY readoutChanged)
     Q_PROPERTY(int tapCount READ tapCount NOTIFY tapChanged)
@@ -85,52 +93,30 @@ class TempoStore : public QObject {
     Q_PROPERTY(QVariantList devices READ devicesVariant NOTIFY devicesChanged)
     Q_PROPERTY(QVariant deviceID READ deviceIDVariant WRITE setDeviceIDVariant NOTIFY deviceIDChanged)
     Q_PROPERTY(QVariant selectedDevice READ selectedDeviceVariant NOTIFY selectedDeviceChanged)
-    // The mode's index in channelModeNames (its place in allChannelModes).
+    // The mode's index in live.channelModeNames (its place in allChannelModes).
     Q_PROPERTY(int channelMode READ channelModeIndex WRITE setChannelModeIndex NOTIFY channelModeChanged)
     Q_PROPERTY(bool isListening READ isListening NOTIFY isListeningChanged)
     Q_PROPERTY(float level READ level NOTIFY levelChanged)
-    // What the level meter shows: the level's peaks held (LivePart::meterLevel).
-    Q_PROPERTY(float meterLevel READ meterLevel NOTIFY meterLevelChanged)
     Q_PROPERTY(QVariant liveResult READ liveResultVariant NOTIFY liveResultChanged)
     Q_PROPERTY(QString liveStatus READ liveStatus NOTIFY liveStatusChanged)
     Q_PROPERTY(QVariant inputError READ inputErrorVariant NOTIFY inputErrorChanged)
-    // The analysed file's tags: the tempo they hold (read when the file is
-    // opened), "Tags say 64" under the file name, and writing the shown
-    // tempo into them. tagMessage says what a write did, tagError why it failed.
-    Q_PROPERTY(QVariant tagTempo READ tagTempoVariant NOTIFY tagsChanged)
-    Q_PROPERTY(QVariant tagNote READ tagNoteVariant NOTIFY tagsChanged)
-    Q_PROPERTY(bool canWriteTags READ canWriteTags NOTIFY tagsChanged)
-    Q_PROPERTY(QString tagWriteText READ tagWriteText NOTIFY tagsChanged)
-    Q_PROPERTY(bool tagWriteAsks READ tagWriteAsks NOTIFY tagsChanged)
-    Q_PROPERTY(bool writingTags READ writingTags NOTIFY tagsChanged)
-    Q_PROPERTY(QVariant tagMessage READ tagMessageVariant NOTIFY tagsChanged)
-    Q_PROPERTY(QVariant tagError READ tagErrorVariant NOTIFY tagsChanged)
-    // The choice's index in tempoRangeNames: 0 for "Any", then offeredTempoRanges;
-    // -1 for a range that is not offered there.
+    // The choice's index in range.names: 0 for "Any", then offeredTempoRanges;
+    // -1 for a range that is not offered there. Setting it refolds every part.
     Q_PROPERTY(int tempoRange READ tempoRangeIndex WRITE setTempoRangeIndex NOTIFY tempoRangeChanged)
-    // "80–160", "Any" for none.
-    Q_PROPERTY(QString tempoRangeName READ tempoRangeName NOTIFY tempoRangeChanged)
-    // The current source's result lies in the tempo range (always without a
-    // range or a result).
-    Q_PROPERTY(bool inRange READ inRange NOTIFY readoutChanged)
-    // Whether each optional value above is there: views test these flags
-    // instead of comparing with null.
-    Q_PROPERTY(bool hasTempo READ hasTempo NOTIFY readoutChanged)
-    Q_PROPERTY(bool hasFileName READ hasFileName NOTIFY fileNameChanged)
-    Q_PROPERTY(bool hasFileResult READ hasFileResult NOTIFY fileResultChanged)
-    Q_PROPERTY(bool hasFileError READ hasFileError NOTIFY fileErrorChanged)
-    Q_PROPERTY(bool hasInputError READ hasInputError NOTIFY inputErrorChanged)
-    Q_PROPERTY(bool hasTagNote READ hasTagNote NOTIFY tagsChanged)
-    Q_PROPERTY(bool hasTagMessage READ hasTagMessage NOTIFY tagsChanged)
-    Q_PROPERTY(bool hasTagError READ hasTagError NOTIFY tagsChanged)
-    // The selected device's index in devices, -1 for none; setting it
-    // selects that device.
-    Q_PROPERTY(int deviceIndex READ deviceIndex WRITE setDeviceIndex NOTIFY selectedDeviceChanged)
-    // The pickers' labels, in the order of the sources, of the modes and of
-    // the tempo ranges.
+    // Writing the shown tempo into the analysed file's tags: whether it can
+    // be written now, the text it would put there, and whether the tags
+    // hold another tempo, so that the window asks first.
+    Q_PROPERTY(bool canWriteTags READ canWriteTags NOTIFY tagWriteChanged)
+    Q_PROPERTY(QString tagWriteText READ tagWriteText NOTIFY tagWriteChanged)
+    Q_PROPERTY(bool tagWriteAsks READ tagWriteAsks NOTIFY tagWriteChanged)
+    // The sources' raw values in their order: the stored form, and the
+    // picker's labels in English (the window translates them).
     Q_PROPERTY(QStringList sourceNames READ sourceNames CONSTANT)
-    Q_PROPERTY(QStringList channelModeNames READ channelModeNames CONSTANT)
-    Q_PROPERTY(QStringList tempoRangeNames READ tempoRangeNames CONSTANT)
+    // The parts, for what only one panel reads.
+    Q_PROPERTY(quintrel::FilePart* file READ filePart CONSTANT)
+    Q_PROPERTY(quintrel::LivePart* live READ livePart CONSTANT)
+    Q_PROPERTY(quintrel::RangeSetting* range READ rangePart CONSTANT)
+    Q_PROPERTY(quintrel::ReadoutPart* readout READ readoutPart CONSTANT)
 
 public:
     using Result = TempoEstimator::Result;
@@ -157,7 +143,6 @@ public:
     void setChannelMode(ChannelMode mode);
     bool isListening() const;
     float level() const;
-    float meterLevel() const;
     const std::optional<Result>& liveResult() const;
     const QString& liveStatus() const;
     const std::optional<QString>& inputError() const;
@@ -167,11 +152,6 @@ public:
     const std::optional<TempoRange>& tempoRange() const;
     void setTempoRange(std::optional<TempoRange> range);
 
-    // The analysed file's tags.
-    const std::optional<double>& tagTempo() const;
-    bool writingTags() const;
-    const std::optional<QString>& tagMessage() const;
-    const std::optional<QString>& tagError() const;
     // A file result is shown and no analysis or write is running.
     bool canWriteTags() const;
     // The text a write puts into the tags for the shown tempo: "128".
@@ -183,7 +163,15 @@ public:
     std::optional<double> bpm() const;
     std::optional<double> confidence() const;
     std::optional<InputDevice> selectedDevice() const;
-    bool inRange() const;
+
+    // The parts: the file on show and its tags, live input and its meter,
+    // the range choice, and what the read-out derives beyond the tempo.
+    FilePart& file() { return *file_; }
+    const FilePart& file() const { return *file_; }
+    LivePart& live() { return *live_; }
+    const LivePart& live() const { return *live_; }
+    const RangeSetting& range() const { return *range_; }
+    const ReadoutPart& readout() const { return *readout_; }
 
     // Writes the shown tempo, a whole number, into the analysed file's tags
     // in the background; replaces a different tempo there only with overwrite.
@@ -238,16 +226,15 @@ signals:
     void channelModeChanged();
     void isListeningChanged();
     void levelChanged();
-    void meterLevelChanged();
     void liveResultChanged();
     void liveStatusChanged();
     void inputErrorChanged();
     void tempoRangeChanged();
-    // bpm, confidence or inRange may have changed (source, factor, a result,
-    // the taps or the tempo range).
+    // bpm or confidence may have changed (source, factor, a result, the
+    // taps or the tempo range).
     void readoutChanged();
-    // Something about the analysed file's tags, or what a write would do, changed.
-    void tagsChanged();
+    // What a write into the tags would do, or whether one can start, changed.
+    void tagWriteChanged();
 
 private:
     void connectParts();
@@ -265,27 +252,14 @@ private:
     int channelModeIndex() const;
     void setChannelModeIndex(int index);
     int tempoRangeIndex() const;
-    QString tempoRangeName() const;
     void setTempoRangeIndex(int index);
     QVariant liveResultVariant() const;
     QVariant inputErrorVariant() const;
-    QVariant tagTempoVariant() const;
-    QVariant tagNoteVariant() const;
-    QVariant tagMessageVariant() const;
-    QVariant tagErrorVariant() const;
-    bool hasTempo() const { return bpm().has_value(); }
-    bool hasFileName() const { return fileName().has_value(); }
-    bool hasFileResult() const { return fileResult().has_value(); }
-    bool hasFileError() const { return fileError().has_value(); }
-    bool hasInputError() const { return inputError().has_value(); }
-    bool hasTagNote() const { return tagTempo().has_value(); }
-    bool hasTagMessage() const { return tagMessage().has_value(); }
-    bool hasTagError() const { return tagError().has_value(); }
-    int deviceIndex() const;
-    void setDeviceIndex(int index);
     static QStringList sourceNames();
-    static QStringList channelModeNames();
-    static QStringList tempoRangeNames();
+    FilePart* filePart() const { return file_.get(); }
+    LivePart* livePart() const { return live_.get(); }
+    RangeSetting* rangePart() const { return range_.get(); }
+    ReadoutPart* readoutPart() const { return readout_.get(); }
 
     // Made in this order, released in reverse: the file jobs outlive the
     // file, and the read-out reads every other part.

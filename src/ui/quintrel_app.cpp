@@ -3,7 +3,6 @@
 #include "ui/quintrel_app.hpp"
 
 #include "platform/system_platform.hpp"
-#include "ui/file_tempo_map.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,22 +31,9 @@ void returnFreedMemory()
 
 } // namespace
 
-namespace {
-
-// The real platform, whose file analysis also maps the file's tempo over time.
-StorePlatform platformWithTempoMap(std::shared_ptr<QSettings> settings)
-{
-    StorePlatform platform = systemStorePlatform(std::move(settings));
-    platform.estimateFile = FileTempoMap::estimatorWithMap();
-    return platform;
-}
-
-} // namespace
-
 AppWindow::AppWindow()
-    : settings_(systemSettings()), store_(platformWithTempoMap(settings_)), windowSettings_(settings_)
+    : settings_(systemSettings()), store_(systemStorePlatform(settings_)), windowSettings_(settings_)
 {
-    FileTempoMap::instance().setStore(&store_);
     // The list shows its selected row in the File panel, under the store's range.
     store_.followList(&files_);
     const auto whenIdle = [this] {

@@ -3,7 +3,7 @@
 
 #include "ui/tempo_plot.hpp"
 
-#include "ui/file_tempo_map.hpp"
+#include "state/file_part.hpp"
 
 #include <QFontMetricsF>
 #include <QHoverEvent>
@@ -13,25 +13,37 @@
 
 namespace quintrel {
 
-namespace {
-
-const TempoPlotModel& model()
-{
-    return FileTempoMap::instance().model();
-}
-
-} // namespace
-
 TempoPlot::TempoPlot(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
     setAcceptHoverEvents(true);
     setActiveFocusOnTab(true);
-    connect(&FileTempoMap::instance(), &FileTempoMap::changed, this, [this] {
-        pick(std::nullopt);
-        update();
-    });
     connect(this, &TempoPlot::coloursChanged, this, [this] { update(); });
+}
+
+void TempoPlot::setFile(FilePart* file)
+{
+    if (file == file_)
+        return;
+    if (file_)
+        disconnect(file_, nullptr, this, nullptr);
+    file_ = file;
+    if (file)
+        connect(file, &FilePart::plotChanged, this, &TempoPlot::modelChanged);
+    modelChanged();
+    emit fileChanged();
+}
+
+void TempoPlot::modelChanged()
+{
+    pick(std::nullopt);
+    update();
+}
+
+const TempoPlotModel& TempoPlot::model() const
+{
+    static const TempoPlotModel nothing;
+    return file_ ? file_->plot() : nothing;
 }
 
 QRectF TempoPlot::area() const

@@ -1,10 +1,13 @@
 #pragma once
-// The File panel's plot of tempo over time: FileTempoMap's model drawn with
+// The File panel's plot of tempo over time: the file part's plot model drawn with
 // QPainter (bands for the sections, the map as a line, the file's tempo
 // dashed, m:ss under it). Hovering, or the arrow keys once it has focus,
 // picks a window and `reading` says its time and tempo.
 
+#include "state/tempo_plot_model.hpp"
+
 #include <QColor>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqml.h>
@@ -13,9 +16,14 @@
 
 namespace quintrel {
 
+class FilePart;
+
 class TempoPlot : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("state/file_part.hpp")
+    // The file whose plot it draws (store.file); none: nothing.
+    Q_PROPERTY(quintrel::FilePart* file READ file WRITE setFile NOTIFY fileChanged)
     Q_PROPERTY(QColor lineColor MEMBER lineColor_ NOTIFY coloursChanged)
     Q_PROPERTY(QColor bandColor MEMBER bandColor_ NOTIFY coloursChanged)
     Q_PROPERTY(QColor textColor MEMBER textColor_ NOTIFY coloursChanged)
@@ -27,8 +35,11 @@ public:
 
     void paint(QPainter* painter) override;
     QString reading() const;
+    FilePart* file() const { return file_; }
+    void setFile(FilePart* file);
 
 signals:
+    void fileChanged();
     void coloursChanged();
     void readingChanged();
 
@@ -41,6 +52,10 @@ private:
     // The plot's own area, inside room for the time labels.
     QRectF area() const;
     void pick(std::optional<std::size_t> window);
+    void modelChanged();
+    const TempoPlotModel& model() const;
+
+    QPointer<FilePart> file_;
 
     QColor lineColor_ = Qt::black;
     QColor bandColor_ = Qt::gray;

@@ -13,6 +13,10 @@
 #include <QtQml/qqml.h>
 
 #include "state/file_list_model.hpp"
+#include "state/file_part.hpp"
+#include "state/live_part.hpp"
+#include "state/range_setting.hpp"
+#include "state/readout_part.hpp"
 #include "state/tempo_store.hpp"
 
 namespace quintrel {
@@ -23,6 +27,36 @@ struct TempoStoreForeign {
     QML_FOREIGN(quintrel::TempoStore)
     QML_NAMED_ELEMENT(TempoStore)
     QML_UNCREATABLE("The application makes the one store.")
+};
+
+// The store's parts, which the panels read as store.file, store.live,
+// store.range and store.readout.
+struct FilePartForeign {
+    Q_GADGET
+    QML_FOREIGN(quintrel::FilePart)
+    QML_NAMED_ELEMENT(FilePart)
+    QML_UNCREATABLE("The store makes its parts.")
+};
+
+struct LivePartForeign {
+    Q_GADGET
+    QML_FOREIGN(quintrel::LivePart)
+    QML_NAMED_ELEMENT(LivePart)
+    QML_UNCREATABLE("The store makes its parts.")
+};
+
+struct RangeSettingForeign {
+    Q_GADGET
+    QML_FOREIGN(quintrel::RangeSetting)
+    QML_NAMED_ELEMENT(RangeSetting)
+    QML_UNCREATABLE("The store makes its parts.")
+};
+
+struct ReadoutPartForeign {
+    Q_GADGET
+    QML_FOREIGN(quintrel::ReadoutPart)
+    QML_NAMED_ELEMENT(ReadoutPart)
+    QML_UNCREATABLE("The store makes its parts.")
 };
 
 // The window's list of files, made by the application beside the store.

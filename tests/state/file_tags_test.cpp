@@ -32,9 +32,9 @@ TEST_F(FileTagsTest, OpeningAFileShowsWhatItsTagsSay)
 {
     fakeTags->setTempo("tagged.mp3", 64.0);
     TempoStore& store = analysed("tagged.mp3", 128.0);
-    ASSERT_TRUE(test::processEventsUntil([&] { return store.tagTempo().has_value(); }));
-    EXPECT_EQ(store.tagTempo(), 64.0);
-    EXPECT_EQ(store.property("tagNote").toString(), "Tags say 64");
+    ASSERT_TRUE(test::processEventsUntil([&] { return store.file().tags().tempo().has_value(); }));
+    EXPECT_EQ(store.file().tags().tempo(), 64.0);
+    EXPECT_EQ(store.file().property("tagNote").toString(), "Tags say 64");
     EXPECT_TRUE(store.canWriteTags());
     EXPECT_EQ(store.tagWriteText(), "128");
     EXPECT_TRUE(store.tagWriteAsks());
@@ -48,13 +48,13 @@ TEST_F(FileTagsTest, OpeningAFileShowsWhatItsTagsSay)
     const int readsBefore = fakeTags->reads();
     analysis->set("plain.mp3", {Result{100, 0.8}, {}});
     store.analyse("/music/plain.mp3");
-    EXPECT_EQ(store.tagTempo(), std::nullopt);
-    EXPECT_TRUE(store.property("tagNote").isNull());
+    EXPECT_EQ(store.file().tags().tempo(), std::nullopt);
+    EXPECT_TRUE(store.file().property("tagNote").isNull());
     EXPECT_FALSE(store.canWriteTags()) << "writable while analysing";
     analysis->release("plain.mp3");
     ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing() && fakeTags->reads() > readsBefore; }));
     QCoreApplication::processEvents();
-    EXPECT_EQ(store.tagTempo(), std::nullopt);
+    EXPECT_EQ(store.file().tags().tempo(), std::nullopt);
     EXPECT_FALSE(store.tagWriteAsks());
 }
 
@@ -65,12 +65,12 @@ TEST_F(FileTagsTest, ForgettingTheFileForgetsItsTags)
 {
     fakeTags->setTempo("tagged.mp3", 64.0);
     TempoStore& store = analysed("tagged.mp3", 128.0);
-    ASSERT_TRUE(test::processEventsUntil([&] { return store.tagTempo().has_value(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return store.file().tags().tempo().has_value(); }));
     ASSERT_TRUE(store.canWriteTags());
 
     store.forgetFile();
-    EXPECT_EQ(store.tagTempo(), std::nullopt);
-    EXPECT_TRUE(store.property("tagNote").isNull());
+    EXPECT_EQ(store.file().tags().tempo(), std::nullopt);
+    EXPECT_TRUE(store.file().property("tagNote").isNull());
     EXPECT_FALSE(store.canWriteTags());
 }
 
@@ -81,11 +81,11 @@ TEST_F(FileTagsTest, WritesTheShownTempoAndSaysWhatHappened)
     fakeTags->answerWrites({Kind::written, "241", std::nullopt, false});
 
     store.writeTempoToFile(false);
-    EXPECT_TRUE(store.writingTags());
+    EXPECT_TRUE(store.file().tags().writing());
     EXPECT_FALSE(store.canWriteTags()) << "a second write could start";
     store.writeTempoToFile(false); // ignored while the first runs
     fakeTags->openGate();
-    ASSERT_TRUE(test::processEventsUntil([&] { return !store.writingTags(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.file().tags().writing(); }));
 
     const auto writes = fakeTags->writes();
     ASSERT_EQ(writes.size(), 1u);
@@ -93,10 +93,10 @@ TEST_F(FileTagsTest, WritesTheShownTempoAndSaysWhatHappened)
     EXPECT_DOUBLE_EQ(writes[0].bpm, 240.8);
     EXPECT_FALSE(writes[0].options.overwrite);
     EXPECT_EQ(writes[0].options.decimals, 0);
-    EXPECT_EQ(store.tagMessage(), QString("Tempo 241 written to the file's tags"));
-    EXPECT_EQ(store.tagError(), std::nullopt);
-    EXPECT_EQ(store.tagTempo(), 241.0);
-    EXPECT_EQ(store.property("tagNote").toString(), "Tags say 241");
+    EXPECT_EQ(store.file().tags().message(), QString("Tempo 241 written to the file's tags"));
+    EXPECT_EQ(store.file().tags().error(), std::nullopt);
+    EXPECT_EQ(store.file().tags().tempo(), 241.0);
+    EXPECT_EQ(store.file().property("tagNote").toString(), "Tags say 241");
     EXPECT_TRUE(store.canWriteTags());
 }
 
@@ -110,7 +110,7 @@ TEST_F(FileTagsTest, WritesTheTempoFoldedIntoTheRange)
     fakeTags->answerWrites({Kind::written, "87", std::nullopt, false});
     fakeTags->openGate();
     store.writeTempoToFile(false);
-    ASSERT_TRUE(test::processEventsUntil([&] { return !store.writingTags(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.file().tags().writing(); }));
     ASSERT_EQ(fakeTags->writes().size(), 1u);
     EXPECT_DOUBLE_EQ(fakeTags->writes()[0].bpm, 87.0);
 }
@@ -138,10 +138,10 @@ TEST_F(FileTagsTest, EachOutcomeIsShown)
         TempoStore& store = analysed("song.mp3", 128.0);
         fakeTags->answerWrites(c.outcome, c.error);
         store.writeTempoToFile(true);
-        ASSERT_TRUE(test::processEventsUntil([&] { return !store.writingTags(); }));
-        EXPECT_EQ(store.tagMessage(), c.message);
-        EXPECT_EQ(store.tagError(), c.shownError);
-        EXPECT_EQ(store.tagTempo(), c.tagTempo);
+        ASSERT_TRUE(test::processEventsUntil([&] { return !store.file().tags().writing(); }));
+        EXPECT_EQ(store.file().tags().message(), c.message);
+        EXPECT_EQ(store.file().tags().error(), c.shownError);
+        EXPECT_EQ(store.file().tags().tempo(), c.tagTempo);
         EXPECT_TRUE(fakeTags->writes().back().options.overwrite);
     }
 }
@@ -169,13 +169,13 @@ TEST_F(FileTagsTest, AWriteThatEndsAfterTheNextFileOpensIsNotShown)
     store.writeTempoToFile(false);
     analysis->set("second.mp3", {Result{90, 0.8}, {}});
     store.analyse("/music/second.mp3");
-    EXPECT_FALSE(store.writingTags());
+    EXPECT_FALSE(store.file().tags().writing());
     fakeTags->openGate();
     analysis->release("second.mp3");
     QThreadPool::globalInstance()->waitForDone();
     QCoreApplication::processEvents();
-    EXPECT_EQ(store.tagMessage(), std::nullopt);
-    EXPECT_EQ(store.tagTempo(), std::nullopt);
+    EXPECT_EQ(store.file().tags().message(), std::nullopt);
+    EXPECT_EQ(store.file().tags().tempo(), std::nullopt);
 }
 
 // No fake between the store and the file: the real analysis and tags.
@@ -188,16 +188,16 @@ TEST_F(FileTagsTest, WritesARealFile)
     TempoStore& store = make();
     store.setSource(Source::file);
     store.analyse(file);
-    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing() && store.tagTempo(); }));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing() && store.file().tags().tempo(); }));
     ASSERT_TRUE(store.fileResult()) << store.fileError().value_or("").toStdString();
-    EXPECT_EQ(store.tagTempo(), 60.0);
+    EXPECT_EQ(store.file().tags().tempo(), 60.0);
     ASSERT_EQ(store.tagWriteText(), "120");
     EXPECT_TRUE(store.tagWriteAsks());
 
     store.writeTempoToFile(true);
-    ASSERT_TRUE(test::processEventsUntil([&] { return !store.writingTags(); }));
-    EXPECT_EQ(store.tagError(), std::nullopt);
-    EXPECT_EQ(store.tagMessage(), QString("Tempo 120 written to the file's tags"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.file().tags().writing(); }));
+    EXPECT_EQ(store.file().tags().error(), std::nullopt);
+    EXPECT_EQ(store.file().tags().message(), QString("Tempo 120 written to the file's tags"));
     EXPECT_EQ(tags::readTempo(file), 120.0);
     EXPECT_FALSE(store.tagWriteAsks());
 }

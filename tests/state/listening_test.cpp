@@ -85,30 +85,30 @@ TEST_F(StoreTest, TheMeterShowsAPeakAtOnceHoldsItAndEmptiesWhenListeningStops)
 {
     TempoStore& store = make();
     listen();
-    QSignalSpy meterChanged(&store, &TempoStore::meterLevelChanged);
+    QSignalSpy meterChanged(&store.live(), &LivePart::meterLevelChanged);
     input->onLevel(0.5f);
-    EXPECT_EQ(store.meterLevel(), 0.5f);
+    EXPECT_EQ(store.live().meterLevel(), 0.5f);
     EXPECT_EQ(meterChanged.count(), 1);
 
     // Quieter reports within the hold change nothing on show, and say nothing.
     advanceClock(0.5);
     input->onLevel(0.1f);
     input->onLevel(0.0f);
-    EXPECT_EQ(store.meterLevel(), 0.5f);
+    EXPECT_EQ(store.live().meterLevel(), 0.5f);
     EXPECT_EQ(meterChanged.count(), 1);
     EXPECT_EQ(store.level(), 0.0f) << "the level itself is as measured";
 
     store.stopListening();
-    EXPECT_EQ(store.meterLevel(), 0.0f);
+    EXPECT_EQ(store.live().meterLevel(), 0.0f);
     EXPECT_EQ(meterChanged.count(), 2);
     input->onLevel(0.25f);
-    EXPECT_EQ(store.meterLevel(), 0.0f) << "a late report fills the meter of a stopped capture";
+    EXPECT_EQ(store.live().meterLevel(), 0.0f) << "a late report fills the meter of a stopped capture";
 
     // The next listening starts from an empty meter and shows its first peak.
     listen();
-    EXPECT_EQ(store.meterLevel(), 0.0f);
+    EXPECT_EQ(store.live().meterLevel(), 0.0f);
     input->onLevel(0.2f);
-    EXPECT_EQ(store.meterLevel(), 0.2f);
+    EXPECT_EQ(store.live().meterLevel(), 0.2f);
 }
 
 TEST_F(StoreTest, LateDeliveriesAfterAStop)

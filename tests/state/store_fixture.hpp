@@ -6,6 +6,10 @@
 
 #include "analysis/errors.hpp"
 #include "input/audio_input_error.hpp"
+#include "state/file_part.hpp"
+#include "state/live_part.hpp"
+#include "state/range_setting.hpp"
+#include "state/readout_part.hpp"
 #include "state/tempo_store.hpp"
 #include "support/qt_wait.hpp"
 #include "support/test_audio.hpp"

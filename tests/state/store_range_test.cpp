@@ -28,7 +28,7 @@ TEST_F(StoreTest, TheTempoRangeIsSavedAndSurvivesARestart)
     TempoStore& first = make();
     EXPECT_EQ(first.tempoRange(), std::nullopt);
     EXPECT_EQ(first.property("tempoRange").toInt(), 0);
-    EXPECT_EQ(first.property("tempoRangeNames").toStringList(),
+    EXPECT_EQ(first.range().property("names").toStringList(),
               (QStringList{"Any", "60\u2013120", "70\u2013140", "80\u2013160", "90\u2013180", "100\u2013200"}));
 
     ASSERT_TRUE(first.setProperty("tempoRange", 3));
@@ -84,17 +84,17 @@ TEST_F(StoreTest, ChoosingARangeRefoldsTheFileResultWithoutANewAnalysis)
     ASSERT_TRUE(store.fileResult());
     EXPECT_NEAR(*store.bpm(), 87.0, 0.1);
     EXPECT_GT(*store.confidence(), 0.9);
-    EXPECT_TRUE(store.inRange());
+    EXPECT_TRUE(store.readout().inRange());
 
     // No octave of 174 lies within 125 to 150: it stays, marked.
     store.setTempoRange(TempoRange(125, 150));
     EXPECT_EQ(store.fileResult(), search.result);
-    EXPECT_FALSE(store.inRange());
-    EXPECT_FALSE(store.property("inRange").toBool());
+    EXPECT_FALSE(store.readout().inRange());
+    EXPECT_FALSE(store.readout().property("inRange").toBool());
 
     store.setTempoRange(std::nullopt);
     EXPECT_EQ(store.fileResult(), search.result) << "the search's own result, to the last bit";
-    EXPECT_TRUE(store.inRange());
+    EXPECT_TRUE(store.readout().inRange());
     EXPECT_EQ(analysis->files().size(), 1u) << "no file was analysed again";
 }
 
@@ -243,11 +243,11 @@ TEST_F(StoreTest, LiveEstimatesAfterARangeChangeAreSmoothedAfresh)
     EXPECT_EQ(store.bpm(), 174.0);
     input->onEstimate(Result{174.5, 0.9});
     EXPECT_EQ(store.bpm(), 174.5);
-    EXPECT_TRUE(store.inRange());
+    EXPECT_TRUE(store.readout().inRange());
 
     store.setTempoRange(TempoRange(125, 150));
     input->onEstimate(Result{174, 0.9}); // what the input delivers when no octave fits
-    EXPECT_FALSE(store.inRange());
+    EXPECT_FALSE(store.readout().inRange());
 }
 
 TEST_F(StoreTest, TapsNeverChangeWithTheRange)
@@ -261,7 +261,7 @@ TEST_F(StoreTest, TapsNeverChangeWithTheRange)
     for (const auto& range : {std::optional(TempoRange(80, 160)), std::optional(TempoRange(60, 120))}) {
         store.setTempoRange(range);
         EXPECT_EQ(store.bpm(), tapped);
-        EXPECT_TRUE(store.inRange()) << "taps are what the user hears";
+        EXPECT_TRUE(store.readout().inRange()) << "taps are what the user hears";
     }
 }
 

@@ -361,7 +361,7 @@ TEST_F(StoreTest, PropertiesAsQmlSeesThem)
 
     EXPECT_FALSE(store.property("bpm").isValid()) << "no tempo is a null value";
     EXPECT_EQ(store.property("sourceNames").toStringList(), (QStringList{"Tap", "File", "Audio In"}));
-    EXPECT_EQ(store.property("channelModeNames").toStringList(),
+    EXPECT_EQ(store.live().property("channelModeNames").toStringList(),
               (QStringList{"Stereo (1+2)", "Mono: input 1", "Mono: input 2"}));
 
     // The segment index selects the source.
@@ -400,38 +400,53 @@ TEST_F(StoreTest, PropertiesAsQmlSeesThem)
     EXPECT_FALSE(store.property("fileError").isValid());
 }
 
-// Each optional value comes with a flag the views test instead of null: the
-// flag says whether the value is there, whichever way it went.
-TEST_F(StoreTest, EveryOptionalValueHasAFlagThatFollowsIt)
+// Each optional value reaches QML in one way: null exactly while it is
+// absent, whichever way it went.
+TEST_F(StoreTest, EveryOptionalValueIsNullExactlyWhenAbsent)
 {
     TempoStore& store = make();
     store.setSource(Source::file);
-    const std::pair<const char*, const char*> flagged[] = {
-        {"hasTempo", "bpm"},           {"hasFileName", "fileName"},       {"hasFileResult", "fileResult"},
-        {"hasFileError", "fileError"}, {"hasInputError", "inputError"},   {"hasTagNote", "tagNote"},
-        {"hasTagMessage", "tagMessage"}, {"hasTagError", "tagError"}};
-    const auto expectFlagsFollow = [&](const char* when) {
-        for (const auto& [flag, value] : flagged)
-            EXPECT_EQ(store.property(flag).toBool(), !store.property(value).isNull()) << flag << ", " << when;
+    const FileTags& tags = store.file().tags();
+    const struct {
+        const QObject* owner;
+        const char* property;
+        std::function<bool()> present;
+    } optionals[] = {
+        {&store, "bpm", [&] { return store.bpm().has_value(); }},
+        {&store, "fileName", [&] { return store.fileName().has_value(); }},
+        {&store, "fileResult", [&] { return store.fileResult().has_value(); }},
+        {&store, "fileError", [&] { return store.fileError().has_value(); }},
+        {&store, "inputError", [&] { return store.inputError().has_value(); }},
+        {&store.file(), "tagTempo", [&] { return tags.tempo().has_value(); }},
+        {&store.file(), "tagNote", [&] { return tags.tempo().has_value(); }},
+        {&store.file(), "tagMessage", [&] { return tags.message().has_value(); }},
+        {&store.file(), "tagError", [&] { return tags.error().has_value(); }},
     };
-    expectFlagsFollow("at launch");
+    const auto expectNullWhenAbsent = [&](const char* when) {
+        for (const auto& optional : optionals) {
+            const QVariant value = optional.owner->property(optional.property);
+            EXPECT_EQ(value.isValid(), optional.present()) << optional.property << ", " << when;
+            EXPECT_EQ(value.isNull(), !optional.present()) << optional.property << ", " << when;
+        }
+    };
+    expectNullWhenAbsent("at launch");
 
     fakeTags->setTempo("song.wav", 64.0);
     analysis->set("song.wav", {Result{128, 0.75}, {}});
     store.analyse("/music/song.wav");
-    expectFlagsFollow("while analysing");
+    expectNullWhenAbsent("while analysing");
     analysis->release("song.wav");
-    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing() && store.tagTempo(); }));
-    EXPECT_TRUE(store.property("hasTempo").toBool());
-    EXPECT_TRUE(store.property("hasTagNote").toBool());
-    expectFlagsFollow("with a tempo and tags");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing() && tags.tempo(); }));
+    EXPECT_TRUE(store.property("bpm").isValid());
+    EXPECT_EQ(store.file().property("tagNote").toString(), "Tags say 64");
+    expectNullWhenAbsent("with a tempo and tags");
 
     analysis->set("bad.wav", {std::nullopt, "This file can't be read as audio."});
     store.analyse("/music/bad.wav");
     analysis->release("bad.wav");
     ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
-    EXPECT_TRUE(store.property("hasFileError").toBool());
-    expectFlagsFollow("after a failure");
+    EXPECT_EQ(store.property("fileError").toString(), "This file can't be read as audio.");
+    expectNullWhenAbsent("after a failure");
 }
 
 // The device picker sets and reads the device by its place in the list.
@@ -439,17 +454,17 @@ TEST_F(StoreTest, DeviceIndexIsTheSelectedDevicesPlaceInTheList)
 {
     TempoStore& store = make();
     ASSERT_EQ(store.deviceID(), test::stereoMic.id);
-    EXPECT_EQ(store.property("deviceIndex").toInt(), 0);
+    EXPECT_EQ(store.live().property("deviceIndex").toInt(), 0);
     QSignalSpy selected(&store, &TempoStore::selectedDeviceChanged);
-    ASSERT_TRUE(store.setProperty("deviceIndex", 1));
+    ASSERT_TRUE(store.live().setProperty("deviceIndex", 1));
     EXPECT_EQ(store.deviceID(), test::monoMic.id);
-    EXPECT_EQ(store.property("deviceIndex").toInt(), 1);
+    EXPECT_EQ(store.live().property("deviceIndex").toInt(), 1);
     EXPECT_GE(selected.count(), 1);
 
-    store.setProperty("deviceIndex", 2); // no such device: nothing changes
+    store.live().setProperty("deviceIndex", 2); // no such device: nothing changes
     EXPECT_EQ(store.deviceID(), test::monoMic.id);
     store.setDeviceID(std::nullopt);
-    EXPECT_EQ(store.property("deviceIndex").toInt(), -1);
+    EXPECT_EQ(store.live().property("deviceIndex").toInt(), -1);
 }
 
 // The real platform answers the microphone question with yes, later, on the

@@ -93,10 +93,10 @@ TEST_F(LiveWindow, ListeningToAClickTrackShowsItsTempoWithinTwelveSeconds)
 
     // Between the clicks the meter holds their level: over the next three
     // seconds (six clicks) it never empties, nor falls far from 0.8's -1.9 dB.
-    float quietest = appStore().meterLevel();
+    float quietest = appStore().live().meterLevel();
     int changes = 0;
-    QObject::connect(&appStore(), &TempoStore::meterLevelChanged, &appStore(), [&] {
-        quietest = std::min(quietest, appStore().meterLevel());
+    QObject::connect(&appStore().live(), &LivePart::meterLevelChanged, &appStore(), [&] {
+        quietest = std::min(quietest, appStore().live().meterLevel());
         ++changes;
     });
     const auto watched = std::chrono::steady_clock::now();
@@ -104,7 +104,7 @@ TEST_F(LiveWindow, ListeningToAClickTrackShowsItsTempoWithinTwelveSeconds)
                        std::chrono::seconds(4));
     EXPECT_GT(levelDecibels(quietest), -12.0f) << "the meter fell to " << quietest << " between clicks (" << changes
                                                << " changes in 3 s)";
-    EXPECT_EQ(property("levelMeter", "level").toFloat(), appStore().meterLevel()) << "the window's meter lags";
+    EXPECT_EQ(property("levelMeter", "level").toFloat(), appStore().live().meterLevel()) << "the window's meter lags";
 }
 
 TEST_F(LiveWindow, UnpluggingTheSourceStopsListeningWithItsMessageInRed)

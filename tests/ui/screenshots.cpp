@@ -5,7 +5,6 @@
 // needs is reported by name.
 
 #include "support/test_audio.hpp"
-#include "ui/file_tempo_map.hpp"
 #include "ui/live_tempo_plot.hpp"
 #include "state/file_list_model.hpp"
 #include "ui/window_fixture.hpp"
@@ -102,18 +101,12 @@ TEST_F(Screenshot, FileTempoMap)
 {
     open();
     chooseSource(fileSource);
-    FileTempoMap::instance().setStore(store.get());
-    const std::string name = "Live at the Roundhouse.wav";
-    showFileResult(150.02, 0.88, name);
     const auto beats = test::beatTimes([](double t) { return t < 92.0 ? 150.0 : 130.0; }, 185.0);
-    FileTempoMap::instance().show(QString::fromStdString(name), TempoMapSearch::of(test::beatTrack(beats, 185.0)));
-    settle();
+    showFileResult(150.02, 0.88, "Live at the Roundhouse.wav", TempoMapSearch::of(test::beatTrack(beats, 185.0)));
     QQuickItem* plot = need("tempoPlot");
     ASSERT_TRUE(plot);
     QTest::mouseMove(&window(), plot->mapToScene(QPointF(plot->width() * 92.0 / 185.0, 20)).toPoint());
     save("file-tempo-map");
-    FileTempoMap::instance().clear();
-    FileTempoMap::instance().setStore(nullptr);
 }
 
 TEST_F(Screenshot, FileUncertainResult)

@@ -3,7 +3,6 @@
 // a tempo range refolding it.
 
 #include "support/test_audio.hpp"
-#include "ui/file_tempo_map.hpp"
 #include "ui/live_tempo_plot.hpp"
 #include "ui/window_fixture.hpp"
 
@@ -20,13 +19,6 @@ using test::processEventsUntil;
 
 class TempoPlotTest : public test::WindowTest {
 protected:
-    void TearDown() override
-    {
-        FileTempoMap::instance().clear();
-        FileTempoMap::instance().setStore(nullptr);
-        WindowTest::TearDown();
-    }
-
     // 100 BPM, then 130 from 60 s on.
     static TempoMapSearch changingMap()
     {
@@ -49,10 +41,7 @@ protected:
     {
         open();
         chooseSource(fileSource);
-        FileTempoMap::instance().setStore(store.get());
-        showFileResult(130.0, 0.9, name);
-        FileTempoMap::instance().show(QString::fromStdString(name), changingMap());
-        settle();
+        showFileResult(130.0, 0.9, name, changingMap());
     }
 };
 

@@ -331,9 +331,9 @@ void WindowTest::tapAfter(double seconds)
     click("tapPad");
 }
 
-void WindowTest::showFileResult(double bpm, double confidence, const std::string& name)
+void WindowTest::showFileResult(double bpm, double confidence, const std::string& name, TempoMapSearch map)
 {
-    analysis->set(name, {TempoEstimator::Result{bpm, confidence}, {}});
+    analysis->set(name, {TempoEstimator::Result{bpm, confidence}, {}, false, std::nullopt, std::move(map)});
     analysis->release(name);
     store->analyse(folder / name);
     ASSERT_TRUE(processEventsUntil([&] { return !store->analysing(); }));

@@ -94,7 +94,9 @@ protected:
     // Advances the fake clock, then clicks the pad.
     void tapAfter(double seconds);
     // Analyses `name` with the gated analysis and lets it end with this result.
-    void showFileResult(double bpm, double confidence, const std::string& name = "song.wav");
+    // The file analysed alone, with its tempo over time when `map` has windows.
+    void showFileResult(double bpm, double confidence, const std::string& name = "song.wav",
+                        TempoMapSearch map = {});
     // Clicks Listen and hands over the permission; expects listening to start.
     void clickListen();
 

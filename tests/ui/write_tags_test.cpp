@@ -124,7 +124,7 @@ TEST_F(WriteTags, WritesARealFile)
     test::makeClickTrack(file, 120, 12, 44100, 2, "-c:a libmp3lame -b:a 128k -metadata TBPM=60");
     openOnFiles();
     store->analyse(file);
-    ASSERT_TRUE(processEventsUntil([&] { return !store->analysing() && store->tagTempo(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return !store->analysing() && store->file().tags().tempo(); }));
     settle();
     EXPECT_EQ(text("tagNote"), "Tags say 60");
 

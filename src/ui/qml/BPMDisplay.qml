@@ -9,7 +9,7 @@ Item {
     objectName: "bpmDisplay"
     required property TempoStore store
 
-    readonly property bool hasTempo: store.hasTempo
+    readonly property bool hasTempo: store.bpm !== undefined
     readonly property bool showsConfidence: ViewRules.showsConfidence(store.bpm, store.confidence)
     readonly property color primaryColor: palette.windowText
     readonly property color secondaryColor: Qt.rgba(primaryColor.r, primaryColor.g, primaryColor.b, 0.6)
@@ -256,8 +256,8 @@ Item {
                 anchors.centerIn: parent
                 visible: root.showsConfidence
                 confidence: root.showsConfidence ? root.store.confidence : 0
-                inRange: root.store.inRange
-                tempoRangeName: root.store.tempoRangeName
+                inRange: root.store.readout.inRange
+                tempoRangeName: qsTr(root.store.range.name)
             }
             Label {
                 id: placeholder

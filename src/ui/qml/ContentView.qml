@@ -65,7 +65,7 @@ Item {
                     required property string modelData
 
                     objectName: "sourceSegment" + index
-                    text: modelData
+                    text: qsTr(modelData)
                     implicitHeight: 24
                     // One Tab stop for the picker: the chosen segment.
                     focusPolicy: segment.checked ? Qt.StrongFocus : Qt.ClickFocus
@@ -173,7 +173,7 @@ Item {
                 implicitHeight: 22
                 font.pixelSize: 11
                 hoverEnabled: true
-                model: root.store.tempoRangeNames
+                model: root.store.range.names.map(name => qsTr(name))
                 currentIndex: root.store.tempoRange
                 onActivated: index => root.store.tempoRange = index
                 Accessible.name: qsTr("Tempo range")

@@ -43,9 +43,9 @@ Item {
         ViewRules.openFiles(root.store, root.files, DialogRules.urlsOf(paths));
     }
 
-    readonly property bool hasFileName: store.hasFileName
-    readonly property bool hasError: store.hasFileError
-    readonly property bool hasTagNote: store.hasTagNote
+    readonly property bool hasFileName: store.fileName !== undefined
+    readonly property bool hasError: store.fileError !== undefined
+    readonly property bool hasTagNote: store.file.tagNote !== undefined
     readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                     palette.windowText.b, 0.6)
 
@@ -201,7 +201,7 @@ Item {
                         Layout.fillWidth: true
                         Layout.maximumWidth: implicitWidth
                         // The name, or the fallback, as it is.
-                        text: root.hasFileName ? root.store.fileName : "Drop an audio file here"
+                        text: root.hasFileName ? root.store.fileName : qsTr("Drop an audio file here")
                         font.pixelSize: 13
                         font.weight: root.hasFileName ? Font.DemiBold : Font.Normal
                         elide: Text.ElideMiddle
@@ -211,7 +211,7 @@ Item {
                     // when they hold a different one.
                     PushButton {
                         objectName: "writeTagsButton"
-                        visible: root.store.hasFileResult
+                        visible: root.store.fileResult !== undefined
                         enabled: root.store.canWriteTags
                         text: qsTr("Write to File")
                         font.pixelSize: 11
@@ -228,27 +228,27 @@ Item {
                     objectName: "tagNote"
                     Layout.alignment: Qt.AlignHCenter
                     visible: !root.store.analysing && root.hasTagNote
-                    text: root.hasTagNote ? root.store.tagNote : ""
+                    text: root.hasTagNote ? root.store.file.tagNote : ""
                     font.pixelSize: 11
                     color: root.secondaryColor
                 }
-                // The file's tempo over time, when its map is the shown file's.
+                // The file's tempo over time, for a file analysed alone.
                 ColumnLayout {
                     objectName: "tempoMapArea"
                     Layout.alignment: Qt.AlignHCenter
-                    visible: !root.store.analysing && FileTempoMap.hasPlot && root.hasFileName
-                             && FileTempoMap.fileName === root.store.fileName
+                    visible: !root.store.analysing && root.store.file.hasPlot
                     spacing: 2
 
                     Label {
                         objectName: "tempoSummary"
                         Layout.alignment: Qt.AlignHCenter
-                        text: FileTempoMap.summary
+                        text: root.store.file.summary
                         font.pixelSize: 12
                     }
                     TempoPlot {
                         id: tempoPlot
                         objectName: "tempoPlot"
+                        file: root.store.file
                         Layout.preferredWidth: Math.min(360, zone.width - 48)
                         Layout.preferredHeight: 84
                         lineColor: root.palette.highlight
@@ -283,15 +283,15 @@ Item {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 20
                     Layout.preferredHeight: 20
-                    visible: root.store.writingTags
+                    visible: root.store.file.writingTags
                     running: visible
                 }
                 Label {
                     objectName: "tagMessage"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: zone.width - 32
-                    visible: root.store.hasTagMessage
-                    text: visible ? root.store.tagMessage : ""
+                    visible: root.store.file.tagMessage !== undefined
+                    text: visible ? root.store.file.tagMessage : ""
                     font.pixelSize: 11
                     color: root.secondaryColor
                     wrapMode: Text.Wrap
@@ -301,8 +301,8 @@ Item {
                     objectName: "tagErrorText"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: zone.width - 32
-                    visible: root.store.hasTagError
-                    text: visible ? root.store.tagError : ""
+                    visible: root.store.file.tagError !== undefined
+                    text: visible ? root.store.file.tagError : ""
                     font.pixelSize: 11
                     color: ViewRules.red
                     wrapMode: Text.Wrap
@@ -345,7 +345,7 @@ Item {
             width: overwriteDialog.availableWidth
             wrapMode: Text.Wrap
             text: qsTr("The file's tags say %1. Replace it with %2?")
-                .arg(root.hasTagNote ? String(root.store.tagTempo) : "")
+                .arg(root.hasTagNote ? String(root.store.file.tagTempo) : "")
                 .arg(root.store.tagWriteText)
         }
 

@@ -10,7 +10,7 @@ Item {
     objectName: "inputPanel"
     required property TempoStore store
 
-    readonly property bool hasError: store.hasInputError
+    readonly property bool hasError: store.inputError !== undefined
     readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                     palette.windowText.b, 0.6)
     // Both pickers' labels share one width, so the pop-ups line up.
@@ -41,8 +41,8 @@ Item {
                 Layout.fillWidth: true
                 model: root.store.devices
                 textRole: "name"
-                currentIndex: root.store.deviceIndex
-                onActivated: index => root.store.deviceIndex = index
+                currentIndex: root.store.live.deviceIndex
+                onActivated: index => root.store.live.deviceIndex = index
                 Accessible.name: inputLabel.text
                 FocusRing {}
             }
@@ -65,7 +65,7 @@ Item {
                 Layout.fillWidth: true
                 hoverEnabled: true
                 visible: ViewRules.showsChannelPicker(root.store.selectedDevice)
-                model: root.store.channelModeNames
+                model: root.store.live.channelModeNames.map(name => qsTr(name))
                 currentIndex: root.store.channelMode
                 onActivated: index => root.store.channelMode = index
                 Accessible.name: channelsLabel.text
@@ -88,7 +88,7 @@ Item {
         LevelMeter {
             objectName: "levelMeter"
             Layout.fillWidth: true
-            level: root.store.meterLevel
+            level: root.store.live.meterLevel
             Accessible.role: Accessible.Indicator
             Accessible.name: qsTr("Input level")
         }
