@@ -7,7 +7,9 @@
 #include "analysis/errors.hpp"
 #include "analysis/file_search.hpp"
 #include "input/qt/qt_main_thread.hpp"
+#include "state/qt_values.hpp"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -32,11 +34,11 @@ AnalysisOutcome runAnalysis(const FileEstimator& estimate, const std::filesystem
             outcome.map = std::move(map);
     } catch (const AnalysisCancelled& stopped) {
         outcome.stopped = true;
-        outcome.error = QString::fromUtf8(stopped.what());
+        outcome.error = shownError(stopped.what());
     } catch (const std::exception& error) {
-        outcome.error = QString::fromUtf8(error.what());
+        outcome.error = shownError(error.what());
     } catch (...) {
-        outcome.error = QString::fromUtf8(TempoError::unreadable().what());
+        outcome.error = shownError(TempoError::unreadable().what());
     }
     return outcome;
 }
@@ -50,10 +52,9 @@ std::unique_ptr<QThreadPool> poolOf(unsigned threads)
 
 } // namespace
 
-const QString& noSteadyBeatText()
+QString noSteadyBeatText()
 {
-    static const QString text = QStringLiteral("No steady beat found in this file.");
-    return text;
+    return QCoreApplication::translate("FileJobs", "No steady beat found in this file.");
 }
 
 std::optional<TempoEstimator::Search> searchFileInBackground(const std::filesystem::path& file, std::stop_token stop,

@@ -1,10 +1,24 @@
 #pragma once
 // The background work on files that the single file and the list share:
-// analysing a file (reading its tempo tag beside it when asked) and writing
-// a tempo into its tags. Work runs on worker threads; every outcome comes
-// back on the main thread, as plain values with the text users see, to a
-// receiver that may have gone by then (it is then dropped). Lives on the
-// main thread.
+// analysing a file (reading its tempo tag, its sections or its tempo over
+// time beside it when asked) and writing a tempo into its tags. Every
+// outcome comes back on the main thread, as plain values with the text
+// users see, to a receiver that may have gone by then (it is then dropped).
+//
+// Thread safety
+// - FileJobs itself is confined to the main thread: make it, call every
+//   member function and destroy it there. It takes no lock of its own.
+// - The FileEstimator, TagTempoReader and TagTempoWriter it is given run on
+//   worker threads of its pools (the process's global pool with
+//   globalPool()), several at once: they must be safe to call concurrently
+//   and may not touch main-thread objects. An estimator's stop_token is
+//   requested from the main thread (stopAnalyses, dropAnalyses, the
+//   destructor) while it runs.
+// - The `started`, `finished` and `done` callbacks run on the main thread,
+//   only while their receiver lives; an AnalysisOutcome is built on the
+//   worker and handed over whole, so it is never shared between threads.
+// - The destructor waits for work on pools of its own; on the global pool it
+//   does not wait, and what is still running posts to receivers that are gone.
 
 #include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
@@ -27,8 +41,8 @@ class QThreadPool;
 
 namespace quintrel {
 
-// "No steady beat found in this file."
-const QString& noSteadyBeatText();
+// "No steady beat found in this file.", translated.
+QString noSteadyBeatText();
 
 // One file's analysis, run on a worker thread; none: no steady beat.
 // Throws an error whose what() is the text shown to the user. Once the

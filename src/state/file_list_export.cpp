@@ -25,7 +25,9 @@ QString field(const QString& text, QChar separator)
 QString FileListModel::table(QChar separator) const
 {
     QString text;
-    const QStringList header{tr("File"), tr("Tempo"), tr("Confidence"), tr("Steady"), tr("Path")};
+    // A data format: the same columns in every language.
+    const QStringList header{QStringLiteral("File"), QStringLiteral("Tempo"), QStringLiteral("Confidence"),
+                             QStringLiteral("Steady"), QStringLiteral("Path")};
     for (qsizetype i = 0; i < header.size(); ++i)
         text += (i ? QString(separator) : QString()) + field(header[i], separator);
     text += QLatin1Char('\n');

@@ -37,13 +37,13 @@ QString FileListModel::tagWriteQuestion() const
     if (changes == 0)
         return tr("Every file's tags already hold its tempo.");
     QStringList question{changes == 1 ? tr("Write the tempo to 1 file?")
-                                      : tr("Write the tempo to %1 files?").arg(changes)};
+                                      : tr("Write the tempo to %n files?", nullptr, changes)};
     if (conflicts == 1 && changes == 1)
         question << tr("It already holds a different tempo.");
     else if (conflicts == 1)
         question << tr("1 of them already holds a different tempo.");
     else if (conflicts > 1)
-        question << tr("%1 of them already hold a different tempo.").arg(conflicts);
+        question << tr("%n of them already hold a different tempo.", nullptr, conflicts);
     return question.join(QLatin1Char(' '));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Plain values as the store's QML properties show them. Internal to src/state.
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,6 +22,14 @@ inline QString toQString(std::string_view text)
 inline QVariant toVariant(const std::optional<QString>& text)
 {
     return text ? QVariant(*text) : QVariant();
+}
+
+// An error's user-facing text (its what(), in English) as the window shows
+// it: translated where a translation is installed, keyed by that English
+// text; one without a translation (a platform's own message) shows as it is.
+inline QString shownError(const char* english)
+{
+    return QCoreApplication::translate("Errors", english);
 }
 
 // The raw values of an enumeration's cases, in the order given: a picker's

@@ -2,6 +2,10 @@
 
 #include "state/window_tags.hpp"
 
+#include "state/qt_values.hpp"
+
+#include <QCoreApplication>
+
 #include <cmath>
 #include <exception>
 
@@ -68,9 +72,9 @@ TagWriteReport writeTagTempo(const TagTempoWriter& write, const std::filesystem:
         else if (!report.failed)
             report.tagTempo = tags::parseTempo(outcome.text);
     } catch (const std::exception& failure) {
-        report = {QString::fromUtf8(failure.what()), true, std::nullopt};
+        report = {shownError(failure.what()), true, std::nullopt};
     } catch (...) {
-        report = {QStringLiteral("The tags couldn't be written."), true, std::nullopt};
+        report = {QCoreApplication::translate("FileTags", "The tags couldn't be written."), true, std::nullopt};
     }
     return report;
 }

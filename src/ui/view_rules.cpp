@@ -103,7 +103,8 @@ QString ViewRules::fileRowSpokenName(const QString& name, const QVariant& bpm, c
 
 QString ViewRules::confidenceText(double confidence)
 {
-    return text(quintrel::confidenceText(confidenceLevel(confidence)));
+    // A fixed English text, null-terminated, keyed by itself.
+    return tr(quintrel::confidenceText(confidenceLevel(confidence)).data());
 }
 
 QColor ViewRules::confidenceColour(double confidence)
