@@ -469,6 +469,27 @@ TEST_F(FileListTest, TablesQuoteFieldsHoldingTheSeparatorQuotesOrLineBreaks)
               "bad.wav,,This file can't be read as audio.,,\"" + root + "/bad.wav\"\n");
 }
 
+// Under a translation the list's texts change, and a count goes into its
+// plural form; the tables are a data format, their header the same in every
+// language.
+TEST_F(FileListTest, ATranslationChangesTheShownTextsButNotTheTablesHeader)
+{
+    BracketingTranslator translator;
+    analysis.set("one.wav", tempo(TempoEstimator::Result{120, 0.9}));
+    analysis.set("two.wav", tempo(TempoEstimator::Result{90, 0.9}));
+    analysis.set("quiet.wav", noBeat());
+    analysis.set("bad.wav", failure("This file can't be read as audio."));
+    analysis.releaseAll();
+    model->addPaths({dir / "one.wav", dir / "two.wav", dir / "quiet.wav", dir / "bad.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+
+    EXPECT_EQ(model->error(rowNamed("quiet.wav")), "[No steady beat found in this file.]");
+    EXPECT_EQ(model->error(rowNamed("bad.wav")), "[This file can't be read as audio.]");
+    EXPECT_EQ(model->tagWriteQuestion(), "[Write the tempo to 2 files?]");
+    EXPECT_TRUE(model->csvText().startsWith("File,Tempo,Confidence,Steady,Path\n")) << model->csvText().toStdString();
+    EXPECT_TRUE(model->tsvText().startsWith("File\tTempo\tConfidence\tSteady\tPath\n"));
+}
+
 TEST_F(FileListTest, ARowWhoseTrackChangesTempoVariesAndTheTablesSayWhetherEachIsSteady)
 {
     const auto abrupt = [](double time) { return time < 61.0 ? 100.0 : 130.0; };

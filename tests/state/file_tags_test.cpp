@@ -58,6 +58,21 @@ TEST_F(FileTagsTest, OpeningAFileShowsWhatItsTagsSay)
     EXPECT_FALSE(store.tagWriteAsks());
 }
 
+// Under a translation the File panel's note and message change; the text a
+// write puts into the tags does not.
+TEST_F(FileTagsTest, ATranslationChangesTheNoteButNotWhatAWriteWrites)
+{
+    test::BracketingTranslator translator;
+    fakeTags->setTempo("tagged.mp3", 64.0);
+    TempoStore& store = analysed("tagged.mp3", 128.0);
+    ASSERT_TRUE(test::processEventsUntil([&] { return store.file().tags().tempo().has_value(); }));
+    EXPECT_EQ(store.file().property("tagNote").toString(), "[Tags say 64]");
+    EXPECT_EQ(store.tagWriteText(), "128");
+
+    analysed("quiet.mp3", std::nullopt);
+    EXPECT_EQ(store.fileError(), "[No steady beat found in this file.]");
+}
+
 // A list taking the panel's place forgets the file shown alone, its tags
 // too: once the list is cleared, no tag note of that file is left under the
 // drop zone, and nothing could be written to it.

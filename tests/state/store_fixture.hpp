@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QThread>
 #include <QThreadPool>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,23 @@ inline TempoMapSearch windowsOf(double seconds, const std::function<double(doubl
         windows.push_back({time, TempoEstimator::Search{{tempoAt(time), 0.8}, false, {}}});
     return TempoMapSearch(std::move(windows), seconds);
 }
+
+// While it lives, every text that goes through translation comes out in
+// brackets, "[No steady beat found in this file.]", so that a test sees
+// which texts are translated and which stay as they are.
+class BracketingTranslator : public QTranslator {
+public:
+    BracketingTranslator() { QCoreApplication::installTranslator(this); }
+    ~BracketingTranslator() override { QCoreApplication::removeTranslator(this); }
+    BracketingTranslator(const BracketingTranslator&) = delete;
+    BracketingTranslator& operator=(const BracketingTranslator&) = delete;
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override
+    {
+        return QLatin1Char('[') + QString::fromUtf8(source) + QLatin1Char(']');
+    }
+};
 
 // A file analysis that waits until the test releases the file (by name),
 // then returns the outcome set for it: a result, none, or an error text.

@@ -1,5 +1,6 @@
 // The window's rules as the views see them: QVariant in, text and colour out.
 
+#include "state/store_fixture.hpp"
 #include "ui/links.hpp"
 #include "ui/view_rules.hpp"
 
@@ -89,6 +90,15 @@ TEST(ViewRules, ConfidenceLevels)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(ViewRules::confidenceText(nan), "Uncertain: no clear beat");
     EXPECT_EQ(ViewRules::confidenceColour(nan), ViewRules::red());
+}
+
+// The confidence label is a fixed text, shown translated.
+TEST(ViewRules, ConfidenceLabelsAreTranslated)
+{
+    test::BracketingTranslator translator;
+    EXPECT_EQ(ViewRules::confidenceText(0.9), "[Steady beat]");
+    EXPECT_EQ(ViewRules::confidenceText(0.4), "[Fairly sure]");
+    EXPECT_EQ(ViewRules::confidenceText(0.1), "[Uncertain: no clear beat]");
 }
 
 TEST(ViewRules, LevelMeter)
