@@ -71,9 +71,13 @@ public:
     // this one ends.
     void analyse(const std::filesystem::path& file);
     // Shows the list's selected row from now on, as if it had just been
-    // analysed alone, whenever the selection or that row changes; a cleared
-    // list leaves no file on show. One list at a time, which takes the tempo
-    // range from now on.
+    // analysed alone (its name, its tempo or what went wrong, and the row's
+    // own factor), whenever the selection or that row changes; while the
+    // File source shows it, the read-out's halving and doubling change that
+    // row's factor, which a range change keeps. A row's tempo follows the
+    // offered tempo ranges; a range not offered shows the search's own. A
+    // cleared list leaves no file on show. One list at a time, which takes
+    // the tempo range from now on.
     void follow(FileListModel* list);
     // Shows a listed file's outcome: its name, its tempo (or what went
     // wrong), and the factor the read-out shows it with, the row's own. A
@@ -83,8 +87,8 @@ public:
     std::optional<double> listedFactor() const;
     // Keeps the read-out's factor with the listed row on show, if any.
     void setListedFactor(double factor);
-    // No file: no name, tempo or error. An analysis under way is stopped and
-    // never shown.
+    // No file: no name, tempo, error, tags or plot. An analysis under way is
+    // stopped and never shown.
     void forget();
     // The tempo range changed: the result and the plot are folded anew from
     // what was kept, and the followed list's rows with it.

@@ -137,8 +137,6 @@ void TempoStore::analyse(const QUrl& file)
 }
 
 void TempoStore::analyse(const std::filesystem::path& file) { file_->analyse(file); }
-void TempoStore::followList(FileListModel* list) { file_->follow(list); }
-void TempoStore::forgetFile() { file_->forget(); }
 
 bool TempoStore::canWriteTags() const
 {

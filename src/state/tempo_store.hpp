@@ -33,7 +33,6 @@ class QSettings;
 namespace quintrel {
 
 class FileJobs;
-class FileListModel;
 class FilePart;
 class LivePart;
 class RangeSetting;
@@ -185,19 +184,6 @@ public:
     // until this one ends.
     void analyse(const std::filesystem::path& file);
     Q_INVOKABLE void analyse(const QUrl& file);
-    // The list's selected row is the file result from now on, as if it had
-    // just been analysed alone: its name, its tempo (or what went wrong) and
-    // the row's own factor, again whenever the selection or that row
-    // changes; halving and doubling on the File source change that row's
-    // factor, which a range change keeps. A row still
-    // under way shows its name only. Its tempo follows the offered tempo
-    // ranges; a range not offered shows the search's own. The list takes
-    // the store's tempo range from now on. A cleared list leaves no file on
-    // show.
-    void followList(FileListModel* list);
-    // The File panel shows no file: no name, tempo, error or tags. An
-    // analysis under way is stopped and never shown.
-    void forgetFile();
     Q_INVOKABLE void toggleListening();
     Q_INVOKABLE void refreshDevices();
     Q_INVOKABLE void stopListening();

@@ -3,6 +3,7 @@
 #include "ui/quintrel_app.hpp"
 
 #include "platform/system_platform.hpp"
+#include "state/file_part.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +36,7 @@ AppWindow::AppWindow()
     : settings_(systemSettings()), store_(systemStorePlatform(settings_)), windowSettings_(settings_)
 {
     // The list shows its selected row in the File panel, under the store's range.
-    store_.followList(&files_);
+    store_.file().follow(&files_);
     const auto whenIdle = [this] {
         if (!store_.analysing() && !files_.working())
             returnFreedMemory();
@@ -110,7 +111,7 @@ void openFiles(TempoStore& store, FileListModel& list, const QList<QUrl>& files)
     }
     // The list takes the panel's place: the file shown alone before, or
     // still under way, goes with the drop zone.
-    store.forgetFile();
+    store.file().forget();
     list.addUrls(files);
 }
 

@@ -96,7 +96,7 @@ TEST_F(FilePlotTest, GoesWithTheFileItBelongsTo)
     EXPECT_TRUE(file.hasPlot()) << "the windows of a file without one steady beat";
     EXPECT_FALSE(file.plot().referenceY());
 
-    store.forgetFile();
+    store.file().forget();
     EXPECT_FALSE(file.hasPlot()) << "no file on show";
 }
 
@@ -134,7 +134,7 @@ TEST_F(FilePlotTest, AListedRowShowsNoPlot)
     analysis->release("listed.wav");
     list.addPaths({"/music/listed.wav"});
     ASSERT_TRUE(test::processEventsUntil([&] { return list.analysedCount() == 1; }));
-    store.followList(&list);
+    store.file().follow(&list);
     list.setSelectedRow(0);
     EXPECT_EQ(store.fileName(), QString("listed.wav"));
     EXPECT_FALSE(store.file().hasPlot());

@@ -83,7 +83,7 @@ TEST_F(FileTagsTest, ForgettingTheFileForgetsItsTags)
     ASSERT_TRUE(test::processEventsUntil([&] { return store.file().tags().tempo().has_value(); }));
     ASSERT_TRUE(store.canWriteTags());
 
-    store.forgetFile();
+    store.file().forget();
     EXPECT_EQ(store.file().tags().tempo(), std::nullopt);
     EXPECT_TRUE(store.file().property("tagNote").isNull());
     EXPECT_FALSE(store.canWriteTags());

@@ -137,7 +137,7 @@ TEST_F(StoreTest, ListedFilesFollowEveryOfferedRangeAsTheirSearchesWould)
     analysis->releaseAll();
     list.addPaths(paths);
     ASSERT_TRUE(test::processEventsUntil([&] { return list.analysedCount() == 5; }));
-    store.followList(&list);
+    store.file().follow(&list);
 
     std::vector<std::optional<TempoRange>> choices{std::nullopt};
     choices.insert(choices.end(), offeredTempoRanges().begin(), offeredTempoRanges().end());
@@ -179,7 +179,7 @@ TEST_F(StoreTest, HalvingAListedRowIsThatRowsOwnAndSurvivesARangeChange)
     analysis->releaseAll();
     list.addPaths({"/music/a.wav", "/music/b.wav"});
     ASSERT_TRUE(test::processEventsUntil([&] { return list.analysedCount() == 2; }));
-    store.followList(&list);
+    store.file().follow(&list);
     const double found = at84.result.bpm;
 
     list.setSelectedRow(0);

@@ -119,7 +119,7 @@ protected:
         };
         platform.maxParallel = 2;
         list = std::make_unique<FileListModel>(platform);
-        store->followList(list.get());
+        store->file().follow(list.get());
     }
     ~Arrival() override
     {

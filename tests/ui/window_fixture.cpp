@@ -104,7 +104,7 @@ void WindowTest::open()
     if (!windowSettings)
         windowSettings = std::make_unique<WindowSettings>(std::make_shared<QSettings>(settingsFile(), QSettings::IniFormat));
     // As the application does: the File panel shows the list's selected row.
-    store->followList(files.get());
+    store->file().follow(files.get());
     engine_->setInitialProperties({{"store", QVariant::fromValue(store.get())},
                                    {"files", QVariant::fromValue(files.get())},
                                    {"windowSettings", QVariant::fromValue(windowSettings.get())}});
