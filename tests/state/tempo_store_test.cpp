@@ -353,10 +353,21 @@ TEST_F(StoreTest, EveryAssignmentNotifiesEvenWhenUnchanged)
 TEST_F(StoreTest, PropertiesAsQmlSeesThem)
 {
     TempoStore& store = make();
-    const QMetaObject& meta = *store.metaObject();
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        EXPECT_TRUE(property.hasNotifySignal() || property.isConstant()) << property.name();
+    // The store and each part it offers the window.
+    const QObject* const owners[] = {&store, store.property("file").value<QObject*>(),
+                                     store.property("live").value<QObject*>(), store.property("range").value<QObject*>(),
+                                     store.property("readout").value<QObject*>()};
+    EXPECT_EQ(owners[1], &store.file());
+    EXPECT_EQ(owners[2], &store.live());
+    EXPECT_EQ(owners[3], &store.range());
+    EXPECT_EQ(owners[4], &store.readout());
+    for (const QObject* owner : owners) {
+        ASSERT_TRUE(owner);
+        const QMetaObject& meta = *owner->metaObject();
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            const QMetaProperty property = meta.property(i);
+            EXPECT_TRUE(property.hasNotifySignal() || property.isConstant()) << meta.className() << "::" << property.name();
+        }
     }
 
     EXPECT_FALSE(store.property("bpm").isValid()) << "no tempo is a null value";
