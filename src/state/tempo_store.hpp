@@ -161,6 +161,7 @@ public:
     const std::optional<Result>& liveResult() const;
     const QString& liveStatus() const;
     const std::optional<QString>& inputError() const;
+    LivePart& live() const { return *live_; }
     // The range tempi are folded into, none for the search's own. Setting it
     // saves it, refolds the file result at once from the search kept for it,
     // and applies to live estimates from the next one on; taps never change.
