@@ -150,7 +150,7 @@ TEST_F(LiveSessionTest, MeasuresAClickTrackThroughTheRealInput)
     EXPECT_EQ(session->status(), LiveStatus::measuring);
     EXPECT_GT(session->meterLevel(), 0.0f) << "the clicks' peaks are held on the meter";
     EXPECT_EQ(session->history().size(), 8u) << "one second of the plot per tick";
-    ASSERT_TRUE(session->history().lines().size() == 1);
+    EXPECT_EQ(session->history().lines().size(), 1u) << "the seconds since the first tempo make one line";
 
     session->stopListening();
     EXPECT_FALSE(backend->capturing());
