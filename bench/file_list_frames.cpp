@@ -12,7 +12,7 @@
 // A gap or interval above 50 ms is a frame the user would see dropped.
 //   file_list_frames FOLDER      (bench/list_frames makes a folder of 1000 files)
 
-#include "input/qt/process_exit.hpp"
+#include "input/process_exit.hpp"
 #include "ui/quintrel_app.hpp"
 
 #include <QDir>

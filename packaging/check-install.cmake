@@ -13,7 +13,7 @@ endif()
 set(expected
   usr/bin/quintrel
   usr/bin/quintrel-cli
-  usr/bin/quintrel-cli-live
+  usr/${MODULE_DIR}/quintrel-pulse.so
   usr/share/applications/${APP_ID}.desktop
   usr/share/metainfo/${APP_ID}.metainfo.xml
   usr/share/icons/hicolor/scalable/apps/${APP_ID}.svg
@@ -26,6 +26,17 @@ foreach(path IN LISTS expected)
     message(SEND_ERROR "not installed: /${path}")
   endif()
 endforeach()
+# quintrel-cli runs devices and listen itself: no second program beside it,
+# and the installed one finds its sound system's module (with or without a
+# sound server to ask, it gets as far as asking).
+if(EXISTS ${STAGE}/usr/bin/quintrel-cli-live)
+  message(SEND_ERROR "installed: /usr/bin/quintrel-cli-live (quintrel-cli runs devices and listen itself)")
+endif()
+execute_process(COMMAND ${STAGE}/usr/bin/quintrel-cli devices
+  OUTPUT_QUIET ERROR_VARIABLE devices_errors TIMEOUT 60)
+if(devices_errors MATCHES "can't load the sound system's module")
+  message(SEND_ERROR "the installed quintrel-cli can't load its module: ${devices_errors}")
+endif()
 
 # The machine-readable form Debian's tools read: a header naming its format,
 # then a Files paragraph for everything.

@@ -70,7 +70,13 @@ DevicesOptions parseOptions(Arguments arguments)
 // Returns the exit status.
 int printDevices(const DevicesOptions& options)
 {
-    const SoundSystem soundSystem;
+    std::optional<SoundSystem> soundSystem;
+    try {
+        soundSystem.emplace();
+    } catch (const SoundSystemMissing& missing) {
+        writeNow(stderr, std::string("quintrel-cli devices: ") + missing.what() + "\n");
+        return commandFailed;
+    }
     // Listed before the default is asked for, so that the ids follow the
     // list's order as they do in `listen`.
     const std::vector<InputDevice> devices = InputDevice::all();

@@ -1,28 +1,23 @@
-// quintrel-cli listen: the store on a live input, printing once a second what the Audio In panel
-// shows.
+// quintrel-cli listen: the app's listening session on a live input, printing once a second what
+// the Audio In panel shows.
 
 #include "cli/listen_command.hpp"
 
 #include "cli/command_line.hpp"
+#include "cli/event_loop.hpp"
 #include "cli/listen_readings.hpp"
 #include "cli/output.hpp"
 #include "cli/range_option.hpp"
 #include "cli/sound_system.hpp"
-#include "platform/system_platform.hpp"
-#include "state/tempo_store.hpp"
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QSettings>
-#include <QSocketNotifier>
-#include <QTemporaryDir>
-#include <QTimer>
+#include "input/audio_input.hpp"
+#include "live/live_session.hpp"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -123,16 +118,15 @@ unsigned long parseSeconds(std::string_view text)
 }
 
 // SIGINT and SIGTERM, turned into a call on the main thread: the handler only
-// writes a byte into a pipe, and a socket notifier watching the pipe's other
-// end makes the call from the event loop.
+// writes a byte into a pipe, and the loop, watching the pipe's other end,
+// makes the call.
 class StopSignals {
 public:
-    explicit StopSignals(std::function<void()> onStop) : onStop_(std::move(onStop))
+    StopSignals(EventLoop& loop, std::function<void()> onStop) : onStop_(std::move(onStop))
     {
         if (::pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0)
             throw std::runtime_error(std::string("can't watch for Ctrl-C: ") + std::strerror(errno));
-        notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+        watch_ = loop.whenReadable(pipe_[0], [this] {
             std::array<char, 64> bytes{};
             while (::read(pipe_[0], bytes.data(), bytes.size()) > 0) {
             }
@@ -152,7 +146,7 @@ public:
         ::sigaction(SIGINT, &previousInterrupt_, nullptr);
         ::sigaction(SIGTERM, &previousTerminate_, nullptr);
         writeEnd.store(-1);
-        notifier_.reset();
+        watch_.reset();
         ::close(pipe_[0]);
         ::close(pipe_[1]);
     }
@@ -179,53 +173,40 @@ private:
 
     std::function<void()> onStop_;
     std::array<int, 2> pipe_{-1, -1};
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<EventLoop::Watch> watch_;
     struct sigaction previousInterrupt_ {};
     struct sigaction previousTerminate_ {};
 };
 
-PanelReading panelReading(const TempoStore& store, float level)
+PanelReading panelReading(const LiveSession& session, float level, const std::optional<TempoRange>& range)
 {
-    return {store.liveResult(), level, store.liveStatus().toStdString(), store.tempoRange()};
+    return {session.result(), level, listenStatusText(session.status()), range};
 }
 
-// Runs the event loop from the start of listening until it ends; returns the
-// exit status.
-int listen(TempoStore& store, const ListenOptions& options)
+// Runs the loop from the start of listening until it ends; returns the exit
+// status.
+int listen(EventLoop& loop, LiveSession& session, const ListenOptions& options)
 {
-    QTimer clock;
-    clock.setTimerType(Qt::PreciseTimer);
+    std::unique_ptr<MainThread::Timer> clock;
     bool finished = false;
-    // Listening stops once the loop has returned, outside any of the store's
-    // own signals that may have led here.
+    // Listening stops once the loop has returned, outside any of the
+    // session's own changes that may have led here.
     const auto finish = [&](int status, const std::string& message) {
         if (finished)
             return;
         finished = true;
-        clock.stop();
+        clock.reset();
         if (!message.empty())
             writeNow(stderr, "quintrel-cli listen: " + message + "\n");
-        QCoreApplication::exit(status);
+        loop.quit(status);
     };
 
-    // Whatever the store reports in inputError ends the run: no input, an
-    // input that can't be opened, a capture that broke. Listening clears it,
-    // which is not an error. The connection ends with this function, whose
-    // locals it uses; the store lives on a little.
-    const QObject run;
-    QObject::connect(&store, &TempoStore::inputErrorChanged, &run, [&] {
-        if (const auto& error = store.inputError())
-            finish(commandFailed, error->toStdString());
-    });
-
-    // The store's level is the peak of the last few hundredths of a second,
+    // The session's level is the peak of the last few hundredths of a second,
     // silence between two beats: a reading shows the peak since the one before.
     // When the capture delivered nothing meanwhile (a busy machine holds it
     // back), there is nothing new to show and the last peak stands.
     std::optional<float> peak;
     float lastPeak = 0;
-    QObject::connect(&store, &TempoStore::levelChanged, &run,
-                     [&] { peak = std::max(peak.value_or(0.0f), store.level()); });
 
     unsigned long readings = 0;
     // `early`: a reading less than a second after the one before, whose
@@ -239,7 +220,7 @@ int listen(TempoStore& store, const ListenOptions& options)
             peak.reset();
             shown = lastPeak;
         }
-        const PanelReading reading = panelReading(store, shown);
+        const PanelReading reading = panelReading(session, shown, options.range);
         if (!writeNow(stdout, options.json ? listenJsonLine(reading) : listenTextLine(reading))) {
             finish(commandFailed, std::string("can't write the readings: ") + std::strerror(errno));
             return;
@@ -247,39 +228,53 @@ int listen(TempoStore& store, const ListenOptions& options)
         if (options.seconds && ++readings >= *options.seconds)
             finish(success, {});
     };
-    QObject::connect(&clock, &QTimer::timeout, &clock, [&] { read(false); });
+    const auto startClock = [&] {
+        clock = loop.every(readingIntervalMilliseconds / 1000.0, [&] { read(false); });
+    };
+
     // The first tempo is shown the moment it is measured, and the readings
     // go on a second apart from there.
     bool measured = false;
-    QObject::connect(&store, &TempoStore::liveResultChanged, &run, [&] {
-        if (measured || !store.liveResult())
-            return;
-        measured = true;
-        // Once the store has taken the whole estimate in, its status too.
-        QMetaObject::invokeMethod(
-            &clock,
-            [&] {
+    session.onChange = [&](LiveSession::Change change) {
+        switch (change) {
+        case LiveSession::Change::error:
+            // Whatever the session reports as an error ends the run: no
+            // input, an input that can't be opened, a capture that broke.
+            // Listening clears it, which is not an error.
+            if (const auto& error = session.error())
+                finish(commandFailed, listenErrorText(*error));
+            break;
+        case LiveSession::Change::level:
+            peak = std::max(peak.value_or(0.0f), session.level());
+            break;
+        case LiveSession::Change::result:
+            if (measured || !session.result())
+                break;
+            measured = true;
+            // Once the session has taken the whole estimate in, its status too.
+            loop.post([&] {
                 if (finished)
                     return;
-                clock.start(readingIntervalMilliseconds);
+                startClock();
                 read(true);
-            },
-            Qt::QueuedConnection);
+            });
+            break;
+        default:
+            break;
+        }
+    };
+
+    const StopSignals stopSignals(loop, [&] { finish(success, {}); });
+
+    // Started from inside the loop, so that whatever it reports finds the
+    // loop running.
+    loop.post([&] {
+        session.startListening();
+        startClock();
     });
-
-    const StopSignals stopSignals([&] { finish(success, {}); });
-
-    // Started from inside the event loop, so that whatever it reports finds
-    // the loop running.
-    QMetaObject::invokeMethod(
-        &store,
-        [&] {
-            store.startListening();
-            clock.start(readingIntervalMilliseconds);
-        },
-        Qt::QueuedConnection);
-    const int status = QCoreApplication::exec();
-    store.stopListening();
+    const int status = loop.run();
+    session.stopListening();
+    session.onChange = nullptr;
     return status;
 }
 
@@ -288,24 +283,31 @@ int listenOnInput(const ListenOptions& options)
 {
     try {
         SoundSystem soundSystem;
-        // Settings of its own: the window's choices (its tempo range among
-        // them) neither steer this run nor are changed by it.
-        const QTemporaryDir scratch;
-        if (!scratch.isValid())
-            throw std::runtime_error("can't make a folder for its settings: " +
-                                     scratch.errorString().toStdString());
-        StorePlatform platform = systemStorePlatform();
-        platform.settings =
-            std::make_shared<QSettings>(scratch.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        TempoStore store(std::move(platform));
-        store.setTempoRange(options.range);
+        const auto loop = std::make_shared<EventLoop>();
+        LiveSession::Platform platform;
+        platform.input = AudioInput::create(loop);
+        platform.listDevices = [] { return InputDevice::all(); };
+        platform.defaultDevice = [] { return InputDevice::defaultID(); };
+        platform.watchDevices = [](std::function<void()> changed) { return InputDevice::watch(std::move(changed)); };
+        platform.noDeviceReason = []() -> std::optional<std::string> {
+            if (const auto reason = InputDevice::unavailableReason())
+                return reason->what();
+            return std::nullopt;
+        };
+        platform.requestMicrophoneAccess = [thread = loop.get()](std::function<void(bool granted)> answer) {
+            // Linux asks the user nothing; answer later, as a platform that asks would.
+            thread->post([answer = std::move(answer)] { answer(true); });
+        };
+        platform.now = [] { return PeakHold::Time(std::chrono::system_clock::now()); };
+        platform.mainThread = loop;
+        const auto session = LiveSession::create(std::move(platform), options.range);
         if (const auto reason = InputDevice::unavailableReason())
             throw *reason;
         if (options.device)
-            store.setDeviceID(chooseDevice(store.devices(), *options.device));
+            session->setDeviceID(chooseDevice(session->devices(), *options.device));
         if (options.channels)
-            store.setChannelMode(*options.channels);
-        return listen(store, options);
+            session->setChannelMode(*options.channels);
+        return listen(*loop, *session, options);
     } catch (const std::exception& error) {
         writeNow(stderr, std::string("quintrel-cli listen: ") + error.what() + "\n");
         return commandFailed;

@@ -1,7 +1,8 @@
 #pragma once
 // quintrel-cli listen [OPTIONS]: the Audio In panel in a terminal. Runs the
-// app's TempoStore on an input and prints, once a second, what the panel
-// shows: the tempo and how sure it is, the input level and the status line.
+// app's listening session on an input and prints, once a second, what the
+// panel shows: the tempo and how sure it is, the input level and the status
+// line.
 
 #include "analysis/tempo/tempo_range.hpp"
 #include "cli/command.hpp"
@@ -24,8 +25,8 @@ namespace quintrel::cli {
 int runListen(Arguments arguments);
 
 struct ListenOptions {
-    std::optional<std::string> device;       // an id or a name; none: the store's choice
-    std::optional<ChannelMode> channels;     // none: the store's own mode
+    std::optional<std::string> device;       // an id or a name; none: the session's choice
+    std::optional<ChannelMode> channels;     // none: the session's own mode
     std::optional<unsigned long> seconds;    // none: until stopped
     std::optional<TempoRange> range;         // none: the search's own tempo
     bool json = false;

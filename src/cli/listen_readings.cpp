@@ -6,7 +6,7 @@
 #include "cli/output.hpp"
 #include "cli/range_option.hpp"
 #include "state/confidence_level.hpp"
-#include "state/level_meter.hpp"
+#include "live/level_meter.hpp"
 
 #include <charconv>
 #include <string_view>
@@ -25,6 +25,31 @@ double shownDecibels(float level)
 }
 
 } // namespace
+
+std::string listenStatusText(LiveStatus status)
+{
+    switch (status) {
+    case LiveStatus::none:
+        return {};
+    case LiveStatus::listening:
+        return "Listening\u2026 the first tempo appears after about " +
+               std::to_string(LiveSession::firstTempoSeconds) + " seconds";
+    case LiveStatus::measuring:
+        return "Tempo of the last " + std::to_string(LiveSession::windowSeconds) + " seconds";
+    case LiveStatus::noSignal:
+        return "No signal on this input";
+    case LiveStatus::noBeat:
+        return "No steady beat";
+    case LiveStatus::stoppedWithTempo:
+        return "Stopped \u2014 last measured tempo";
+    }
+    return {};
+}
+
+std::string listenErrorText(const LiveError& error)
+{
+    return error.description.value_or("No audio input found.");
+}
 
 std::string listenTextLine(const PanelReading& reading)
 {

@@ -4,6 +4,7 @@
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo/tempo_range.hpp"
+#include "live/live_session.hpp"
 
 #include <optional>
 #include <string>
@@ -17,6 +18,14 @@ struct PanelReading {
     std::string status;
     std::optional<TempoRange> range = std::nullopt; // the range the tempo is folded into
 };
+
+// The status line as the command prints it, in English whatever the
+// locale: e.g. "Tempo of the last 10 seconds"; empty for LiveStatus::none.
+std::string listenStatusText(LiveStatus status);
+
+// What the command says of a listening error: the error's own text, or
+// "No audio input found.".
+std::string listenErrorText(const LiveError& error);
 
 // "TEMPO<tab>LABEL<tab>LEVEL dB<tab>STATUS\n", with "-" for the tempo and its
 // label when there is none.

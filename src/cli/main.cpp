@@ -3,7 +3,8 @@
 
 #include "cli/analyse_command.hpp"
 #include "cli/command.hpp"
-#include "cli/live_launcher.hpp"
+#include "cli/devices_command.hpp"
+#include "cli/listen_command.hpp"
 #include "cli/tag_command.hpp"
 
 #include <array>
@@ -25,10 +26,8 @@ struct Subcommand {
 constexpr std::array subcommands{
     Subcommand{"analyse", "print the tempo of audio files", runAnalyse},
     Subcommand{"tag", "write the tempo of audio files into their tags", runTag},
-    Subcommand{"devices", "list the audio inputs to listen to",
-               [](Arguments arguments) { return runLive("devices", arguments); }},
-    Subcommand{"listen", "print the tempo of an audio input once a second",
-               [](Arguments arguments) { return runLive("listen", arguments); }},
+    Subcommand{"devices", "list the audio inputs to listen to", runDevices},
+    Subcommand{"listen", "print the tempo of an audio input once a second", runListen},
 };
 
 std::string usageText()

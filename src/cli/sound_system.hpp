@@ -1,17 +1,22 @@
 #pragma once
-// The Qt application (for the store's event loop) and the sound server
-// connection that the live subcommands need. Only `devices` and `listen`
-// make one, so `analyse` runs on machines without a sound server.
+// The sound server connection that the live subcommands need. Only `devices`
+// and `listen` make one, so `analyse` runs on machines without a sound server,
+// and neither libpulse nor anything under it is loaded before.
 
-#include "input/pulse/pulse_backend.hpp"
-#include "input/qt/process_exit.hpp"
+#include "input/process_exit.hpp"
 
 #include <chrono>
-#include <memory>
-
-class QCoreApplication;
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
 
 namespace quintrel::cli {
+
+// The sound system's module can't be loaded; what() says which and why.
+class SoundSystemMissing : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class SoundSystem {
 public:
@@ -19,21 +24,20 @@ public:
     // in milliseconds.
     static constexpr std::chrono::seconds answerTimeout{5};
 
-    // Makes the QCoreApplication (there must be none yet), installs the
-    // PulseAudio backend for InputDevice and AudioInput, and waits until the
-    // server has listed its inputs or is known to be missing.
+    // Loads the PulseAudio backend's module (beside this program, or where
+    // it is installed), installs the backend for InputDevice and AudioInput,
+    // and waits until the server has listed its inputs or is known to be
+    // missing. Throws SoundSystemMissing when the module can't be loaded.
+    // Call on the main thread.
     SoundSystem();
+    // Installs no backend in its place. The module stays loaded: the
+    // backend's threads may still be ending.
     ~SoundSystem();
     SoundSystem(const SoundSystem&) = delete;
     SoundSystem& operator=(const SoundSystem&) = delete;
 
-private:
-    // QCoreApplication keeps references to these for its whole life.
-    int argc_ = 1;
-    char programName_[13] = "quintrel-cli";
-    char* argv_[2] = {programName_, nullptr};
-    std::unique_ptr<QCoreApplication> application_;
-    InstalledPulseBackend backend_;
+    // Where the module is looked for, in this order.
+    static std::vector<std::filesystem::path> modulePlaces();
 };
 
 } // namespace quintrel::cli

@@ -1,6 +1,29 @@
 #pragma once
 // Listens to one input, keeps its last 12 s at the analysis rate, analyses
 // the last 10 s once a second and reports the input level.
+//
+// Thread safety
+// -------------
+// An AudioInput belongs to the thread of its MainThread, the main thread:
+// make it, call start(), stop(), isRunning(), isCapturing() and set its
+// callbacks and tempoRange there. Its callbacks (onLevel, onEstimate,
+// onFailure) are called only there, from jobs posted to the MainThread, each
+// of which finds the AudioInput through a weak reference and does nothing
+// once it is gone; a delivery posted before stop() still arrives after it.
+// Three other threads work for it and never call back into it directly:
+// - the capture thread of the sound system's stream: channel choice, peak,
+//   resampling and the append to the ring (which has its own lock, held for
+//   one append or one snapshot copy), and posting the thinned level;
+// - the analysis worker (a SerialQueue, one job at a time in order): the
+//   silence gate and tempo search on its own copy of the window, then
+//   posting the estimate;
+// - whichever thread the sound system reports a broken stream on: that
+//   only posts to the main thread.
+// The destructor, on the main thread, closes the stream (after which the
+// capture thread calls nothing more) and joins the analysis worker: a
+// running analysis finishes, those not yet begun are dropped.
+// waitForAnalyses() blocks its caller until the worker is idle: for tests,
+// never on the main thread of a running app.
 
 #include "analysis/tempo_estimator.hpp"
 #include "input/audio_backend.hpp"

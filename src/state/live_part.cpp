@@ -1,278 +1,122 @@
-// Listening: starting and stopping the input, the devices, the level meter,
-// and the smoothing of its estimates into the shown tempo.
+// The window's face on listening: the session's changes as signals, its
+// status and errors in words.
 
 #include "state/live_part.hpp"
 
-#include "input/audio_input_error.hpp"
 #include "input/qt/qt_main_thread.hpp"
 
-#include <QPointer>
-
-#include <algorithm>
-#include <exception>
 #include <utility>
 
 namespace quintrel {
 
 namespace {
 
-QString listeningStartedText()
+LiveSession::Platform onQtEventLoop(LiveSession::Platform platform)
 {
-    // The first estimate needs AudioInput::minimumFill of audio.
-    constexpr int secondsToFirstTempo = 6;
-    return QStringLiteral("Listening\u2026 the first tempo appears after about %1 seconds").arg(secondsToFirstTempo);
+    if (!platform.mainThread) {
+        // The application's lives as long as the process, as the session's
+        // main thread must (answers may still be owed to it).
+        platform.mainThread = std::shared_ptr<MainThread>(std::shared_ptr<void>(), &QtMainThread::application());
+    }
+    return platform;
 }
-
-const QString measuringText = QStringLiteral("Tempo of the last 10 seconds");
-const QString noSignalText = QStringLiteral("No signal on this input");
-const QString noBeatText = QStringLiteral("No steady beat");
-const QString stoppedWithTempoText = QStringLiteral("Stopped \u2014 last measured tempo");
-const QString noDeviceText = QStringLiteral("No audio input found.");
 
 } // namespace
 
-LivePart::LivePart(Platform platform, std::optional<TempoRange> range) : platform_(std::move(platform))
+LivePart::LivePart(Platform platform, std::optional<TempoRange> range)
+    : session_(LiveSession::create(onQtEventLoop(std::move(platform)), range))
 {
-    refreshDevices();
-    // The meter is sampled on a clock of its own rather than at every
-    // report, so that the window redraws it no more often than this.
-    meterTimer_.setInterval(meterSpacing);
-    connect(&meterTimer_, &QTimer::timeout, this, &LivePart::refreshMeter);
+    status_ = statusText();
+    error_ = errorText();
+    session_->onChange = [this](LiveSession::Change change) { sessionChanged(change); };
+}
 
-    // The input may outlive this (it is shared), so its callbacks hold it weakly.
-    LiveInput& input = *platform_.input;
-    input.tempoRange = range;
-    const QPointer<LivePart> self(this);
-    input.onLevel = [self](float level) {
-        if (self)
-            self->setLevel(level);
-    };
-    input.onEstimate = [self](std::optional<Result> estimate) {
-        if (self)
-            self->receive(estimate);
-    };
-    input.onFailure = [self](const std::exception& error) {
-        if (self)
-            self->inputFailed(QString::fromUtf8(error.what()));
-    };
-    if (platform_.watchDevices) {
-        deviceWatch_ = platform_.watchDevices([self] {
-            QtMainThread::application().postFor(self, [](LivePart& live) { live.catalogueChanged(); });
-        });
+LivePart::~LivePart()
+{
+    session_->onChange = nullptr;
+}
+
+void LivePart::setDeviceID(std::optional<std::uint32_t> id) { session_->setDeviceID(id); }
+void LivePart::setChannelMode(ChannelMode mode) { session_->setChannelMode(mode); }
+void LivePart::toggleListening() { session_->toggleListening(); }
+void LivePart::startListening() { session_->startListening(); }
+void LivePart::stopListening() { session_->stopListening(); }
+void LivePart::refreshDevices() { session_->refreshDevices(); }
+void LivePart::setTempoRange(std::optional<TempoRange> range) { session_->setTempoRange(range); }
+
+void LivePart::sessionChanged(LiveSession::Change change)
+{
+    using Change = LiveSession::Change;
+    switch (change) {
+    case Change::devices:
+        emit devicesChanged();
+        break;
+    case Change::deviceID:
+        emit deviceIDChanged();
+        break;
+    case Change::selectedDevice:
+        emit selectedDeviceChanged();
+        break;
+    case Change::channelMode:
+        emit channelModeChanged();
+        break;
+    case Change::listening:
+        emit isListeningChanged();
+        break;
+    case Change::level:
+        emit levelChanged();
+        break;
+    case Change::meterLevel:
+        emit meterLevelChanged();
+        break;
+    case Change::result:
+        emit resultChanged();
+        break;
+    case Change::status:
+        status_ = statusText();
+        emit statusChanged();
+        break;
+    case Change::error:
+        error_ = errorText();
+        emit errorChanged();
+        break;
+    case Change::factorReset:
+        emit factorReset();
+        break;
+    case Change::history:
+        emit historyChanged();
+        break;
     }
 }
 
-void LivePart::setDeviceID(std::optional<std::uint32_t> id)
+QString LivePart::statusText() const
 {
-    deviceID_ = id;
-    emit deviceIDChanged();
-    emit selectedDeviceChanged();
-    if (isListening_)
-        startListening();
+    switch (session_->status()) {
+    case LiveStatus::none:
+        return {};
+    case LiveStatus::listening:
+        return tr("Listening\u2026 the first tempo appears after about %n seconds", nullptr,
+                  LiveSession::firstTempoSeconds);
+    case LiveStatus::measuring:
+        return tr("Tempo of the last %n seconds", nullptr, LiveSession::windowSeconds);
+    case LiveStatus::noSignal:
+        return tr("No signal on this input");
+    case LiveStatus::noBeat:
+        return tr("No steady beat");
+    case LiveStatus::stoppedWithTempo:
+        return tr("Stopped \u2014 last measured tempo");
+    }
+    return {};
 }
 
-std::optional<InputDevice> LivePart::selectedDevice() const
+std::optional<QString> LivePart::errorText() const
 {
-    if (!deviceID_)
+    const auto& error = session_->error();
+    if (!error)
         return std::nullopt;
-    const auto found = std::find_if(devices_.begin(), devices_.end(),
-                                    [id = *deviceID_](const InputDevice& device) { return device.id == id; });
-    if (found == devices_.end())
-        return std::nullopt;
-    return *found;
-}
-
-void LivePart::setChannelMode(ChannelMode mode)
-{
-    channelMode_ = mode;
-    emit channelModeChanged();
-    if (isListening_)
-        startListening();
-}
-
-void LivePart::toggleListening()
-{
-    if (isListening_)
-        stopListening();
-    else
-        startListening();
-}
-
-void LivePart::startListening()
-{
-    // Asked on every start and restart: the answer is not remembered.
-    platform_.requestMicrophoneAccess([self = QPointer<LivePart>(this)](bool granted) {
-        QtMainThread::application().postFor(self,
-                                            [granted](LivePart& live) { live.permissionAnswered(granted); });
-    });
-}
-
-void LivePart::permissionAnswered(bool granted)
-{
-    if (granted)
-        beginListening();
-    else
-        setError(QString::fromUtf8(AudioInputError::permissionDenied().what()));
-}
-
-void LivePart::beginListening()
-{
-    const auto device = selectedDevice();
-    if (!device) {
-        const auto reason = platform_.noDeviceReason ? platform_.noDeviceReason() : std::nullopt;
-        setError(reason ? QString::fromStdString(*reason) : noDeviceText);
-        return;
-    }
-    // A one-channel device has no input 2; the chosen mode is kept for the next device.
-    const ChannelMode mode = device->channels >= 2 ? channelMode_ : ChannelMode::left;
-    try {
-        platform_.input->start(device->id, mode);
-    } catch (const std::exception& error) {
-        setIsListening(false);
-        setError(QString::fromUtf8(error.what()));
-        return;
-    }
-    setIsListening(true);
-    setError(std::nullopt);
-    smoothing_.reset();
-    setResult(std::nullopt);
-    emit factorReset();
-    setStatus(listeningStartedText());
-}
-
-void LivePart::stopListening()
-{
-    if (!isListening_)
-        return;
-    platform_.input->stop();
-    setIsListening(false);
-    setLevel(0);
-    // The last tempo stays on show, and the smoothing is kept until the next start.
-    setStatus(result_ ? stoppedWithTempoText : QString());
-}
-
-void LivePart::inputFailed(const QString& message)
-{
-    // The input has stopped itself already; stopping again is harmless.
-    stopListening();
-    setError(message);
-}
-
-void LivePart::refreshDevices()
-{
-    setDevices(platform_.listDevices());
-    if (selectedDevice())
-        return;
-
-    std::optional<std::uint32_t> chosen = platform_.defaultDevice();
-    if (!chosen && !devices_.empty())
-        chosen = devices_.front().id;
-    setDeviceID(chosen);
-}
-
-void LivePart::setTempoRange(std::optional<TempoRange> range)
-{
-    // Estimates under way were folded into the old range; the input drops
-    // them. The kept ones were too, and the smoothing's octave correction
-    // would pull new estimates back to their octave.
-    platform_.input->tempoRange = range;
-    smoothing_.recent.clear();
-}
-
-void LivePart::receive(std::optional<Result> estimate)
-{
-    if (!isListening_)
-        return; // late deliveries of a stopped capture
-    if (!estimate) {
-        const auto misses = smoothing_.miss();
-        if (misses >= LiveSmoothing::statusMisses)
-            setStatus(level_ < LiveInput::silenceLevel ? noSignalText : noBeatText);
-        if (misses >= LiveSmoothing::clearMisses) {
-            setResult(std::nullopt);
-            smoothing_.recent.clear();
-        }
-        return;
-    }
-    setResult(smoothing_.add(*estimate));
-    setStatus(measuringText);
-}
-
-void LivePart::catalogueChanged()
-{
-    auto devices = platform_.listDevices();
-    if (devices == devices_ && (selectedDevice() || devices.empty()))
-        return; // nothing the picker shows has changed
-    if (isListening_ && deviceID_) {
-        setDevices(std::move(devices));
-        return;
-    }
-    refreshDevices();
-}
-
-void LivePart::setDevices(std::vector<InputDevice> devices)
-{
-    devices_ = std::move(devices);
-    emit devicesChanged();
-    emit selectedDeviceChanged();
-}
-
-void LivePart::setIsListening(bool listening)
-{
-    isListening_ = listening;
-    // Each listening starts with an empty meter, and ends with one.
-    clearMeter();
-    emit isListeningChanged();
-}
-
-void LivePart::setLevel(float level)
-{
-    level_ = level;
-    emit levelChanged();
-    if (!isListening_)
-        return; // a late report of a stopped capture leaves the meter empty
-    meter_.observe(level, platform_.now());
-    // The first peak after a quiet spell shows at once; later changes at
-    // the timer's pace.
-    if (!meterTimer_.isActive()) {
-        refreshMeter();
-        if (meterLevel_ > 0)
-            meterTimer_.start();
-    }
-}
-
-void LivePart::refreshMeter()
-{
-    const float shown = meter_.level(platform_.now());
-    if (shown <= 0)
-        meterTimer_.stop();
-    if (shown == meterLevel_)
-        return;
-    meterLevel_ = shown;
-    emit meterLevelChanged();
-}
-
-void LivePart::clearMeter()
-{
-    meter_.clear();
-    refreshMeter();
-}
-
-void LivePart::setResult(std::optional<Result> result)
-{
-    result_ = result;
-    emit resultChanged();
-}
-
-void LivePart::setStatus(QString status)
-{
-    status_ = std::move(status);
-    emit statusChanged();
-}
-
-void LivePart::setError(std::optional<QString> message)
-{
-    error_ = std::move(message);
-    emit errorChanged();
+    if (error->description)
+        return QString::fromStdString(*error->description);
+    return tr("No audio input found.");
 }
 
 } // namespace quintrel

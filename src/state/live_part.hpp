@@ -1,21 +1,19 @@
 #pragma once
-// The Audio In source: the devices, the chosen one and its channels,
-// listening, the input's level and the meter that shows it, and its
-// estimates smoothed into the shown tempo with a status line. Lives on the
-// main thread.
+// The Audio In source for the window: a Qt face on the LiveSession, which
+// does the listening. It words the session's status and errors (through tr)
+// and turns its changes into signals. Lives on the main thread, as the
+// session does (see its Thread safety), which here is Qt's event loop.
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo/tempo_range.hpp"
 #include "input/channel_mode.hpp"
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"
-#include "state/level_meter.hpp"
-#include "state/live_smoothing.hpp"
+#include "live/live_session.hpp"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -41,40 +39,36 @@ class LivePart : public QObject {
 public:
     using Result = TempoEstimator::Result;
 
-    // What it reaches outside itself (see StorePlatform).
-    struct Platform {
-        std::shared_ptr<LiveInput> input;
-        std::function<std::vector<InputDevice>()> listDevices;
-        std::function<std::optional<std::uint32_t>()> defaultDevice;
-        std::function<void(std::function<void(bool granted)>)> requestMicrophoneAccess;
-        std::function<std::shared_ptr<void>(std::function<void()>)> watchDevices; // optional
-        std::function<std::optional<std::string>()> noDeviceReason;                 // optional
-        // The clock of the meter's hold.
-        std::function<PeakHold::Time()> now;
-    };
+    // What it reaches outside itself (see StorePlatform). Its mainThread
+    // may be left out: the session then lives on Qt's event loop.
+    using Platform = LiveSession::Platform;
     // Lists the devices and takes the input's callbacks; estimates are
-    // folded into `range`.
+    // folded into `range`. Call on the thread of Qt's event loop.
     LivePart(Platform platform, std::optional<TempoRange> range);
+    ~LivePart() override;
 
-    const std::vector<InputDevice>& devices() const { return devices_; }
-    std::optional<std::uint32_t> deviceID() const { return deviceID_; }
+    // The listening this shows: its values, history among them, unworded.
+    LiveSession& session() const { return *session_; }
+
+    const std::vector<InputDevice>& devices() const { return session_->devices(); }
+    std::optional<std::uint32_t> deviceID() const { return session_->deviceID(); }
     // Restarts listening when it runs, as does setChannelMode.
     void setDeviceID(std::optional<std::uint32_t> id);
-    std::optional<InputDevice> selectedDevice() const;
-    ChannelMode channelMode() const { return channelMode_; }
+    std::optional<InputDevice> selectedDevice() const { return session_->selectedDevice(); }
+    ChannelMode channelMode() const { return session_->channelMode(); }
     void setChannelMode(ChannelMode mode);
     int deviceIndex() const;
     void setDeviceIndex(int index);
     static QStringList channelModeNames();
-    bool isListening() const { return isListening_; }
+    bool isListening() const { return session_->isListening(); }
     // The input's last level report, as measured.
-    float level() const { return level_; }
+    float level() const { return session_->level(); }
     // What the meter shows: the reports' peaks held and falling back
     // (PeakHold), as a linear level; 0 while not listening. Changes at most
     // every meterSpacing.
-    float meterLevel() const { return meterLevel_; }
-    static constexpr std::chrono::milliseconds meterSpacing{50};
-    const std::optional<Result>& result() const { return result_; }
+    float meterLevel() const { return session_->meterLevel(); }
+    static constexpr std::chrono::milliseconds meterSpacing = LiveSession::meterSpacing;
+    const std::optional<Result>& result() const { return session_->result(); }
     const QString& status() const { return status_; }
     const std::optional<QString>& error() const { return error_; }
 
@@ -101,40 +95,18 @@ signals:
     void errorChanged();
     // Listening started: the read-out shows what is heard.
     void factorReset();
+    // The session's history (the plot's seconds) changed.
+    void historyChanged();
 
 private:
-    void permissionAnswered(bool granted);
-    void beginListening();
-    void receive(std::optional<Result> estimate);
-    void inputFailed(const QString& message);
-    // The sound system's inputs changed: what refresh does, except that an
-    // input that left while listening stays chosen (the live input waits for it).
-    void catalogueChanged();
-    void setDevices(std::vector<InputDevice> devices);
-    void setIsListening(bool listening);
-    void setLevel(float level);
-    // Shows what the hold reads now; the meter's timer runs while that is
-    // more than nothing.
-    void refreshMeter();
-    void clearMeter();
-    void setResult(std::optional<Result> result);
-    void setStatus(QString status);
-    void setError(std::optional<QString> message);
+    void sessionChanged(LiveSession::Change change);
+    QString statusText() const;
+    std::optional<QString> errorText() const;
 
-    Platform platform_;
-    std::vector<InputDevice> devices_;
-    std::optional<std::uint32_t> deviceID_;
-    ChannelMode channelMode_ = ChannelMode::stereo;
-    bool isListening_ = false;
-    float level_ = 0;
-    PeakHold meter_;
-    float meterLevel_ = 0;
-    QTimer meterTimer_;
-    std::optional<Result> result_;
+    const std::shared_ptr<LiveSession> session_;
+    // The session's status and error in words, made when they change.
     QString status_;
     std::optional<QString> error_;
-    LiveSmoothing smoothing_;
-    std::shared_ptr<void> deviceWatch_; // while it lives, catalogue changes arrive
 };
 
 } // namespace quintrel

@@ -1,5 +1,4 @@
-// Sampling the live read-out once a second while listening, and drawing its
-// history.
+// Drawing the live read-out's history.
 
 #include "ui/live_tempo_plot.hpp"
 
@@ -11,8 +10,6 @@ namespace quintrel {
 LiveTempoPlot::LiveTempoPlot(QQuickItem* parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    everySecond_.setInterval(1000);
-    connect(&everySecond_, &QTimer::timeout, this, &LiveTempoPlot::sample);
     connect(this, &LiveTempoPlot::coloursChanged, this, [this] { update(); });
 }
 
@@ -21,45 +18,31 @@ void LiveTempoPlot::setStore(TempoStore* store)
     if (store == store_)
         return;
     if (store_)
-        disconnect(store_, nullptr, this, nullptr);
+        disconnect(&store_->live(), nullptr, this, nullptr);
     store_ = store;
     if (store)
-        connect(store, &TempoStore::isListeningChanged, this, &LiveTempoPlot::listeningChanged);
-    listeningChanged();
+        connect(&store->live(), &LivePart::historyChanged, this, &LiveTempoPlot::redraw);
+    redraw();
     emit storeChanged();
 }
 
-void LiveTempoPlot::listeningChanged()
+const LiveTempoHistory& LiveTempoPlot::history() const
 {
-    history_.clear();
-    if (store_ && store_->isListening())
-        everySecond_.start();
-    else
-        everySecond_.stop();
-    update();
-    emit historyChanged();
+    static const LiveTempoHistory none;
+    return store_ ? store_->live().session().history() : none;
 }
 
-void LiveTempoPlot::sample()
+void LiveTempoPlot::redraw()
 {
-    std::optional<double> bpm;
-    if (store_ && store_->liveResult())
-        bpm = store_->liveResult()->bpm;
-    record(bpm);
-}
-
-void LiveTempoPlot::record(std::optional<double> bpm)
-{
-    history_.add(bpm);
     update();
     emit historyChanged();
 }
 
 QString LiveTempoPlot::referenceText() const
 {
-    if (!history_.reference())
+    if (!history().reference())
         return {};
-    return QStringLiteral("Steady at %1 BPM").arg(*history_.reference(), 0, 'f', 1);
+    return tr("Steady at %1 BPM").arg(*history().reference(), 0, 'f', 1);
 }
 
 void LiveTempoPlot::paint(QPainter* painter)
@@ -70,12 +53,13 @@ void LiveTempoPlot::paint(QPainter* painter)
     frame.setAlphaF(0.3f);
     painter->setPen(frame);
     painter->drawLine(at(0, 1), at(1, 1));
-    if (const auto y = history_.referenceY()) {
+    const LiveTempoHistory& history = this->history();
+    if (const auto y = history.referenceY()) {
         painter->setPen(QPen(textColor_, 1, Qt::DashLine));
         painter->drawLine(at(0, *y), at(1, *y));
     }
     painter->setPen(QPen(lineColor_, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    for (const auto& line : history_.lines()) {
+    for (const auto& line : history.lines()) {
         QPainterPath path(at(line.front().x, line.front().y));
         for (const auto& point : line)
             path.lineTo(at(point.x, point.y));

@@ -1,16 +1,16 @@
 #pragma once
 // The Audio In panel's plot: the live read-out's tempo once a second over the
 // last five minutes, with the first steady minute's tempo as a dashed line.
-// It samples the store only while listening and starts afresh on Listen and
-// on Stop.
+// It draws the listening session's history, which starts afresh on Listen
+// and on Stop.
 
-#include "state/live_tempo_history.hpp"
+#include "live/live_tempo_history.hpp"
+#include "state/live_part.hpp"
 #include "state/tempo_store.hpp"
 
 #include <QColor>
 #include <QPointer>
 #include <QQuickPaintedItem>
-#include <QTimer>
 #include <QtQml/qqml.h>
 
 namespace quintrel {
@@ -31,11 +31,10 @@ public:
 
     TempoStore* store() const { return store_; }
     void setStore(TempoStore* store);
-    int seconds() const { return static_cast<int>(history_.size()); }
+    int seconds() const { return static_cast<int>(history().size()); }
     QString referenceText() const;
-    const LiveTempoHistory& history() const { return history_; }
-    // What one second of listening adds: the read-out's tempo then.
-    void record(std::optional<double> bpm);
+    // The store's listening session's; empty without a store.
+    const LiveTempoHistory& history() const;
 
     void paint(QPainter* painter) override;
 
@@ -45,12 +44,10 @@ signals:
     void historyChanged();
 
 private:
-    void listeningChanged();
-    void sample();
+    // The history changed: draw it again and say so.
+    void redraw();
 
     QPointer<TempoStore> store_;
-    LiveTempoHistory history_;
-    QTimer everySecond_;
     QColor lineColor_ = Qt::black;
     QColor textColor_ = Qt::black;
 };

@@ -1,6 +1,6 @@
 // Starts the window, or hands the files to the window already running.
 
-#include "input/qt/process_exit.hpp"
+#include "input/process_exit.hpp"
 #include "ui/quintrel_app.hpp"
 #include "ui/single_instance.hpp"
 #include "ui/window_activation.hpp"

@@ -3,7 +3,7 @@
 #include "ui/view_rules.hpp"
 
 #include "state/confidence_level.hpp"
-#include "state/level_meter.hpp"
+#include "live/level_meter.hpp"
 #include "state/readout.hpp"
 #include "ui/links.hpp"
 #include "ui/quintrel_app.hpp"

@@ -195,6 +195,29 @@ TEST(ListenLineTest, JsonHasUnroundedTempoAndNullsWithoutOne)
               "165.0\tSteady beat\t-6.0 dB\tTempo of the last 10 seconds\n");
 }
 
+// The status line and the errors in the command's fixed English, whatever
+// the window shows in its own language.
+TEST(ListenLineTest, StatusAndErrorTextsAreFixedEnglish)
+{
+    struct Case {
+        LiveStatus status;
+        std::string text;
+    };
+    const Case cases[] = {
+        {LiveStatus::none, ""},
+        {LiveStatus::listening, listeningText},
+        {LiveStatus::measuring, tempoStatus},
+        {LiveStatus::noSignal, "No signal on this input"},
+        {LiveStatus::noBeat, "No steady beat"},
+        {LiveStatus::stoppedWithTempo, "Stopped \u2014 last measured tempo"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listenStatusText(c.status), c.text) << static_cast<int>(c.status);
+    EXPECT_EQ(listenErrorText(LiveError{std::nullopt}), "No audio input found.");
+    EXPECT_EQ(listenErrorText(LiveError{"This input can't be opened. Check that it's connected."}),
+              "This input can't be opened. Check that it's connected.");
+}
+
 TEST(DeviceLineTest, MarksTheDefaultAndKeepsTheNameAsItIs)
 {
     const InputDevice builtIn{1, "Built-in Audio Analog Stereo", 2};

@@ -3,7 +3,7 @@
 
 #include "ui/window_fixture.hpp"
 
-#include "state/level_meter.hpp"
+#include "live/level_meter.hpp"
 #include "ui/view_rules.hpp"
 
 #include <cmath>

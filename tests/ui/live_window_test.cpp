@@ -5,7 +5,7 @@
 
 #include "input/audio_input_error.hpp"
 #include "input/pulse/pulse_test_support.hpp"
-#include "state/level_meter.hpp"
+#include "live/level_meter.hpp"
 #include "ui/view_rules.hpp"
 #include "ui/window_fixture.hpp"
 

@@ -1,7 +1,7 @@
 // Runs the window's tests on the real sound system, offscreen unless
 // QT_QPA_PLATFORM says otherwise.
 
-#include "input/qt/process_exit.hpp"
+#include "input/process_exit.hpp"
 #include "ui/window_fixture.hpp"
 
 #include <QtQml/qqmlextensionplugin.h>

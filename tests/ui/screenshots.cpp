@@ -271,7 +271,7 @@ TEST_F(Screenshot, InputTempoHistory)
     ASSERT_TRUE(plot);
     for (int second = 0; second < 240; ++second) {
         const double drift = second < 90 ? 0.0 : 4.0 * (second - 90) / 150.0;
-        plot->record(120.0 + drift + 0.3 * std::sin(second * 0.7));
+        store->live().session().addSecond(120.0 + drift + 0.3 * std::sin(second * 0.7));
     }
     settle();
     save("input-tempo-history");

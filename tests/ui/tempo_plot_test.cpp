@@ -117,7 +117,7 @@ TEST_F(LivePlotTest, CollectsTheReadOutWhileListeningAndClearsOnStopAndListen)
 
     // A steady minute found (seconds recorded as listening would) is named.
     for (int second = 0; second < 60; ++second)
-        plot->record(124.0);
+        store->live().session().addSecond(124.0);
     settle();
     EXPECT_EQ(text("liveReference"), "Steady at 124.0 BPM");
 

@@ -1,7 +1,7 @@
 // Runs the tests with a QCoreApplication, which the main-thread event loop
 // needs.
 
-#include "input/qt/process_exit.hpp"
+#include "input/process_exit.hpp"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "state/live_smoothing.hpp"
+#include "live/live_smoothing.hpp"
 
 #include <gtest/gtest.h>
 

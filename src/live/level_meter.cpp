@@ -1,6 +1,6 @@
 // The level meter's scale and its peak hold.
 
-#include "state/level_meter.hpp"
+#include "live/level_meter.hpp"
 
 #include <algorithm>
 #include <chrono>

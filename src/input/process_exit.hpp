@@ -1,5 +1,5 @@
 #pragma once
-// Leaving a Qt process at once, without its static teardown.
+// Leaving the process at once, without its static teardown.
 
 namespace quintrel {
 

@@ -1,6 +1,6 @@
 // Smoothing live estimates into a steady read-out.
 
-#include "state/live_smoothing.hpp"
+#include "live/live_smoothing.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The live tempo's history: the five-minute window, the steady minute found,
 // and positions on the plot.
 
-#include "state/live_tempo_history.hpp"
+#include "live/live_tempo_history.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The meter's scale (decibels, colour, fill) and its peak hold, on a clock
 // the tests set.
 
-#include "state/level_meter.hpp"
+#include "live/level_meter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "state/live_tempo_history.hpp"
+#include "live/live_tempo_history.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-// Leaving a Qt process without its static teardown.
+// Leaving the process without its static teardown.
 
-#include "input/qt/process_exit.hpp"
+#include "input/process_exit.hpp"
 
 #include <cstdio>
 #include <cstdlib>

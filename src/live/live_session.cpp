@@ -1,0 +1,330 @@
+// Listening: starting and stopping the input, the devices, the level meter,
+// the smoothing of its estimates into the shown tempo, and its history.
+
+#include "live/live_session.hpp"
+
+#include "input/audio_input_error.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace quintrel {
+
+LiveSession::Repeating::~Repeating()
+{
+    if (running_)
+        *running_ = false;
+}
+
+void LiveSession::Repeating::start(double seconds, std::function<void()> tick)
+{
+    stop();
+    running_ = std::make_shared<bool>(true);
+    handle_ = thread_.every(seconds, [running = running_, tick = std::move(tick)] {
+        if (*running)
+            tick();
+    });
+}
+
+void LiveSession::Repeating::stop()
+{
+    if (!handle_)
+        return;
+    *running_ = false;
+    running_.reset();
+    // Released by a later job: this may run inside the timer's own tick.
+    thread_.post([ended = std::shared_ptr<MainThread::Timer>(std::move(handle_))] {});
+}
+
+std::shared_ptr<LiveSession> LiveSession::create(Platform platform, std::optional<TempoRange> range)
+{
+    if (!platform.mainThread || !platform.input || !platform.listDevices || !platform.defaultDevice ||
+        !platform.requestMicrophoneAccess || !platform.now)
+        throw std::invalid_argument("LiveSession needs every member of its Platform that is not optional");
+    std::shared_ptr<LiveSession> session(new LiveSession(std::move(platform)));
+    session->connectInput(range);
+    return session;
+}
+
+LiveSession::LiveSession(Platform platform)
+    : platform_(std::move(platform)), meterTimer_(*platform_.mainThread), historyTimer_(*platform_.mainThread)
+{
+}
+
+LiveSession::~LiveSession() = default;
+
+void LiveSession::connectInput(std::optional<TempoRange> range)
+{
+    refreshDevices();
+
+    // The input may outlive this (it is shared), so its callbacks hold it weakly.
+    LiveInput& input = *platform_.input;
+    input.tempoRange = range;
+    const std::weak_ptr<LiveSession> self = weak_from_this();
+    input.onLevel = [self](float level) {
+        if (const auto session = self.lock())
+            session->setLevel(level);
+    };
+    input.onEstimate = [self](std::optional<Result> estimate) {
+        if (const auto session = self.lock())
+            session->receive(estimate);
+    };
+    input.onFailure = [self](const std::exception& error) {
+        if (const auto session = self.lock())
+            session->inputFailed(error.what());
+    };
+    if (platform_.watchDevices) {
+        deviceWatch_ = platform_.watchDevices([self, thread = platform_.mainThread.get()] {
+            thread->post([self] {
+                if (const auto session = self.lock())
+                    session->catalogueChanged();
+            });
+        });
+    }
+}
+
+void LiveSession::changed(Change change)
+{
+    if (onChange)
+        onChange(change);
+}
+
+void LiveSession::setDeviceID(std::optional<std::uint32_t> id)
+{
+    deviceID_ = id;
+    changed(Change::deviceID);
+    changed(Change::selectedDevice);
+    if (isListening_)
+        startListening();
+}
+
+std::optional<InputDevice> LiveSession::selectedDevice() const
+{
+    if (!deviceID_)
+        return std::nullopt;
+    const auto found = std::find_if(devices_.begin(), devices_.end(),
+                                    [id = *deviceID_](const InputDevice& device) { return device.id == id; });
+    if (found == devices_.end())
+        return std::nullopt;
+    return *found;
+}
+
+void LiveSession::setChannelMode(ChannelMode mode)
+{
+    channelMode_ = mode;
+    changed(Change::channelMode);
+    if (isListening_)
+        startListening();
+}
+
+void LiveSession::toggleListening()
+{
+    if (isListening_)
+        stopListening();
+    else
+        startListening();
+}
+
+void LiveSession::startListening()
+{
+    // Asked on every start and restart: the answer is not remembered.
+    platform_.requestMicrophoneAccess(
+        [self = weak_from_this(), thread = platform_.mainThread.get()](bool granted) {
+            thread->post([self, granted] {
+                if (const auto session = self.lock())
+                    session->permissionAnswered(granted);
+            });
+        });
+}
+
+void LiveSession::permissionAnswered(bool granted)
+{
+    if (granted)
+        beginListening();
+    else
+        setError(LiveError{AudioInputError::permissionDenied().what()});
+}
+
+void LiveSession::beginListening()
+{
+    const auto device = selectedDevice();
+    if (!device) {
+        setError(LiveError{platform_.noDeviceReason ? platform_.noDeviceReason() : std::nullopt});
+        return;
+    }
+    // A one-channel device has no input 2; the chosen mode is kept for the next device.
+    const ChannelMode mode = device->channels >= 2 ? channelMode_ : ChannelMode::left;
+    try {
+        platform_.input->start(device->id, mode);
+    } catch (const std::exception& error) {
+        setIsListening(false);
+        setError(LiveError{error.what()});
+        return;
+    }
+    setIsListening(true);
+    setError(std::nullopt);
+    smoothing_.reset();
+    setResult(std::nullopt);
+    changed(Change::factorReset);
+    setStatus(LiveStatus::listening);
+}
+
+void LiveSession::stopListening()
+{
+    if (!isListening_)
+        return;
+    platform_.input->stop();
+    setIsListening(false);
+    setLevel(0);
+    // The last tempo stays on show, and the smoothing is kept until the next start.
+    setStatus(result_ ? LiveStatus::stoppedWithTempo : LiveStatus::none);
+}
+
+void LiveSession::inputFailed(std::string message)
+{
+    // The input has stopped itself already; stopping again is harmless.
+    stopListening();
+    setError(LiveError{std::move(message)});
+}
+
+void LiveSession::refreshDevices()
+{
+    setDevices(platform_.listDevices());
+    if (selectedDevice())
+        return;
+
+    std::optional<std::uint32_t> chosen = platform_.defaultDevice();
+    if (!chosen && !devices_.empty())
+        chosen = devices_.front().id;
+    setDeviceID(chosen);
+}
+
+void LiveSession::setTempoRange(std::optional<TempoRange> range)
+{
+    // Estimates under way were folded into the old range; the input drops
+    // them. The kept ones were too, and the smoothing's octave correction
+    // would pull new estimates back to their octave.
+    platform_.input->tempoRange = range;
+    smoothing_.recent.clear();
+}
+
+void LiveSession::addSecond(std::optional<double> bpm)
+{
+    history_.add(bpm);
+    changed(Change::history);
+}
+
+void LiveSession::receive(std::optional<Result> estimate)
+{
+    if (!isListening_)
+        return; // late deliveries of a stopped capture
+    if (!estimate) {
+        const auto misses = smoothing_.miss();
+        if (misses >= LiveSmoothing::statusMisses)
+            setStatus(level_ < LiveInput::silenceLevel ? LiveStatus::noSignal : LiveStatus::noBeat);
+        if (misses >= LiveSmoothing::clearMisses) {
+            setResult(std::nullopt);
+            smoothing_.recent.clear();
+        }
+        return;
+    }
+    setResult(smoothing_.add(*estimate));
+    setStatus(LiveStatus::measuring);
+}
+
+void LiveSession::catalogueChanged()
+{
+    auto devices = platform_.listDevices();
+    if (devices == devices_ && (selectedDevice() || devices.empty()))
+        return; // nothing the picker shows has changed
+    if (isListening_ && deviceID_) {
+        setDevices(std::move(devices));
+        return;
+    }
+    refreshDevices();
+}
+
+void LiveSession::setDevices(std::vector<InputDevice> devices)
+{
+    devices_ = std::move(devices);
+    changed(Change::devices);
+    changed(Change::selectedDevice);
+}
+
+void LiveSession::setIsListening(bool listening)
+{
+    isListening_ = listening;
+    // Each listening starts with an empty meter and an empty plot, and ends
+    // with them.
+    clearMeter();
+    history_.clear();
+    if (listening) {
+        historyTimer_.start(historySpacingSeconds, [self = weak_from_this()] {
+            if (const auto session = self.lock())
+                session->addSecond(session->result_ ? std::optional<double>(session->result_->bpm) : std::nullopt);
+        });
+    } else {
+        historyTimer_.stop();
+    }
+    changed(Change::listening);
+    changed(Change::history);
+}
+
+void LiveSession::setLevel(float level)
+{
+    level_ = level;
+    changed(Change::level);
+    if (!isListening_)
+        return; // a late report of a stopped capture leaves the meter empty
+    meter_.observe(level, platform_.now());
+    // The first peak after a quiet spell shows at once; later changes at
+    // the timer's pace.
+    if (!meterTimer_.active()) {
+        refreshMeter();
+        if (meterLevel_ > 0) {
+            meterTimer_.start(std::chrono::duration<double>(meterSpacing).count(), [self = weak_from_this()] {
+                if (const auto session = self.lock())
+                    session->refreshMeter();
+            });
+        }
+    }
+}
+
+void LiveSession::refreshMeter()
+{
+    const float shown = meter_.level(platform_.now());
+    if (shown <= 0)
+        meterTimer_.stop();
+    if (shown == meterLevel_)
+        return;
+    meterLevel_ = shown;
+    changed(Change::meterLevel);
+}
+
+void LiveSession::clearMeter()
+{
+    meter_.clear();
+    refreshMeter();
+}
+
+void LiveSession::setResult(std::optional<Result> result)
+{
+    result_ = result;
+    changed(Change::result);
+}
+
+void LiveSession::setStatus(LiveStatus status)
+{
+    status_ = status;
+    changed(Change::status);
+}
+
+void LiveSession::setError(std::optional<LiveError> error)
+{
+    error_ = std::move(error);
+    changed(Change::error);
+}
+
+} // namespace quintrel
