@@ -11,7 +11,7 @@
 
 #include "platform/system_platform.hpp"
 #include "resident_memory.hpp"
-#include "state/file_list_model.hpp"
+#include "state/list/file_list_model.hpp"
 #include "state/tempo_store.hpp"
 #include "ui/quintrel_app.hpp"
 

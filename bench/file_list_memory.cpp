@@ -8,7 +8,7 @@
 // (0 windows: files without a map).
 
 #include "resident_memory.hpp"
-#include "state/file_list_model.hpp"
+#include "state/list/file_list_model.hpp"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

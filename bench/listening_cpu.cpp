@@ -7,7 +7,7 @@
 #include "input/audio_input.hpp"
 #include "input/input_device.hpp"
 #include "input/pulse/pulse_backend.hpp"
-#include "input/qt/qt_main_thread.hpp"
+#include "threads/qt/qt_main_thread.hpp"
 
 #include <QCoreApplication>
 #include <QEventLoop>

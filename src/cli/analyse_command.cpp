@@ -3,7 +3,7 @@
 
 #include "cli/analyse_command.hpp"
 
-#include "state/confidence_level.hpp"
+#include "state/readout/confidence_level.hpp"
 #include "analysis/tempo/tempo_range.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "cli/command_line.hpp"

@@ -11,7 +11,7 @@
 // from any thread; post() wakes the loop. A timer or watch may be ended from
 // inside its own callback.
 
-#include "input/main_thread.hpp"
+#include "threads/main_thread.hpp"
 
 #include <chrono>
 #include <deque>

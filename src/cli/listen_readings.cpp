@@ -5,7 +5,7 @@
 #include "cli/json.hpp"
 #include "cli/output.hpp"
 #include "cli/range_option.hpp"
-#include "state/confidence_level.hpp"
+#include "state/readout/confidence_level.hpp"
 #include "live/level_meter.hpp"
 
 #include <charconv>

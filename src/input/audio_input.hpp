@@ -29,7 +29,7 @@
 #include "input/audio_backend.hpp"
 #include "input/channel_mode.hpp"
 #include "input/live_input.hpp"
-#include "input/main_thread.hpp"
+#include "threads/main_thread.hpp"
 
 #include <chrono>
 #include <cstddef>

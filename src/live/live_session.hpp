@@ -27,7 +27,7 @@
 #include "input/channel_mode.hpp"
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"
-#include "input/main_thread.hpp"
+#include "threads/main_thread.hpp"
 #include "live/level_meter.hpp"
 #include "live/live_smoothing.hpp"
 #include "live/live_tempo_history.hpp"

@@ -4,7 +4,7 @@
 #include "platform/system_platform.hpp"
 
 #include "input/audio_input.hpp"
-#include "input/qt/qt_main_thread.hpp"
+#include "threads/qt/qt_main_thread.hpp"
 
 #include <QSettings>
 

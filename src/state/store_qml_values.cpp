@@ -1,12 +1,12 @@
 // The store's properties as QML reads them: optional and non-Qt values as
 // QVariants, and the pickers' indexes.
 
-#include "state/file_part.hpp"
-#include "state/live_part.hpp"
+#include "state/file/file_part.hpp"
+#include "state/live/live_part.hpp"
 #include "state/qt_values.hpp"
-#include "state/range_setting.hpp"
-#include "state/readout.hpp"
-#include "state/tap_part.hpp"
+#include "state/range/range_setting.hpp"
+#include "state/readout/readout.hpp"
+#include "state/tap/tap_part.hpp"
 #include "state/tempo_store.hpp"
 
 #include <QVariantMap>

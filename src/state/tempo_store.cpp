@@ -3,11 +3,11 @@
 
 #include "state/tempo_store.hpp"
 
-#include "state/file_part.hpp"
-#include "state/live_part.hpp"
-#include "state/range_setting.hpp"
-#include "state/readout_part.hpp"
-#include "state/tap_part.hpp"
+#include "state/file/file_part.hpp"
+#include "state/live/live_part.hpp"
+#include "state/range/range_setting.hpp"
+#include "state/readout/readout_part.hpp"
+#include "state/tap/tap_part.hpp"
 
 #include <QFile>
 

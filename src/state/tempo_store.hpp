@@ -10,9 +10,9 @@
 #include "input/channel_mode.hpp"
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"
-#include "state/file_jobs.hpp"
+#include "state/file/file_jobs.hpp"
 #include "state/source.hpp"
-#include "state/window_tags.hpp"
+#include "state/tags/window_tags.hpp"
 #include "tags/tempo_tags.hpp"
 
 #include <QObject>
@@ -73,10 +73,10 @@ struct StorePlatform {
 // store.file, store.live, store.range and store.readout.
 class TempoStore : public QObject {
     Q_OBJECT
-    Q_MOC_INCLUDE("state/file_part.hpp")
-    Q_MOC_INCLUDE("state/live_part.hpp")
-    Q_MOC_INCLUDE("state/range_setting.hpp")
-    Q_MOC_INCLUDE("state/readout_part.hpp")
+    Q_MOC_INCLUDE("state/file/file_part.hpp")
+    Q_MOC_INCLUDE("state/live/live_part.hpp")
+    Q_MOC_INCLUDE("state/range/range_setting.hpp")
+    Q_MOC_INCLUDE("state/readout/readout_part.hpp")
     Q_PROPERTY(quintrel::Source source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(double factor READ factor WRITE setFactor NOTIFY factorChanged)
     // Optional values reach QML as a null QVariant (undefined) when absent,

@@ -2,8 +2,8 @@
 
 #include "ui/dialog_rules.hpp"
 
-#include "state/audio_files.hpp"
-#include "state/file_list_model.hpp"
+#include "state/file/audio_files.hpp"
+#include "state/list/file_list_model.hpp"
 #include "ui/file_choice.hpp"
 
 #include <QDir>

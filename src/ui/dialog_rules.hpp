@@ -8,7 +8,7 @@
 #include <QUrl>
 #include <QtQml/qqml.h>
 
-#include "state/file_list_model.hpp"
+#include "state/list/file_list_model.hpp"
 
 namespace quintrel {
 

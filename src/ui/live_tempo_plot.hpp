@@ -5,7 +5,7 @@
 // and on Stop.
 
 #include "live/live_tempo_history.hpp"
-#include "state/live_part.hpp"
+#include "state/live/live_part.hpp"
 #include "state/tempo_store.hpp"
 
 #include <QColor>

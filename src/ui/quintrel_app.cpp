@@ -3,7 +3,7 @@
 #include "ui/quintrel_app.hpp"
 
 #include "platform/system_platform.hpp"
-#include "state/file_part.hpp"
+#include "state/file/file_part.hpp"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // desktop or by a later launch.
 
 #include "input/pulse/pulse_backend.hpp"
-#include "state/file_list_model.hpp"
+#include "state/list/file_list_model.hpp"
 #include "state/tempo_store.hpp"
 #include "ui/window_settings.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "ui/tempo_plot.hpp"
 
-#include "state/file_part.hpp"
+#include "state/file/file_part.hpp"
 
 #include <QFontMetricsF>
 #include <QHoverEvent>

@@ -4,7 +4,7 @@
 // dashed, m:ss under it). Hovering, or the arrow keys once it has focus,
 // picks a window and `reading` says its time and tempo.
 
-#include "state/tempo_plot_model.hpp"
+#include "state/file/tempo_plot_model.hpp"
 
 #include <QColor>
 #include <QPointer>
@@ -21,7 +21,7 @@ class FilePart;
 class TempoPlot : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_MOC_INCLUDE("state/file_part.hpp")
+    Q_MOC_INCLUDE("state/file/file_part.hpp")
     // The file whose plot it draws (store.file); none: nothing.
     Q_PROPERTY(quintrel::FilePart* file READ file WRITE setFile NOTIFY fileChanged)
     Q_PROPERTY(QColor lineColor MEMBER lineColor_ NOTIFY coloursChanged)

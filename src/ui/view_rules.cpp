@@ -2,9 +2,9 @@
 
 #include "ui/view_rules.hpp"
 
-#include "state/confidence_level.hpp"
+#include "state/readout/confidence_level.hpp"
 #include "live/level_meter.hpp"
-#include "state/readout.hpp"
+#include "state/readout/readout.hpp"
 #include "ui/links.hpp"
 #include "ui/quintrel_app.hpp"
 

@@ -12,11 +12,11 @@
 #include <QVariant>
 #include <QtQml/qqml.h>
 
-#include "state/file_list_model.hpp"
-#include "state/file_part.hpp"
-#include "state/live_part.hpp"
-#include "state/range_setting.hpp"
-#include "state/readout_part.hpp"
+#include "state/list/file_list_model.hpp"
+#include "state/file/file_part.hpp"
+#include "state/live/live_part.hpp"
+#include "state/range/range_setting.hpp"
+#include "state/readout/readout_part.hpp"
 #include "state/tempo_store.hpp"
 
 namespace quintrel {

@@ -5,7 +5,7 @@
 
 #include "input/audio_backend.hpp"
 #include "input/audio_input_error.hpp"
-#include "input/main_thread.hpp"
+#include "threads/main_thread.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 // The store's state apart from listening: launch, the source setting, the
 // read-out values, taps and the read-out's buttons, and what QML sees.
 
-#include "store_fixture.hpp"
+#include "state/store_fixture.hpp"
 
 #include "platform/system_platform.hpp"
 

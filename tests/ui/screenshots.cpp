@@ -6,7 +6,7 @@
 
 #include "support/test_audio.hpp"
 #include "ui/live_tempo_plot.hpp"
-#include "state/file_list_model.hpp"
+#include "state/list/file_list_model.hpp"
 #include "ui/window_fixture.hpp"
 
 #include <QImage>

@@ -3,7 +3,7 @@
 // finds the views by objectName and drives them with mouse, keys and drags
 // sent to the window. Shared by the window's tests and the screenshot tool.
 
-#include "state/file_list_model.hpp"
+#include "state/list/file_list_model.hpp"
 #include "state/store_fixture.hpp"
 #include "ui/quintrel_app.hpp"
 #include "ui/window_settings.hpp"

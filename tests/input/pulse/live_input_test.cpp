@@ -4,7 +4,7 @@
 #include "input/audio_input_error.hpp"
 #include "input/input_device.hpp"
 #include "input/pulse/pulse_backend.hpp"
-#include "input/qt/qt_main_thread.hpp"
+#include "threads/qt/qt_main_thread.hpp"
 #include "pulse_test_support.hpp"
 #include "support/test_audio.hpp"
 

@@ -1,7 +1,7 @@
 // The main thread on the Qt event loop: posting order, queued jobs dropped
 // with their thread or their object, timers, the application's own.
 
-#include "input/qt/qt_main_thread.hpp"
+#include "threads/qt/qt_main_thread.hpp"
 
 #include "pulse_test_support.hpp"
 

@@ -1,0 +1,238 @@
+// The file on show: analysed alone through the file jobs, or followed from
+// the list's selection.
+
+#include "state/file/file_part.hpp"
+
+#include "state/file/file_jobs.hpp"
+#include "analysis/tempo/tempo_sections.hpp"
+#include "state/list/file_list_model.hpp"
+#include "state/qt_values.hpp"
+#include "state/range/range_setting.hpp"
+#include "tags/tempo_tags.hpp"
+
+#include <QFile>
+
+#include <utility>
+
+namespace quintrel {
+
+namespace {
+
+// The last component of a file's path, also for a path that ends in a separator.
+QString lastPathComponent(const std::filesystem::path& file)
+{
+    auto name = file.filename();
+    if (name.empty())
+        name = file.parent_path().filename();
+    return QFile::decodeName(QByteArray::fromStdString(name.native()));
+}
+
+} // namespace
+
+FilePart::FilePart(FileJobs& jobs, const RangeSetting& range) : jobs_(jobs), range_(range), tags_(jobs)
+{
+    connect(&tags_, &FileTags::tagsChanged, this, &FilePart::tagsChanged);
+}
+
+FilePart::~FilePart()
+{
+    // Nobody is left to show the running analysis's outcome.
+    jobs_.stopAnalyses();
+}
+
+void FilePart::analyse(const std::filesystem::path& file)
+{
+    // An earlier call still analysing is superseded: asked to stop, and its
+    // outcome dropped when it comes.
+    jobs_.stopAnalyses();
+    setName(lastPathComponent(file));
+    showsListed_ = false;
+    search_.reset();
+    listed_.reset();
+    map_.reset();
+    setResult(std::nullopt);
+    setError(std::nullopt);
+    emit factorReset();
+    setAnalysing(true);
+    tags_.open(file);
+    // Local files need no sandbox grant here, so there is no access to ask
+    // for before the analysis nor to end after it.
+    jobs_.analyse(file, QPointer<QObject>(this), {}, [this](const AnalysisOutcome& outcome) { finish(outcome); }, {.map = true});
+}
+
+void FilePart::finish(const AnalysisOutcome& outcome)
+{
+    if (outcome.cancelled)
+        return; // superseded
+    setAnalysing(false);
+    if (outcome.error) {
+        setError(outcome.error);
+        return;
+    }
+    search_ = outcome.search;
+    listed_.reset();
+    map_ = outcome.map;
+    setResult(rangedResult());
+    if (!outcome.search)
+        setError(noSteadyBeatText());
+}
+
+void FilePart::follow(FileListModel* list)
+{
+    for (auto* connection : {&listSelection_, &listData_, &listReset_})
+        disconnect(*connection);
+    list_ = list;
+    if (!list)
+        return;
+    list->setTempoRange(range_.range());
+    listSelection_ = connect(list, &FileListModel::selectedRowChanged, this, &FilePart::showSelected);
+    // A result that lands in the selected row reaches the read-out at once.
+    listData_ = connect(list, &FileListModel::dataChanged, this,
+                        [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                            const int selected = list_->selectedRow();
+                            if (selected >= topLeft.row() && selected <= bottomRight.row())
+                                showSelected();
+                        });
+    listReset_ = connect(list, &FileListModel::modelReset, this, &FilePart::forget);
+}
+
+void FilePart::showSelected()
+{
+    if (list_)
+        showListed(*list_, list_->selectedRow());
+}
+
+void FilePart::showListed(const FileListModel& list, int row)
+{
+    if (row < 0 || row >= list.rowCount())
+        return;
+    setName(lastPathComponent(list.path(row)));
+    showsListed_ = true;
+    search_.reset();
+    map_.reset();
+    listed_ = list.rangedResults(row);
+    setResult(rangedResult());
+    setError(list.error(row));
+    emit listedFactorShown(list.factor(row));
+}
+
+std::optional<double> FilePart::listedFactor() const
+{
+    if (!showsListed_ || !list_ || list_->selectedRow() < 0)
+        return std::nullopt;
+    return list_->factor(list_->selectedRow());
+}
+
+void FilePart::setListedFactor(double factor)
+{
+    if (showsListed_ && list_)
+        list_->setFactor(list_->selectedRow(), factor);
+}
+
+void FilePart::forget()
+{
+    jobs_.stopAnalyses();
+    setAnalysing(false);
+    showsListed_ = false;
+    setName(std::nullopt);
+    search_.reset();
+    listed_.reset();
+    map_.reset();
+    setResult(std::nullopt);
+    setError(std::nullopt);
+    emit factorReset();
+    tags_.close();
+}
+
+void FilePart::refold()
+{
+    // The list first: the row on show is read back from it.
+    if (list_)
+        list_->setTempoRange(range_.range());
+    if (search_ || listed_)
+        setResult(rangedResult());
+    else if (map_)
+        rebuildPlot();
+}
+
+std::optional<FilePart::Result> FilePart::rangedResult() const
+{
+    const auto& range = range_.range();
+    if (listed_)
+        return listed_->under(range);
+    if (!search_)
+        return std::nullopt;
+    if (!range)
+        return search_->result;
+    return applyTempoRange(*search_, *range).result;
+}
+
+void FilePart::setName(std::optional<QString> name)
+{
+    name_ = std::move(name);
+    emit nameChanged();
+}
+
+void FilePart::setResult(std::optional<Result> result)
+{
+    result_ = result;
+    emit resultChanged();
+    rebuildPlot();
+}
+
+void FilePart::rebuildPlot()
+{
+    if (map_) {
+        const TempoMap map = map_->map(range_.range());
+        std::optional<double> reference;
+        if (result_)
+            reference = result_->bpm;
+        plot_ = TempoPlotModel(map, tempoSections(map), reference);
+    } else {
+        plot_ = TempoPlotModel();
+    }
+    emit plotChanged();
+}
+
+QString FilePart::summary() const
+{
+    return toQString(plot_.summary());
+}
+
+QVariant FilePart::tagTempoVariant() const
+{
+    const auto& tempo = tags_.tempo();
+    return tempo ? QVariant(*tempo) : QVariant();
+}
+
+QVariant FilePart::tagNote() const
+{
+    const auto& tempo = tags_.tempo();
+    if (!tempo)
+        return {};
+    return tr("Tags say %1").arg(QString::fromStdString(tags::displayTempo(*tempo)));
+}
+
+QVariant FilePart::tagMessageVariant() const
+{
+    return toVariant(tags_.message());
+}
+
+QVariant FilePart::tagErrorVariant() const
+{
+    return toVariant(tags_.error());
+}
+
+void FilePart::setAnalysing(bool analysing)
+{
+    analysing_ = analysing;
+    emit analysingChanged();
+}
+
+void FilePart::setError(std::optional<QString> message)
+{
+    error_ = std::move(message);
+    emit errorChanged();
+}
+
+} // namespace quintrel

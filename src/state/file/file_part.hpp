@@ -1,0 +1,145 @@
+#pragma once
+// The File source: the file shown (analysed alone, or a row of the list),
+// its tempo or what went wrong, its tags, and the plot of its tempo over
+// time. A file analysed alone runs through the same file jobs as the list's
+// rows. Lives on the main thread. The store publishes the name, the result,
+// the error and whether it analyses; the File panel reads the tags and the
+// plot here.
+
+#include "analysis/tempo/tempo_map.hpp"
+#include "analysis/tempo_estimator.hpp"
+#include "state/tags/file_tags.hpp"
+#include "state/range/ranged_results.hpp"
+#include "state/file/tempo_plot_model.hpp"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <filesystem>
+#include <optional>
+
+namespace quintrel {
+
+struct AnalysisOutcome;
+class FileJobs;
+class FileListModel;
+class RangeSetting;
+
+class FilePart : public QObject {
+    Q_OBJECT
+    // The tempo the file's tags hold (read when the file is opened), as a
+    // number and as the note under the file name, "Tags say 64"; null
+    // without one.
+    Q_PROPERTY(QVariant tagTempo READ tagTempoVariant NOTIFY tagsChanged)
+    Q_PROPERTY(QVariant tagNote READ tagNote NOTIFY tagsChanged)
+    // A write of the tempo into the tags runs; what the last one did, or
+    // why it failed (null: nothing to say).
+    Q_PROPERTY(bool writingTags READ writingTags NOTIFY tagsChanged)
+    Q_PROPERTY(QVariant tagMessage READ tagMessageVariant NOTIFY tagsChanged)
+    Q_PROPERTY(QVariant tagError READ tagErrorVariant NOTIFY tagsChanged)
+    // The plot of the analysed file's tempo over time: whether there is one,
+    // and its summary, "Steady tempo", "Tempo changes: …", "Drifts …"
+    // (empty without a section).
+    Q_PROPERTY(bool hasPlot READ hasPlot NOTIFY plotChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY plotChanged)
+
+public:
+    using Result = TempoEstimator::Result;
+
+    // `jobs` and `range` outlive it.
+    FilePart(FileJobs& jobs, const RangeSetting& range);
+    ~FilePart() override;
+
+    const std::optional<QString>& name() const { return name_; }
+    const std::optional<Result>& result() const { return result_; }
+    bool analysing() const { return analysing_; }
+    const std::optional<QString>& error() const { return error_; }
+    FileTags& tags() { return tags_; }
+    const FileTags& tags() const { return tags_; }
+    // The file's tempo over time under the tempo range, its tempo dashed;
+    // empty for a listed row, a failed analysis or no file.
+    const TempoPlotModel& plot() const { return plot_; }
+    bool hasPlot() const { return !plot_.empty(); }
+    QString summary() const;
+
+    // Analyses the file in the background; the outcome lands in result or
+    // error. Each call supersedes those before it: their analyses are asked
+    // to stop, what they end with is dropped, and analysing stays true until
+    // this one ends.
+    void analyse(const std::filesystem::path& file);
+    // Shows the list's selected row from now on, as if it had just been
+    // analysed alone (its name, its tempo or what went wrong, and the row's
+    // own factor), whenever the selection or that row changes; while the
+    // File source shows it, the read-out's halving and doubling change that
+    // row's factor, which a range change keeps. A row's tempo follows the
+    // offered tempo ranges; a range not offered shows the search's own. A
+    // cleared list leaves no file on show. One list at a time, which takes
+    // the tempo range from now on.
+    void follow(FileListModel* list);
+    // Shows a listed file's outcome: its name, its tempo (or what went
+    // wrong), and the factor the read-out shows it with, the row's own. A
+    // row still under way shows its name only.
+    void showListed(const FileListModel& list, int row);
+    // The factor of the listed row on show, none while no row is shown.
+    std::optional<double> listedFactor() const;
+    // Keeps the read-out's factor with the listed row on show, if any.
+    void setListedFactor(double factor);
+    // No file: no name, tempo, error, tags or plot. An analysis under way is
+    // stopped and never shown.
+    void forget();
+    // The tempo range changed: the result and the plot are folded anew from
+    // what was kept, and the followed list's rows with it.
+    void refold();
+
+signals:
+    void nameChanged();
+    void resultChanged();
+    void analysingChanged();
+    void errorChanged();
+    void tagsChanged();
+    void plotChanged();
+    // Another file is shown: the read-out shows it as found.
+    void factorReset();
+    // A listed row is shown: the read-out shows it with the row's factor.
+    void listedFactorShown(double factor);
+
+private:
+    void finish(const AnalysisOutcome& outcome);
+    void showSelected();
+    std::optional<Result> rangedResult() const;
+    void setName(std::optional<QString> name);
+    void setResult(std::optional<Result> result);
+    void setAnalysing(bool analysing);
+    void setError(std::optional<QString> message);
+    void rebuildPlot();
+    QVariant tagTempoVariant() const;
+    QVariant tagNote() const;
+    bool writingTags() const { return tags_.writing(); }
+    QVariant tagMessageVariant() const;
+    QVariant tagErrorVariant() const;
+
+    FileJobs& jobs_;
+    const RangeSetting& range_;
+    FileTags tags_;
+    std::optional<QString> name_;
+    std::optional<Result> result_;
+    bool analysing_ = false;
+    std::optional<QString> error_;
+    // What the result was found in, kept so that a new tempo range refolds
+    // it without decoding the file again: the search of a file analysed
+    // here, or what the list keeps of a listed file's.
+    std::optional<TempoEstimator::Search> search_;
+    std::optional<RangedResults> listed_;
+    // The windows' searches of a file analysed here, for the plot.
+    std::optional<TempoMapSearch> map_;
+    TempoPlotModel plot_;
+    QPointer<FileListModel> list_;
+    // What is shown is the list's selected row.
+    bool showsListed_ = false;
+    QMetaObject::Connection listSelection_, listData_, listReset_;
+};
+
+} // namespace quintrel

@@ -1,0 +1,59 @@
+// The list as text: tab-separated for the clipboard, CSV for a file.
+
+#include "state/readout/confidence_level.hpp"
+#include "state/list/file_list_model.hpp"
+
+namespace quintrel {
+
+namespace {
+
+// Quotes a field that holds the separator, a quote or a line break, with
+// its quotes doubled, so that spreadsheets read it back as it was.
+QString field(const QString& text, QChar separator)
+{
+    const bool quote = text.contains(separator) || text.contains(QLatin1Char('"')) ||
+                       text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    if (!quote)
+        return text;
+    QString escaped = text;
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + escaped + QLatin1Char('"');
+}
+
+} // namespace
+
+QString FileListModel::table(QChar separator) const
+{
+    QString text;
+    // A data format: the same columns in every language.
+    const QStringList header{QStringLiteral("File"), QStringLiteral("Tempo"), QStringLiteral("Confidence"),
+                             QStringLiteral("Steady"), QStringLiteral("Path")};
+    for (qsizetype i = 0; i < header.size(); ++i)
+        text += (i ? QString(separator) : QString()) + field(header[i], separator);
+    text += QLatin1Char('\n');
+    for (const Row& row : rows_) {
+        const auto shown = shownTempo(row);
+        const QString tempo = shown ? QString::number(*shown, 'f', 1) : QString();
+        const QString label = row.result ? QString::fromUtf8(confidenceText(confidenceLevel(row.result->confidence)).data())
+                                         : row.error;
+        const SectionShape* shape = shapeOf(row);
+        const QString steady = !shape || shape->sections.empty() ? QString()
+                               : shape->steady                   ? QStringLiteral("yes")
+                                                                 : QStringLiteral("no");
+        text += field(row.name, separator) + separator + tempo + separator + field(label, separator) + separator +
+                steady + separator + field(fromPath(row.path), separator) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString FileListModel::tsvText() const
+{
+    return table(QLatin1Char('\t'));
+}
+
+QString FileListModel::csvText() const
+{
+    return table(QLatin1Char(','));
+}
+
+} // namespace quintrel

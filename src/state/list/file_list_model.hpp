@@ -1,0 +1,241 @@
+#pragma once
+// The window's list of files: one row per file dropped, chosen or handed
+// over, each analysed in the background through the process's thread budget.
+// Lives on the main thread beside the TempoStore. Keeps each file's results,
+// never its samples nor its search: the tempo, and whether the track holds
+// it with its sections, without a range and under each offered range, worked
+// out when the file is done, so that a new range needs no search (about
+// 1.4 KB a row, and some 400 bytes more for the sections: six shapes of a
+// span or two; bench/file_list_memory measures it).
+
+#include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo/tempo_range.hpp"
+#include "state/file/audio_files.hpp"
+#include "state/file/file_jobs.hpp"
+#include "state/range/ranged_results.hpp"
+#include "state/range/ranged_sections.hpp"
+#include "state/tags/window_tags.hpp"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace quintrel {
+
+struct FileListPlatform {
+    // One file's analysis (see FileEstimator); asked to stop when the list
+    // is stopped or cleared.
+    FileEstimator estimateFile;
+    // Files analysed at once, and files whose tags are written at once.
+    unsigned maxParallel = 1;
+    // The tempo in a file's tags, read beside its analysis when it has a
+    // tempo (none set: not read), and writing one.
+    TagTempoReader readTagTempo;
+    TagTempoWriter writeTagTempo;
+
+    // searchFileInBackground, as many files at once as the process's
+    // thread budget has threads; the real tags::readTempo and tags::writeTempo.
+    static FileListPlatform system();
+};
+
+class FileListModel : public QAbstractListModel {
+    Q_OBJECT
+    Q_PROPERTY(int count READ rowCount NOTIFY progressChanged)
+    Q_PROPERTY(int analysed READ analysedCount NOTIFY progressChanged)
+    // Files still waiting or being analysed.
+    Q_PROPERTY(bool working READ working NOTIFY progressChanged)
+    // "12 of 240 analysed"
+    Q_PROPERTY(QString progressText READ progressText NOTIFY progressChanged)
+    // Some row has a tempo, and no file is being analysed or written.
+    Q_PROPERTY(bool canWriteTags READ canWriteTags NOTIFY tagsChanged)
+    Q_PROPERTY(bool writingTags READ writingTags NOTIFY tagsChanged)
+    // The row the window shows in the read-out, -1 for none. It follows its
+    // file when the rows are sorted, and is -1 again once they are cleared.
+    Q_PROPERTY(int selectedRow READ selectedRow WRITE setSelectedRow NOTIFY selectedRowChanged)
+    // The order the rows are kept in, from the first file added on: they
+    // move as values change under it (a result landing, a new range).
+    Q_PROPERTY(quintrel::FileListModel::SortKey sortKey READ sortKey WRITE sort NOTIFY sortKeyChanged)
+
+public:
+    // Capitalised, as QML reads enum values.
+    enum class RowState { Waiting, Analysing, Done, NoBeat, Error, Stopped };
+    Q_ENUM(RowState)
+    // Where writing tags stands for a row.
+    enum class TagStatus { None, Writing, Written, Failed };
+    Q_ENUM(TagStatus)
+    // In the sort picker's order.
+    enum class SortKey { added, name, tempo, confidence };
+    Q_ENUM(SortKey)
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        PathRole,
+        BpmRole,             // double: the tempo shown, with the row's factor; a null QVariant without a tempo
+        ConfidenceRole,      // double, or null
+        ConfidenceLabelRole, // "Steady beat"..., or "" without a tempo
+        StateRole,           // RowState
+        StateTextRole,       // "Waiting", "Analysing…", "No steady beat", the error...
+        ErrorRole,           // the error's text, or ""
+        TagOutcomeRole,      // what writing tags did to the file, or ""
+        TagFailedRole,       // bool: that outcome is an error
+        HasTempoRole,        // bool: the row has a tempo, and a confidence
+        VariesRole,          // bool: the row has a tempo and its track does not hold it
+        SectionsTextRole,    // "0:00–1:32  150.0" lines, one per section, or ""
+        FactorRole,          // double: what ÷2 and ×2 made of the row's tempo, 1 as found
+        TagStatusRole,       // TagStatus
+        RelativePathRole,    // where the file lies in the folder given ("live/intro.flac"), or ""
+        ToolTipRole,         // what the row shows only on hover: its place in a subfolder,
+                             // its error and its tag outcome in full, a line each; or ""
+    };
+
+    explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);
+    ~FileListModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Adds files, and the audio files in folders (recursively, hidden ones
+    // and symbolic-link loops left out), in the order given; a file already
+    // listed is not added again. Each added file is queued for analysis.
+    // Returns the row of the first file the paths stand for, listed now or
+    // before; -1 when they stand for none.
+    int addPaths(const std::vector<std::filesystem::path>& paths);
+    Q_INVOKABLE int addUrls(const QList<QUrl>& urls);
+    // Cancels the files not yet started; the running ones finish.
+    Q_INVOKABLE void stop();
+    // Empties the list; analyses under way are dropped.
+    Q_INVOKABLE void clear();
+    // Keeps the rows in this order from now on; the selected row follows
+    // its file. Rows without a tempo go last, in name order, under tempo and
+    // confidence.
+    Q_INVOKABLE void sort(quintrel::FileListModel::SortKey key);
+    SortKey sortKey() const { return sortKey_; }
+
+    int selectedRow() const { return selected_; }
+    // A row out of range selects none.
+    void setSelectedRow(int row);
+
+    // Applies to every row from now on, the finished ones included. A range
+    // that is not offered (offeredTempoRanges) shows each search's own tempo.
+    void setTempoRange(std::optional<TempoRange> range);
+
+    int analysedCount() const { return analysed_; }
+    bool working() const;
+    QString progressText() const;
+
+    // Row by row: the file's name, its tempo with one decimal, the
+    // confidence label (or what went wrong), whether its track holds the
+    // tempo ("yes", "no", or empty when not known) and its path, after a
+    // header.
+    Q_INVOKABLE QString tsvText() const;
+    Q_INVOKABLE QString csvText() const;
+
+    // A row's result under the range, as found (before its factor); none
+    // without one.
+    std::optional<TempoEstimator::Result> result(int row) const;
+    // The tempo the row shows, and its tables and tag writes use: the
+    // result's times the row's factor; none without a tempo.
+    std::optional<double> shownTempo(int row) const;
+    // The read-out's halving and doubling of a row's tempo, kept with the row
+    // across sorting and range changes until the list is cleared.
+    double factor(int row) const;
+    void setFactor(int row, double factor);
+    // The row's sections under the range, none without a tempo.
+    const SectionShape* sections(int row) const;
+    // A row's results under every offered range, none while under way or
+    // without a tempo.
+    const std::optional<RangedResults>& rangedResults(int row) const;
+    RowState state(int row) const;
+    std::filesystem::path path(int row) const;
+    // What went wrong with a row's file, none while under way or with a tempo.
+    std::optional<QString> error(int row) const;
+
+    // Writing the rows' tempos into their files' tags, as whole numbers:
+    // the files a write would change (their tags hold another tempo or
+    // none), and of those the ones holding another tempo, which a write
+    // keeps unless told to overwrite. Counted from the tags as read beside
+    // each analysis, or as the last write left them.
+    bool canWriteTags() const;
+    bool writingTags() const { return tagWrites_ > 0; }
+    Q_INVOKABLE int tagChangeCount() const;
+    Q_INVOKABLE int tagConflictCount() const;
+    // "Write the tempo to 12 files? 3 of them already hold a different tempo."
+    Q_INVOKABLE QString tagWriteQuestion() const;
+    // Writes the tempo of every row that has one, in the background; each
+    // of those rows then tells what happened in TagOutcomeRole. Does
+    // nothing unless canWriteTags. Clear drops the writes not yet started.
+    Q_INVOKABLE void writeTags(bool overwrite);
+
+signals:
+    void progressChanged();
+    // canWriteTags or writingTags may have changed.
+    void tagsChanged();
+    void selectedRowChanged();
+    void sortKeyChanged();
+
+private:
+    struct Row {
+        std::uint64_t id = 0;
+        std::filesystem::path path;
+        QString name;
+        RowState state = RowState::Waiting;
+        std::optional<RangedResults> results;
+        std::optional<TempoEstimator::Result> result; // results under the range
+        double factor = 1.0;
+        std::optional<RangedSections> sections;
+        QString error;
+        // What the file's tags hold, as read or as written; what the last
+        // write did to them.
+        std::optional<double> tagTempo;
+        QString tagOutcome;
+        TagStatus tagStatus = TagStatus::None;
+        QString inFolder; // pathInFolder
+    };
+
+    // Adds the files not listed yet, in one insertion, and queues them.
+    void addFound(std::vector<FoundFile> found);
+    void queue(const Row& row);
+    void started(std::uint64_t id);
+    void finished(std::uint64_t id, const AnalysisOutcome& outcome);
+    void stoppedWhileRunning(std::uint64_t id);
+    int rowOf(std::uint64_t id) const;
+    void reindex();
+    // Puts the rows back in the sort key's order when a change moved one
+    // out of it; the selection and persistent indexes follow their files.
+    void keepSorted();
+    // The same after one row's values changed, in time proportional to the
+    // rows it passes: a thousand rows finishing cost no thousand sorts.
+    void keepInPlace(int position);
+    bool inOrder(const Row& a, const Row& b) const;
+    void changed(int row);
+    std::optional<TempoEstimator::Result> ranged(const std::optional<RangedResults>& results) const;
+    static std::optional<double> shownTempo(const Row& row);
+    const SectionShape* shapeOf(const Row& row) const;
+    QString table(QChar separator) const;
+    static QString toolTip(const Row& row);
+    void tagWritten(std::uint64_t id, const TagWriteReport& report);
+
+    bool readsTags_;
+    std::unique_ptr<FileJobs> jobs_;
+    std::vector<Row> rows_;
+    QHash<std::uint64_t, int> index_;      // row id -> position
+    QHash<QString, std::uint64_t> known_;  // canonical path -> row id
+    std::uint64_t nextId_ = 1;
+    int analysed_ = 0;
+    int selected_ = -1;
+    SortKey sortKey_ = SortKey::added;
+    std::optional<TempoRange> range_;
+    // Tag writes under way.
+    int tagWrites_ = 0;
+};
+
+} // namespace quintrel

@@ -1,0 +1,83 @@
+// The list's tag writes, of each row's tempo as shown (its factor applied):
+// what writing them would change, the one question asked before, and the
+// writes themselves through the file jobs.
+
+#include "state/list/file_list_model.hpp"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace quintrel {
+
+bool FileListModel::canWriteTags() const
+{
+    return !working() && !writingTags() &&
+           std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.result.has_value(); });
+}
+
+int FileListModel::tagChangeCount() const
+{
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
+        return row.result && !tagHolds(row.tagTempo, *shownTempo(row));
+    }));
+}
+
+int FileListModel::tagConflictCount() const
+{
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
+        return row.result && tagHoldsOther(row.tagTempo, *shownTempo(row));
+    }));
+}
+
+QString FileListModel::tagWriteQuestion() const
+{
+    const int changes = tagChangeCount();
+    const int conflicts = tagConflictCount();
+    if (changes == 0)
+        return tr("Every file's tags already hold its tempo.");
+    QStringList question{changes == 1 ? tr("Write the tempo to 1 file?")
+                                      : tr("Write the tempo to %n files?", nullptr, changes)};
+    if (conflicts == 1 && changes == 1)
+        question << tr("It already holds a different tempo.");
+    else if (conflicts == 1)
+        question << tr("1 of them already holds a different tempo.");
+    else if (conflicts > 1)
+        question << tr("%n of them already hold a different tempo.", nullptr, conflicts);
+    return question.join(QLatin1Char(' '));
+}
+
+void FileListModel::writeTags(bool overwrite)
+{
+    if (!canWriteTags())
+        return;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        Row& row = rows_[i];
+        if (!row.result)
+            continue;
+        row.tagOutcome = tr("Writing tags…");
+        row.tagStatus = TagStatus::Writing;
+        ++tagWrites_;
+        changed(static_cast<int>(i));
+        jobs_->writeTag(row.path, *shownTempo(row), overwrite, QPointer<QObject>(this),
+                        [this, id = row.id](const TagWriteReport& report) { tagWritten(id, report); });
+    }
+    emit tagsChanged();
+}
+
+void FileListModel::tagWritten(std::uint64_t id, const TagWriteReport& report)
+{
+    const int position = rowOf(id);
+    if (position >= 0) {
+        Row& row = rows_[static_cast<std::size_t>(position)];
+        row.tagOutcome = report.text;
+        row.tagStatus = report.failed ? TagStatus::Failed : TagStatus::Written;
+        if (!report.failed)
+            row.tagTempo = report.tagTempo;
+        changed(position);
+    }
+    if (--tagWrites_ == 0)
+        emit tagsChanged();
+}
+
+} // namespace quintrel

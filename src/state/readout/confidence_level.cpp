@@ -1,0 +1,29 @@
+// Confidence as words.
+
+#include "state/readout/confidence_level.hpp"
+
+namespace quintrel {
+
+ConfidenceLevel confidenceLevel(double confidence)
+{
+    if (confidence >= 0.5)
+        return ConfidenceLevel::steady;
+    if (confidence >= 0.3)
+        return ConfidenceLevel::fairlySure;
+    return ConfidenceLevel::uncertain;
+}
+
+std::string_view confidenceText(ConfidenceLevel level)
+{
+    switch (level) {
+    case ConfidenceLevel::steady:
+        return "Steady beat";
+    case ConfidenceLevel::fairlySure:
+        return "Fairly sure";
+    case ConfidenceLevel::uncertain:
+        return "Uncertain: no clear beat";
+    }
+    return "";
+}
+
+} // namespace quintrel
