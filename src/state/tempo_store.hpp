@@ -207,14 +207,14 @@ signals:
     void fileErrorChanged();
     void devicesChanged();
     void deviceIDChanged();
-    // devices or deviceID was assigned.
-    void selectedDeviceChanged();
     void channelModeChanged();
     void isListeningChanged();
     void levelChanged();
     void liveResultChanged();
     void liveStatusChanged();
     void inputErrorChanged();
+    // devices or deviceID was assigned.
+    void selectedDeviceChanged();
     void tempoRangeChanged();
     // bpm or confidence may have changed (source, factor, a result, the
     // taps or the tempo range).
