@@ -6,10 +6,18 @@
 // at, and the song it comes from (versions of one song stay in one half).
 // Generated band tracks are always added. Every item goes to the tuning half
 // or the held-out half: alternately within each groove, and song by song for
-// the recordings. Prints each item, the doubt threshold swept over the
-// tuning half, and the figures of both halves at the threshold in use.
+// the recordings. Prints each item, the doubt thresholds swept over the
+// tuning half, and the figures of both halves at the thresholds in use.
+//
+// Then the tempo over time: steady tracks (generated ones with intros,
+// breaks and outros in another feel, and the recordings whose chart holds
+// one tempo) should read "Steady tempo", and generated tracks with one
+// abrupt change should have it placed within 2 s.
 
 #include "analysis/tempo/tempo_levels.hpp"
+#include "analysis/tempo/tempo_map.hpp"
+#include "analysis/tempo/tempo_sections.hpp"
+#include "analysis/tempo/tempo_summary.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "support/drum_patterns.hpp"
 
@@ -58,11 +66,17 @@ struct Item {
     std::optional<TempoEstimator::Search> search;
     TempoLevels levels;
     Reading reading = Reading::none;
+    std::string summary; // of the tempo over time
+    bool steady = false;
 };
 
 void score(Item& item, std::span<const float> samples)
 {
-    item.search = TempoEstimator::searchSamples(samples);
+    const TrackSearch track = searchTrack(samples);
+    const TempoSections sections = tempoSections(track.map.map());
+    item.summary = tempoSummary(sections).value_or("none");
+    item.steady = sections.steady;
+    item.search = track.tempo;
     if (item.search)
         item.levels = tempoLevels(*item.search);
     item.reading = classify(item.search, item.truth);
@@ -85,7 +99,7 @@ std::vector<Item> generatedItems()
     for (const auto& [groove, tempi] : grooves) {
         for (std::size_t i = 0; i < tempi.size(); ++i) {
             const test::Song song{groove, tempi[i], 90.0, 24.0, seed++};
-            Item item{test::describe(song), tempi[i], i % 2 == 1, {}, {}, Reading::none};
+            Item item{test::describe(song), tempi[i], i % 2 == 1, {}, {}, Reading::none, {}, false};
             score(item, test::render(song));
             items.push_back(std::move(item));
         }
@@ -109,7 +123,7 @@ std::vector<Item> recordedItems(const char* manifest)
             const bool heldOut = songHalf.size() % 2 == 1;
             songHalf[song] = heldOut;
         }
-        Item item{path.substr(path.rfind('/') + 1), truth, songHalf[song], {}, {}, Reading::none};
+        Item item{path.substr(path.rfind('/') + 1), truth, songHalf[song], {}, {}, Reading::none, {}, false};
         score(item, TempoEstimator::load(path, TempoEstimator::maxFileSeconds));
         items.push_back(std::move(item));
     }
@@ -194,6 +208,50 @@ void printFigures(const char* half, const Figures& f)
                 percent(f.doubtOnRight, f.right));
 }
 
+// Generated tracks with one abrupt change: where the sections say it is.
+void reportChanges()
+{
+    using test::Groove;
+    struct Change {
+        Groove groove;
+        double before, after, at;
+    };
+    const Change changes[] = {
+        {Groove::rock, 100, 130, 60},        {Groove::rock, 150, 200, 95},
+        {Groove::rock, 128, 96, 47},         {Groove::rock, 90, 140, 71},
+        {Groove::swing, 120, 160, 52},       {Groove::swing, 140, 105, 80},
+        {Groove::tripletFills, 110, 145, 66}, {Groove::tripletFills, 160, 124, 58},
+        {Groove::halfTimeIntro, 120, 150, 64}, {Groove::halfTimeIntro, 136, 100, 77},
+        {Groove::threeThreeTwo, 100, 124, 63}, {Groove::waltz, 90, 120, 55},
+    };
+    std::printf("\nAbrupt changes (where, found; summary):\n");
+    int within = 0, count = 0;
+    double worst = 0;
+    unsigned seed = 100;
+    for (const Change& c : changes) {
+        test::Song song{c.groove, c.before, 150.0, 24.0, seed++, c.at, c.after};
+        const double truth = test::changeTime(song);
+        const TrackSearch track = searchTrack(test::render(song));
+        const TempoSections sections = tempoSections(track.map.map());
+        const std::string summary = tempoSummary(sections).value_or("none");
+        std::optional<double> found;
+        if (sections.sections.size() >= 2)
+            found = sections.sections[1].start;
+        ++count;
+        if (found && std::abs(*found - truth) <= 2.0)
+            ++within;
+        if (found)
+            worst = std::max(worst, std::abs(*found - truth));
+        std::printf("  %s -> %g at %.1f s: ", test::describe(song).c_str(), c.after, truth);
+        if (found)
+            std::printf("%.1f s (%+.1f)", *found, *found - truth);
+        else
+            std::printf("not found");
+        std::printf("; %s, %zu sections\n", summary.c_str(), sections.sections.size());
+    }
+    std::printf("  placed within 2 s: %d of %d; the farthest found %.1f s off\n", within, count, worst);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -204,7 +262,7 @@ int main(int argc, char** argv)
         items.insert(items.end(), recorded.begin(), recorded.end());
     }
 
-    std::printf("half\titem\ttruth\tanswer\treading\tdoubt\tother readings (support)\n");
+    std::printf("half\titem\ttruth\tanswer\treading\tdoubt\tother readings (support)\ttempo over time\n");
     for (const Item& item : items) {
         std::printf("%s\t%s\t%.1f\t", item.heldOut ? "held-out" : "tuning", item.name.c_str(), item.truth);
         if (item.search)
@@ -214,7 +272,7 @@ int main(int argc, char** argv)
         std::printf("\t%s\t%s\t", readingName(item.reading), item.levels.levelDoubt ? "doubt" : "-");
         for (const OtherReading& reading : item.levels.readings)
             std::printf("%.2f (%.2f) ", reading.bpm, reading.support);
-        std::printf("\n");
+        std::printf("\t%s%s\n", item.summary.c_str(), item.steady ? "" : " (not steady)");
     }
 
     std::printf("\nThresholds swept over the tuning half (faster, slower: doubt on wrong-level answers, on right ones):\n");
@@ -231,5 +289,29 @@ int main(int argc, char** argv)
                 TempoLevels::doubtFaster, TempoLevels::doubtSlower);
     printFigures("tuning half", figures(items, false, TempoLevels::doubtFaster, TempoLevels::doubtSlower));
     printFigures("held-out half", figures(items, true, TempoLevels::doubtFaster, TempoLevels::doubtSlower));
+
+    // Every track above holds one tempo from start to end.
+    int steadySummaries = 0, steadyVerdicts = 0;
+    for (const Item& item : items) {
+        steadySummaries += item.summary == "Steady tempo";
+        steadyVerdicts += item.steady;
+    }
+    std::printf("\nTempo over time, tracks of one tempo: \"Steady tempo\" for %d of %zu (%.0f %%), steady for %d\n",
+                steadySummaries, items.size(), percent(steadySummaries, static_cast<int>(items.size())),
+                steadyVerdicts);
+    for (const char* kind : {"recorded", "generated with another feel"}) {
+        int count = 0, steady = 0;
+        for (const Item& item : items) {
+            const bool recorded = item.name.find(".flac") != std::string::npos;
+            const bool otherFeel = item.name.starts_with("half-time") || item.name.starts_with("triplet") ||
+                                   item.name.starts_with("break");
+            if (kind[0] == 'r' ? recorded : otherFeel) {
+                ++count;
+                steady += item.summary == "Steady tempo";
+            }
+        }
+        std::printf("  %s: %d of %d\n", kind, steady, count);
+    }
+    reportChanges();
     return 0;
 }

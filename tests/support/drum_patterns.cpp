@@ -199,22 +199,40 @@ std::string describe(const Song& song)
     return names[static_cast<int>(song.groove)] + std::string(tempo);
 }
 
+// Bars are laid end to end; a bar that starts within a microsecond of the
+// change (rounding in the sum) is already at the new tempo.
+bool changedBy(const Song& song, double start)
+{
+    return song.changeAt >= 0 && start >= song.changeAt - 1e-6;
+}
+
+double changeTime(const Song& song)
+{
+    const double bar = beatsPerBar(song.groove) * 60.0 / song.bpm;
+    double start = 0;
+    while (!changedBy(song, start))
+        start += bar;
+    return start;
+}
+
 std::vector<float> render(const Song& song)
 {
     Mixer mixer(song.seconds, song.seed);
-    const double beat = 60.0 / song.bpm;
     const int meter = beatsPerBar(song.groove);
     static constexpr double roots[] = {55.0, 73.4, 61.7, 82.4};
+    double start = 0;
     for (int bar = 0;; ++bar) {
-        const double start = bar * meter * beat;
         if (start >= song.seconds)
             break;
+        const bool changed = changedBy(song, start);
+        const double beat = 60.0 / (changed ? song.bpmAfter : song.bpm);
         const double root = roots[(bar / 2) % 4];
         for (const Hit& hit : barOf(song, bar, start, song.seconds)) {
             const double time = start + hit.beat * beat + mixer.jitter(0.004);
             const double pitch = hit.voice == Voice::chord ? 4.0 * root : root;
             mixer.play(hit.voice, time, hit.gain * (0.85 + 0.15 * mixer.jitter(1.0)), pitch);
         }
+        start += meter * beat;
     }
     return mixer.take();
 }

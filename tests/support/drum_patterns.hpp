@@ -26,10 +26,18 @@ struct Song {
     double seconds = 90.0;
     double feelSeconds = 24.0; // halfTimeIntro, breakOutro: how long the other feel lasts
     unsigned seed = 1;    // timing, velocities and noise
+    // From the first bar that starts at or after changeAt seconds on, the
+    // band plays at bpmAfter (an abrupt change); never when negative.
+    double changeAt = -1;
+    double bpmAfter = 0;
 };
 
 // "rock 128", "waltz 84", ...
 std::string describe(const Song& song);
+
+// Where the band starts to play at bpmAfter: the start of the first bar at
+// or after changeAt, in seconds.
+double changeTime(const Song& song);
 
 // Mono 11025 Hz samples in about -1..1.
 std::vector<float> render(const Song& song);

@@ -97,6 +97,23 @@ TempoLevels chosen(const std::vector<OtherReading>& readings, double answer)
 
 } // namespace
 
+double levelSupport(const TempoEstimator::Search& search, double bpm)
+{
+    const tempo_search::AutocorrelationLookup lookup(search.autocorrelation);
+    const auto score = [&lookup](double tempo) { return tempo_search::preference(tempo) * lookup.support(tempo); };
+    const double answerScore = score(search.result.bpm);
+    if (!(answerScore > 0.0))
+        return 0.0;
+    const double refined = tempo_search::refine(bpm, [&lookup](double tempo) { return lookup.precision(tempo); },
+                                                TempoLevels::slowest, TempoLevels::fastest);
+    return score(refined) / answerScore;
+}
+
+std::vector<OtherReading> everyLevel(const TempoEstimator::Search& search)
+{
+    return levelsOf(search, false);
+}
+
 TempoLevels tempoLevels(const TempoEstimator::Search& search)
 {
     return chosen(levelsOf(search, false), search.result.bpm);

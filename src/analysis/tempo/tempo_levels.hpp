@@ -50,6 +50,15 @@ struct TempoLevels {
 // The other readings of the search's own answer.
 TempoLevels tempoLevels(const TempoEstimator::Search& search);
 
+// Every level of the search's answer that lies within 30..300, with its
+// support, none left out or merged, strongest first; empty when the answer
+// has no score to compare with. What tempoLevels() chooses from.
+std::vector<OtherReading> everyLevel(const TempoEstimator::Search& search);
+
+// The support (as OtherReading::support) of the search at a tempo near
+// `bpm`, refined as the levels are; 0 when the answer has no score.
+double levelSupport(const TempoEstimator::Search& search, double bpm);
+
 // The same with a tempo range: `answer` is the tempo the range made of the
 // search (applyTempoRange). Each reading is folded by octaves into the range
 // as the answer is, and one that then lies within 1 % of the answer or of a
