@@ -20,12 +20,15 @@
 // generated band tracks (straight rock, half-time intros, triplet fills,
 // 3-3-2, waltzes, swing, breaks and drumless outros, at 62 to 200 BPM),
 // split in two: alternate tracks of each groove, and alternate songs with all
-// their versions. On the tuning half, the pair that raised the doubt on the
-// most wrong-level answers while raising it on at most a quarter of the
-// right ones was faster 0.66..0.70 with slower 1.02..1.04 (a plateau: 75 %
-// and 18 %); the middle of its ends was taken. A single threshold for both
-// could not do this: at 80 % of the wrong-level answers it also doubted 56 %
-// of the right ones. The held-out half's figures are in the bench's output.
+// their versions. On the tuning half, the pairs (in steps of 0.01) that
+// raised the doubt on the most wrong-level answers while raising it on at
+// most a quarter of the right ones, and on the fewest of those, were faster
+// 0.66..0.79 with slower 1.02..1.04 (75 % and 18 %); the middle of that
+// rectangle was taken. A single threshold for both could not do this: at
+// 80 % of the wrong-level answers it also doubted 56 % of the right ones.
+// The held-out half's figures are in the bench's output; most of the right
+// answers it doubts lie at 150..175 BPM, where half the tempo is as near
+// 120 and as periodic, and a listener may well count it.
 
 #include "analysis/tempo/tempo_levels.hpp"
 
