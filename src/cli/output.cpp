@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace quintrel::cli {
 
@@ -20,6 +21,13 @@ std::string oneDecimal(double value)
                                             std::chars_format::fixed, 1);
     // Only a value too large for the buffer fails; no tempo or level comes near.
     return error == std::errc{} ? std::string(buffer.data(), end) : std::string("-");
+}
+
+double rounded(double value, double scale)
+{
+    // Dividing by the scale, rather than multiplying by its inverse, gives the
+    // double nearest the decimal: 92.1, not 92.10000000000001.
+    return std::round(value * scale) / scale + 0.0; // + 0.0: no "-0.0"
 }
 
 void reportUsageError(std::string_view command, std::string_view usageLine, const UsageError& error)

@@ -21,6 +21,10 @@ inline constexpr std::string_view noTempo = "-";
 // "%.1f" without the locale's say in the decimal point.
 std::string oneDecimal(double value);
 
+// `value` rounded to 1 / scale (scale 100: hundredths), as the double nearest
+// that decimal, and never -0.0: what JSON fields of rounded numbers hold.
+double rounded(double value, double scale);
+
 // "quintrel-cli COMMAND: what is wrong", the command's usage line and where to
 // find its help, on standard error.
 void reportUsageError(std::string_view command, std::string_view usageLine, const UsageError& error);

@@ -7,12 +7,14 @@
 #include "cli/ordered_batch.hpp"
 #include "cli/output.hpp"
 #include "cli/range_option.hpp"
+#include "state/confidence_level.hpp"
 #include "tags/tag_error.hpp"
 #include "tags/tempo_tags.hpp"
 #include "tags/write_faults.hpp"
 
 #include <signal.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -55,7 +57,11 @@ Options:
                   reads
 )";
     text += rangeOptionHelp(18);
-    text += R"(  --dry-run       write nothing; say what would be written
+    text += R"(  --include-uncertain
+                  also write the tempo of files whose beat is unclear
+                  ("Uncertain: no clear beat", as for noise or speech); without
+                  it they are skipped
+  --dry-run       write nothing; say what would be written
   -j, --jobs N    handle up to N files at a time (default: the number of
                   hardware threads, here )";
     text += std::to_string(hardwareThreads());
@@ -70,17 +76,19 @@ Output: three columns separated by tabs
   WHAT    what was done: "Tempo 128 written to the file's tags", "Kept the
           tempo 64 already in the file's tags", "The file's tags already say
           128", "Kept "fast" in the file's tempo tag, which isn't a
-          tempo", "No steady beat found in this file; left alone"; with
-          --dry-run "Would write the tempo 128" or "Would replace the tempo
-          64 with 128"
+          tempo", "No steady beat found in this file; left alone",
+          "Skipped: no clear beat"; with --dry-run "Would write the tempo
+          128" or "Would replace the tempo 64 with 128"
   FILE    the file name as given: the rest of the line
+After the last file, how many were skipped for want of a clear beat goes to
+standard error, when any were.
 A file that can't be read or written, or whose format has no tag for a
 tempo, gets no line on standard output; "FILE: reason" goes to standard
 error instead, the file is left as it was and the next file is handled.
 
 Exit status:
-  0  every file was handled: written, kept, already right, or left alone
-     for want of a steady beat
+  0  every file was handled: written, kept, already right, skipped or left
+     alone for want of a clear or a steady beat
   1  at least one file could not be read or written, or the output could
      not be written
   2  the command line is wrong: an unknown option, no files, a bad -j,
@@ -94,6 +102,7 @@ struct TagOptions {
     bool help = false;
     bool overwrite = false;
     bool dryRun = false;
+    bool includeUncertain = false;
     int decimals = 0;
     unsigned jobs = hardwareThreads();
     std::optional<TempoRange> range;
@@ -113,6 +122,7 @@ TagOptions parseOptions(Arguments arguments)
     line.flag("-h,--help", options.help);
     line.flag("--overwrite", options.overwrite);
     line.flag("--dry-run", options.dryRun);
+    line.flag("--include-uncertain", options.includeUncertain);
     line.option("--decimals", "a number of decimals", [&](const std::string& value) {
         options.decimals = parseDecimals(value);
     });
@@ -162,7 +172,13 @@ tags::FaultHook stopForTests()
     };
 }
 
-FileReport tagFile(const std::string& file, const TagOptions& options) noexcept
+// A tempo read from noise or speech would only put a wrong number in the tags.
+bool skippedAsUncertain(const TempoEstimator::Result& tempo, const TagOptions& options)
+{
+    return !options.includeUncertain && confidenceLevel(tempo.confidence) == ConfidenceLevel::uncertain;
+}
+
+FileReport tagFile(const std::string& file, const TagOptions& options, std::atomic<std::size_t>& skipped) noexcept
 {
     const FileAnalysis analysis = analyseFile(file, 0, options.range);
     if (analysis.error)
@@ -171,6 +187,10 @@ FileReport tagFile(const std::string& file, const TagOptions& options) noexcept
         return {std::nullopt, std::string(noTempo) + "\t" +
                                   std::string(noBeatMessage.substr(0, noBeatMessage.size() - 1)) + "; left alone\t" +
                                   file + "\n"};
+    if (skippedAsUncertain(*analysis.tempo, options)) {
+        ++skipped;
+        return {std::nullopt, std::string(noTempo) + "\tSkipped: no clear beat\t" + file + "\n"};
+    }
     try {
         const tags::WriteOptions write{
             .decimals = options.decimals, .overwrite = options.overwrite, .dryRun = options.dryRun};
@@ -187,8 +207,13 @@ FileReport tagFile(const std::string& file, const TagOptions& options) noexcept
 
 int tagFiles(const TagOptions& options)
 {
-    return reportFiles("tag", options.files, options.jobs,
-                       [&](std::size_t index) { return tagFile(options.files[index], options); });
+    std::atomic<std::size_t> skipped{0};
+    const int status = reportFiles("tag", options.files, options.jobs,
+                                   [&](std::size_t index) { return tagFile(options.files[index], options, skipped); });
+    if (const std::size_t count = skipped.load(); count > 0)
+        writeNow(stderr, "Skipped " + std::to_string(count) + (count == 1 ? " file" : " files") +
+                             " with no clear beat; --include-uncertain writes them too.\n");
+    return status;
 }
 
 } // namespace

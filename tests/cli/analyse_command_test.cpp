@@ -266,7 +266,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     for (const auto& line : lines) {
         auto object = parseJsonObject(line);
         ASSERT_TRUE(object.has_value()) << "not a JSON object: " << line;
-        ASSERT_EQ(object->size(), 6u) << line;
+        ASSERT_EQ(object->size(), 8u) << line;
         objects.push_back(*object);
     }
     const auto& click = objects[0];
@@ -280,12 +280,19 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     // No range chosen: none to be outside of.
     EXPECT_EQ(click.at("range"), JsonValue(nullptr));
     EXPECT_EQ(click.at("inRange"), JsonValue(true));
+    // Clicks on the beat alone: no faster level, and none in doubt.
+    ASSERT_TRUE(std::holds_alternative<JsonRecords>(click.at("alternatives"))) << lines[0];
+    for (const auto& reading : std::get<JsonRecords>(click.at("alternatives")))
+        EXPECT_LT(reading.at("bpm"), clickTempo) << lines[0];
+    EXPECT_EQ(click.at("levelDoubt"), JsonValue(false));
 
     const JsonObject silent{{"file", file("silent.wav")},
                             {"bpm", nullptr},
                             {"confidence", nullptr},
                             {"range", nullptr},
                             {"inRange", nullptr},
+                            {"alternatives", nullptr},
+                            {"levelDoubt", nullptr},
                             {"error", nullptr}};
     EXPECT_EQ(objects[1], silent) << lines[1];
     const JsonObject missing{{"file", file("missing.wav")},
@@ -293,6 +300,8 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
                              {"confidence", nullptr},
                              {"range", nullptr},
                              {"inRange", nullptr},
+                             {"alternatives", nullptr},
+                             {"levelDoubt", nullptr},
                              {"error", "No such file or directory"}};
     EXPECT_EQ(objects[2], missing) << lines[2];
 }
@@ -442,7 +451,7 @@ TEST(AnalyseCommandLine, HelpAndVersionGoToStandardOutput)
         {{"--help"}, {"Usage: quintrel-cli COMMAND", "analyse"}},
         {{"analyse", "--help"},
          {"Usage: quintrel-cli analyse", "--json", "--jobs", "--threads N", "--range LO-HI", "\"inRange\"",
-          std::string(noBeatText), "Exit status"}},
+          "--alternatives", "\"levelDoubt\"", std::string(noBeatText), "Exit status"}},
         {{"analyse", "song.wav", "-h"}, {"Usage: quintrel-cli analyse"}},
         {{"--version"}, {"quintrel-cli "}},
     };
