@@ -116,9 +116,8 @@ TEST_F(AnalyseCommandTest, UnreadableFilesAreReportedAndTheOthersStillAnalysed)
 
     const auto errors = splitLines(run.err);
     ASSERT_EQ(errors.size(), 3u) << run.err;
-    const auto notesPrefix = file("notes.mp3") + ": ";
-    EXPECT_TRUE(errors[0].starts_with(notesPrefix) && errors[0].size() > notesPrefix.size()) << errors[0];
-    EXPECT_EQ(errors[1], file("missing.wav") + ": No such file or directory");
+    EXPECT_EQ(errors[0], file("notes.mp3") + ": This doesn't look like an audio file.");
+    EXPECT_EQ(errors[1], file("missing.wav") + ": This file can't be found.");
     EXPECT_EQ(errors[2], file("cover.png") + ": This file can't be read as audio.");
 }
 
@@ -258,7 +257,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
 {
     const auto run = runCli({"analyse", "--json", file("click.wav"), file("silent.wav"), file("missing.wav")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, file("missing.wav") + ": No such file or directory\n");
+    EXPECT_EQ(run.err, file("missing.wav") + ": This file can't be found.\n");
     const auto lines = splitLines(run.out);
     ASSERT_EQ(lines.size(), 3u) << run.out;
 
@@ -266,7 +265,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     for (const auto& line : lines) {
         auto object = parseJsonObject(line);
         ASSERT_TRUE(object.has_value()) << "not a JSON object: " << line;
-        ASSERT_EQ(object->size(), 6u) << line;
+        ASSERT_EQ(object->size(), 7u) << line;
         objects.push_back(*object);
     }
     const auto& click = objects[0];
@@ -277,6 +276,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     const double confidence = std::get<double>(click.at("confidence"));
     EXPECT_TRUE(confidence >= 0.5 && confidence <= 1.0) << confidence;
     EXPECT_EQ(click.at("error"), JsonValue(nullptr));
+    EXPECT_EQ(click.at("errorDetail"), JsonValue(nullptr));
     // No range chosen: none to be outside of.
     EXPECT_EQ(click.at("range"), JsonValue(nullptr));
     EXPECT_EQ(click.at("inRange"), JsonValue(true));
@@ -286,14 +286,16 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
                             {"confidence", nullptr},
                             {"range", nullptr},
                             {"inRange", nullptr},
-                            {"error", nullptr}};
+                            {"error", nullptr},
+                            {"errorDetail", nullptr}};
     EXPECT_EQ(objects[1], silent) << lines[1];
     const JsonObject missing{{"file", file("missing.wav")},
                              {"bpm", nullptr},
                              {"confidence", nullptr},
                              {"range", nullptr},
                              {"inRange", nullptr},
-                             {"error", "No such file or directory"}};
+                             {"error", "This file can't be found."},
+                             {"errorDetail", "No such file or directory"}};
     EXPECT_EQ(objects[2], missing) << lines[2];
 }
 
