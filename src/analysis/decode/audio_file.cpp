@@ -248,9 +248,7 @@ public:
             AnalysisCancelled::throwIfRequested(stop_);
             // A read error ends decoding as the end of the file does: the
             // audio decoded so far is still worth analysing.
-            if (const int read = av_read_frame(format_.get(), packet_.get()); read < 0) {
-                if (read != AVERROR_EOF)
-                    readFailure_ = read;
+            if (av_read_frame(format_.get(), packet_.get()) < 0) {
                 decode(nullptr); // drains the decoder
                 break;
             }
@@ -260,13 +258,10 @@ public:
         }
         sendChunk();
         Samples samples = resampler_->finish();
-        // Not one frame: audio that is there but can't be had must not pass
-        // for silence, nor for a file without audio frames. Either every
-        // packet was rejected, or reading failed before the first frame.
-        if (!framesDecoded_ && packetsRejected_)
+        // Rejected packets and not one frame: damaged audio, or bytes that
+        // were never audio, which must not pass for silence.
+        if (packetsRejected_ && !framesDecoded_)
             throw formatFailure(AVERROR_INVALIDDATA, mayBeAudio_);
-        if (!framesDecoded_ && readFailure_ < 0)
-            throw formatFailure(readFailure_, mayBeAudio_);
         return samples;
     }
 
@@ -380,7 +375,6 @@ private:
     bool resamplingStopped_ = false;
     bool framesDecoded_ = false;
     bool packetsRejected_ = false;
-    int readFailure_ = 0; // the demuxer's error that ended reading, if not the end
     std::optional<ChunkResampler> resampler_; // last: its thread stops first
 };
 

@@ -459,7 +459,8 @@ const BadFileCase badFileCases[] = {
     {"TextNamedMp3", makeText, "notes.mp3", Code::notAudio, notAudio, nullptr},
     {"ImageWithoutAudio", makeImage, "picture.png", std::nullopt, unreadable, "Stream not found"},
     {"EveryPacketRejected", makeRejectedAdpcm, "damaged.wav", Code::damaged, damaged, nullptr},
-    {"CutOffFlac", makeCutOffFlac, "cut.flac", Code::damaged, damaged, nullptr},
+    // FFmpeg's own EIO, for a short read of the header: no drive failed.
+    {"CutOffFlac", makeCutOffFlac, "cut.flac", Code::damaged, damaged, "Input/output error"},
     {"DamagedId3Header", makeDamagedId3Header, "damaged.mp3", Code::damaged, damaged, nullptr},
     {"TagsOnlyMp3", makeTagsOnlyMp3, "stopped.mp3", Code::damaged, damaged, nullptr},
     {"KnownCodecWithoutDecoder", makeSmvInMp4, "phone.m4a", Code::unsupportedFormat,
