@@ -299,6 +299,57 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     EXPECT_EQ(objects[2], missing) << lines[2];
 }
 
+// Each failure in a sentence on standard error and in "error"; what FFmpeg or
+// the system said in "errorDetail" only.
+TEST_F(AnalyseCommandTest, ErrorsAreSentencesWithThePlatformsWordsAsTheirDetail)
+{
+    const fs::path folder = directory() / "failures";
+    fs::create_directories(folder / "album.flac");
+    std::ofstream(folder / "empty.wav").flush();
+    {
+        // A FLAC file cut off within its header: FFmpeg says "Input/output
+        // error" of its short read, on a drive that is fine.
+        runFfmpeg("-f lavfi -i sine=d=1 -c:a flac " + shellQuote((folder / "whole.flac").string()));
+        std::ifstream in(folder / "whole.flac", std::ios::binary);
+        std::string bytes(30, '\0');
+        in.read(bytes.data(), 30);
+        std::ofstream(folder / "cut.flac", std::ios::binary) << bytes;
+    }
+    const struct {
+        std::string file;
+        std::string sentence;
+        std::string detail;
+    } cases[] = {
+        {(folder / "album.flac").string(), "This is a folder, not a file.", "Is a directory"},
+        {(folder / "empty.wav").string(), "This file is empty.", "0 bytes"},
+        {(folder / "cut.flac").string(), "This file is damaged or cut off.", "Input/output error"},
+        {file("notes.mp3"), "This doesn't look like an audio file.", "Invalid argument"},
+        {file("cover.png"), "This file can't be read as audio.", "Stream not found"},
+    };
+    std::vector<std::string> arguments{"analyse"};
+    for (const auto& c : cases)
+        arguments.push_back(c.file);
+    const auto text = runCli(arguments);
+    arguments.insert(arguments.begin() + 1, "--json");
+    const auto json = runCli(arguments);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(text.out, "");
+    std::string expectedErrors;
+    for (const auto& c : cases)
+        expectedErrors += c.file + ": " + c.sentence + "\n";
+    EXPECT_EQ(text.err, expectedErrors);
+    EXPECT_EQ(json.err, expectedErrors);
+    const auto lines = splitLines(json.out);
+    ASSERT_EQ(lines.size(), std::size(cases)) << json.out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto object = parseJsonObject(lines[i]);
+        ASSERT_TRUE(object.has_value()) << lines[i];
+        EXPECT_EQ(object->at("error"), JsonValue(cases[i].sentence)) << lines[i];
+        EXPECT_EQ(object->at("errorDetail"), JsonValue(cases[i].detail)) << lines[i];
+    }
+}
+
 TEST_F(AnalyseCommandTest, ARangeFoldsTheTempoIntoItAndJsonSaysWhetherItFits)
 {
     makeClickTrack(file("click174.wav"), 174.0, 20.0, 22050, 1);
