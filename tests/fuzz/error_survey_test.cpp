@@ -175,9 +175,10 @@ TEST(ErrorSurvey, EveryDamagedFileFailsInPlainWords)
             }
         }
     }
-    std::cout << mutantCount << " damaged files:\n";
-    for (const auto& [sentence, count] : counts)
-        std::cout << "  " << count << "\t" << (sentence.empty() ? "(decoded)" : sentence) << "\n";
+    std::cout << mutantCount << " damaged files:\n  " << counts[""] << "\tdecoded\n";
+    for (const std::string& sentence : sentences)
+        std::cout << "  " << counts[sentence] << "\t" << sentence << "\n";
+    std::cout << "  " << counts[catchAll] << "\t" << catchAll << " (for codes no sentence names)\n";
 }
 
 } // namespace

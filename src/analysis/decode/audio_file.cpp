@@ -58,14 +58,12 @@ std::int64_t sampleCount(double seconds, double rate)
 
 bool mayBeAudio(int probeScore, const SharedFile& file, std::int64_t start)
 {
-    // The content scores above 1 for a demuxer that knows it. A name's
-    // extension alone scores 1 (leading tags, which would raise it, are kept
-    // from the probe), and so do stray bytes that pass for an MP3 frame:
-    // those two tie, and then nothing matches. Damage can leave no more than
-    // an audio file's name, and bytes that are no text.
-    if (probeScore > 1)
+    // A name and stray bytes that pass for an MP3 frame score alike: they
+    // tie, and then no format matches. Damage can leave no more than an
+    // audio file's name, and bytes that are no text.
+    if (probeScore > nameOnlyProbeScore)
         return true;
-    return hasAudioExtension(file.path()) && !startsLikeText(file, start);
+    return isNamedLikeAudio(file.path()) && !startsLikeText(file, start);
 }
 
 ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, FileView view,

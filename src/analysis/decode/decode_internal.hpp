@@ -68,6 +68,11 @@ Samples decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
                            const AVCodec& codec, double maxSeconds, bool resampleThread,
                            bool mayBeAudio, std::stop_token stop);
 
+// The probe score of a format matched by the file's name alone (leading
+// tags, which would raise it, are kept from the probe), or by a few stray
+// bytes that pass for an MP3 frame; above it, the content matched.
+inline constexpr int nameOnlyProbeScore = 1;
+
 // Whether a file that fails to decode is damaged audio rather than never
 // audio: its content matched the demuxer's format (`probeScore`), or the
 // bytes from `start` on are no text, while only its name matched.

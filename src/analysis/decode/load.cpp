@@ -35,6 +35,10 @@ std::pair<int, const AVCodec*> audioStream(AVFormatContext& format)
     throw TempoError::unreadable(index < 0 ? ffmpeg::errorText(index) : "no decoder");
 }
 
+Samples decodeAudio(const std::shared_ptr<const SharedFile>& opened, ffmpeg::FormatContextPtr format,
+                    std::int64_t tagsEnd, bool mayBeAudio, double maxSeconds, const DecodeOptions& options,
+                    const ChunkedDecodeTuning& tuning);
+
 Samples decodeOpenFile(const std::shared_ptr<const SharedFile>& opened, double maxSeconds,
                        const DecodeOptions& options, const ChunkedDecodeTuning& tuning)
 {
@@ -50,6 +54,24 @@ Samples decodeOpenFile(const std::shared_ptr<const SharedFile>& opened, double m
     if (tagsEnd >= size)
         throw DecodeError(DecodeError::Code::damaged, AVERROR_EOF, "tags only, no audio after them");
     ffmpeg::FormatContextPtr format = openDemuxer(opened, {{}, tagsEnd});
+    const bool byContent = format->probe_score > nameOnlyProbeScore;
+    const bool audio = mayBeAudio(format->probe_score, *opened, tagsEnd);
+    try {
+        return decodeAudio(opened, std::move(format), tagsEnd, audio, maxSeconds, options, tuning);
+    } catch (const TempoError& error) {
+        // A demuxer chosen for the name alone that finds nothing to convert:
+        // the bytes are not in its format at all.
+        if (byContent)
+            throw;
+        throw DecodeError(audio ? DecodeError::Code::damaged : DecodeError::Code::notAudio, AVERROR_INVALIDDATA,
+                          error.detail());
+    }
+}
+
+Samples decodeAudio(const std::shared_ptr<const SharedFile>& opened, ffmpeg::FormatContextPtr format,
+                    std::int64_t tagsEnd, bool mayBeAudio, double maxSeconds, const DecodeOptions& options,
+                    const ChunkedDecodeTuning& tuning)
+{
     const auto [streamIndex, codec] = audioStream(*format);
     if (tuning.afterProbe)
         tuning.afterProbe();
@@ -72,9 +94,8 @@ Samples decodeOpenFile(const std::shared_ptr<const SharedFile>& opened, double m
     ThreadBudget::Lease helper;
     if (options.maxThreads != 1 && stream.codecpar->sample_rate >= lowestMusicRate)
         helper = budget.tryAcquire(1);
-    const bool audio = mayBeAudio(format->probe_score, *opened, tagsEnd);
-    return decodeSequentially(std::move(format), streamIndex, *codec, maxSeconds, helper.threads() > 0, audio,
-                              options.stop);
+    return decodeSequentially(std::move(format), streamIndex, *codec, maxSeconds, helper.threads() > 0,
+                              mayBeAudio, options.stop);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <new>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <span>
 #include <string>
@@ -443,6 +444,16 @@ void makeSmvInMp4(const fs::path& file)
     writeBytes(file, std::vector<char>(bytes.begin(), bytes.end()));
 }
 
+// Bytes no format's probe knows, as a file whose start was overwritten has.
+void makeNoise(const fs::path& file)
+{
+    std::mt19937 random(11);
+    std::vector<char> bytes(4096);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    writeBytes(file, bytes);
+}
+
 using Code = DecodeError::Code;
 constexpr const char* unreadable = "This file can't be read as audio.";
 constexpr const char* notAudio = "This doesn't look like an audio file.";
@@ -457,6 +468,9 @@ const BadFileCase badFileCases[] = {
     {"Empty", makeEmpty, "empty.wav", Code::empty, "This file is empty.", nullptr},
     {"Text", makeText, "notes.txt", Code::notAudio, notAudio, nullptr},
     {"TextNamedMp3", makeText, "notes.mp3", Code::notAudio, notAudio, nullptr},
+    // Unknown bytes under an audio file's name: what damage leaves.
+    {"NoiseNamedFlac", makeNoise, "Song.FLAC", Code::damaged, damaged, nullptr},
+    {"NoiseNamedOtherwise", makeNoise, "song.bin", Code::notAudio, notAudio, nullptr},
     {"ImageWithoutAudio", makeImage, "picture.png", std::nullopt, unreadable, "Stream not found"},
     {"EveryPacketRejected", makeRejectedAdpcm, "damaged.wav", Code::damaged, damaged, nullptr},
     // FFmpeg's own EIO, for a short read of the header: no drive failed.
