@@ -86,12 +86,14 @@ For example:
 and with --range 80-160, a drum and bass track read at 174 BPM:
   87.0	Steady beat	dnb.mp3
 A file that can't be read gets no line on standard output; "FILE: reason"
-goes to standard error instead and the next file is analysed.
+goes to standard error instead and the next file is analysed. The reason is
+a sentence such as "This file is damaged or cut off."; --json also gives
+what FFmpeg or the system said (errorDetail).
 
 Output with --json: one object per line and file, e.g.
   {"file": "song.mp3", "bpm": 130.01, "confidence": 0.82, "range": null, "inRange": true,
    "alternatives": [{"bpm": 86.67, "support": 0.91}, {"bpm": 65.0, "support": 0.74}],
-   "levelDoubt": true, "error": null}
+   "levelDoubt": true, "error": null, "errorDetail": null}
   (on one line)
   bpm, confidence  unrounded numbers (confidence from 0 to 1), or null when
                    the file has no steady beat or can't be read
@@ -111,7 +113,10 @@ Output with --json: one object per line and file, e.g.
                    null without a tempo
   tagBpm           with --show-tags only: the tempo in the file's tags, or
                    null when they hold none
-  error            why the file can't be read, or null
+  error            why the file can't be read, in a sentence ("This file is
+                   damaged or cut off."), or null
+  errorDetail      with an error: what FFmpeg or the system said of it
+                   ("Invalid data found when processing input"), else null
 With --map, before "error":
   sections         [{"start": 0.0, "end": 92.1, "bpm": 150.0, "confidence":
                    0.93}, ...]: seconds to 0.1, tempo and confidence to 0.01
@@ -228,6 +233,7 @@ std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, 
     if (options.map)
         addTempoMapFields(object, map);
     object["error"] = analysis.error ? JsonObject(*analysis.error) : nullptr;
+    object["errorDetail"] = analysis.errorDetail ? JsonObject(*analysis.errorDetail) : nullptr;
     return jsonLine(object);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/file_analysis.hpp"
 
+#include "analysis/errors.hpp"
 #include "analysis/file_search.hpp"
 #include "analysis/thread_budget.hpp"
 #include "cli/command.hpp"
@@ -30,6 +31,10 @@ FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::
             if (withLevels)
                 analysis.levels = tempoLevels(*search, *range, ranged.result.bpm);
         }
+    } catch (const FileError& error) {
+        analysis = {};
+        analysis.error = error.what();
+        analysis.errorDetail = error.detail();
     } catch (const std::exception& error) {
         analysis = {};
         analysis.error = error.what();

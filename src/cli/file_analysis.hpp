@@ -18,7 +18,8 @@ constexpr std::string_view noBeatMessage = "No steady beat found in this file.";
 struct FileAnalysis {
     std::optional<TempoEstimator::Result> tempo; // none: no steady beat
     bool inRange = true;                         // the tempo lies in the range, if any
-    std::optional<std::string> error;            // set: the file couldn't be read
+    std::optional<std::string> error;            // set: the file couldn't be read; the sentence for users
+    std::optional<std::string> errorDetail;      // with an error: FFmpeg's or the system's own words
     std::optional<double> tagBpm;                // the tempo in the file's tags, when asked for
     // The other readings of the tempo, folded into the range as the tempo
     // is; none without a tempo or when not asked for.
