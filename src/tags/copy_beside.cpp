@@ -63,32 +63,65 @@ std::vector<char> attributeValue(int fd, const char* name)
 
 } // namespace
 
-CopyBeside::CopyBeside(const OriginalFile& original, const FaultHook& fault)
+CopyBeside::CopyBeside(const OriginalFile& original, const FaultHook& fault, bool allowOwnerChange)
 {
     const auto folder = original.path().parent_path();
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-        const int error = errno;
-        if (!unsupported(error))
-            failToCreate(error);
-        int suffixLength = 0;
-        std::string pattern = copyPatternBeside(original.path(), suffixLength);
-        fd_ = ::mkostemps(pattern.data(), suffixLength, O_CLOEXEC);
-        if (fd_ < 0)
-            failToCreate(errno);
-        path_ = pattern;
-        removedOnSignal_.emplace(path_);
-    }
+    const int refused = fault(WriteStep::unnamedCopy);
+    if (!refused)
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     try {
-        // Tells a later clean-up that this copy is still being written.
-        if (::flock(fd_, LOCK_EX) != 0)
+        if (fd_ < 0) {
+            const int error = refused ? refused : errno;
+            if (!unsupported(error))
+                failToCreate(error);
+            createNamed(original.path());
+        } else if (::flock(fd_, LOCK_EX) != 0) {
+            // Tells a later clean-up that this copy is still being written.
             fail(Code::copyFailed, "Couldn't lock the copy: " + systemMessage(errno) + "." + leftAlone);
+        }
         fill(original, fault);
-        keepOwnerModeAndAttributes(original);
+        keepOwnerModeAndAttributes(original, allowOwnerChange);
     } catch (...) {
         discard();
         throw;
     }
+}
+
+// The name is watched before it exists, and the copy locked as soon as it
+// does; a clean-up in another process may take it in between, which the
+// name no longer being the file locked shows: then another name is tried.
+void CopyBeside::createNamed(const std::filesystem::path& original)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = copyNameBeside(original);
+        removedOnSignal_.emplace(candidate);
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            const int error = errno;
+            removedOnSignal_.reset();
+            if (error == EEXIST)
+                continue;
+            failToCreate(error);
+        }
+        if (::flock(fd, LOCK_EX) != 0) {
+            const int error = errno;
+            ::unlink(candidate.c_str());
+            ::close(fd);
+            removedOnSignal_.reset();
+            fail(Code::copyFailed, "Couldn't lock the copy: " + systemMessage(error) + "." + leftAlone);
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(candidate.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+            opened.st_dev == named.st_dev) {
+            fd_ = fd;
+            path_ = candidate;
+            return;
+        }
+        ::close(fd);
+        removedOnSignal_.reset();
+    }
+    fail(Code::copyFailed, "Couldn't find a free name for the copy." + leftAlone);
 }
 
 CopyBeside::~CopyBeside()
@@ -129,12 +162,19 @@ void CopyBeside::fill(const OriginalFile& original, const FaultHook& fault)
 
 // The owner first: changing it may clear set-id bits that the mode then
 // restores; the ACL last, since setting the mode rewrites its base entries.
-void CopyBeside::keepOwnerModeAndAttributes(const OriginalFile& original)
+void CopyBeside::keepOwnerModeAndAttributes(const OriginalFile& original, bool allowOwnerChange)
 {
     const struct stat& info = original.info();
-    // Only the super-user may give a file away; otherwise keep at least the group, if allowed.
-    if (::fchown(fd_, info.st_uid, info.st_gid) != 0)
-        (void)::fchown(fd_, static_cast<uid_t>(-1), info.st_gid);
+    // Only the super-user may give a file away; the owner may give it to a
+    // group of theirs.
+    if (::fchown(fd_, info.st_uid, info.st_gid) != 0) {
+        struct stat copy {};
+        const bool ownerKept = ::fstat(fd_, &copy) == 0 && copy.st_uid == info.st_uid;
+        if (!ownerKept && !allowOwnerChange)
+            fail(Code::otherOwner, otherOwnerMessage);
+        if (::fchown(fd_, static_cast<uid_t>(-1), info.st_gid) != 0 && !allowOwnerChange)
+            fail(Code::otherOwner, otherGroupMessage);
+    }
     if (::fchmod(fd_, info.st_mode & 07777) != 0)
         fail(Code::copyFailed,
              "Couldn't give the copy the file's permissions: " + systemMessage(errno) + "." + leftAlone);
