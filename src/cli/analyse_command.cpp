@@ -9,6 +9,7 @@
 #include "cli/command_line.hpp"
 #include "cli/file_analysis.hpp"
 #include "cli/json.hpp"
+#include "cli/leftover_cleanup.hpp"
 #include "cli/ordered_batch.hpp"
 #include "cli/range_option.hpp"
 #include "cli/output.hpp"
@@ -81,6 +82,9 @@ and with --range 80-160, a drum and bass track read at 174 BPM:
   87.0	Steady beat	dnb.mp3
 A file that can't be read gets no line on standard output; "FILE: reason"
 goes to standard error instead and the next file is analysed.
+Before the files are analysed, the hidden copies that tag writes killed
+on a file system without unnamed files (FAT, say) left in their folders
+are removed, once no process is writing them: ".NAME.quintrel-XXXXXX.EXT".
 
 Output with --json: one object per line and file, e.g.
   {"file": "song.mp3", "bpm": 120.0137, "confidence": 0.82, "range": [80.0, 160.0], "inRange": true, "error": null}
@@ -210,6 +214,7 @@ std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, 
 // Every line is written as soon as its file and all before it are done.
 int analyseFiles(const AnalyseOptions& options)
 {
+    cleanLeftoverCopies("analyse", options.files, false);
     return reportFiles("analyse", options.files, options.jobs, [&](std::size_t index) {
         const std::string& file = options.files[index];
         TempoMapSearch mapSearch;

@@ -104,9 +104,9 @@ std::string describe(const WriteOutcome& outcome)
             return (outcome.existing ? "Would replace the tempo " + displayTempo(*outcome.existing) + " with " +
                                            outcome.text
                                      : "Would write the tempo " + outcome.text) +
-                   (dropped.empty() ? "" : ", dropping the damaged " + dropped);
+                   (dropped.empty() ? "" : ", dropping damaged tags: " + dropped);
         return "Tempo " + outcome.text + " written to the file's tags" +
-               (dropped.empty() ? "" : "; dropped the damaged " + dropped);
+               (dropped.empty() ? "" : "; dropped damaged tags: " + dropped);
     }
     case Kind::keptExisting:
         return "Kept the tempo " + displayTempo(outcome.existing.value_or(0)) +
