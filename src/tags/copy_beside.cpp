@@ -95,20 +95,25 @@ void CopyBeside::createNamed(const std::filesystem::path& original)
     for (int attempt = 0; attempt < 100; ++attempt) {
         const auto candidate = copyNameBeside(original);
         removedOnSignal_.emplace(candidate);
-        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = -1;
+        int error = 0;
+        {
+            const NamingCopy naming;
+            fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            error = errno;
+        }
         if (fd < 0) {
-            const int error = errno;
             removedOnSignal_.reset();
             if (error == EEXIST)
                 continue;
             failToCreate(error);
         }
         if (::flock(fd, LOCK_EX) != 0) {
-            const int error = errno;
+            const int lockError = errno;
             ::unlink(candidate.c_str());
             ::close(fd);
             removedOnSignal_.reset();
-            fail(Code::copyFailed, "Couldn't lock the copy: " + systemMessage(error) + "." + leftAlone);
+            fail(Code::copyFailed, "Couldn't lock the copy: " + systemMessage(lockError) + "." + leftAlone);
         }
         struct stat opened {};
         struct stat named {};
@@ -212,15 +217,22 @@ void CopyBeside::name(const std::filesystem::path& original)
         const auto candidate = copyNameBeside(original);
         // Watched before it exists, so that no signal can come between.
         removedOnSignal_.emplace(candidate);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)) {
+        bool linked = false;
+        int error = 0;
+        {
+            const NamingCopy naming;
+            linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                     (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0);
+            error = errno;
+        }
+        if (linked) {
             path_ = candidate;
             return;
         }
         removedOnSignal_.reset();
-        if (errno != EEXIST)
+        if (error != EEXIST)
             fail(Code::replaceFailed,
-                 "Couldn't replace the file with the written copy: " + systemMessage(errno) + "." + leftAlone);
+                 "Couldn't replace the file with the written copy: " + systemMessage(error) + "." + leftAlone);
     }
     fail(Code::replaceFailed, "Couldn't find a free name for the written copy." + leftAlone);
 }

@@ -7,9 +7,11 @@
 #include "tags/tempo_tags.hpp"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,6 +71,25 @@ std::condition_variable slotFreed;
 // a name afterwards sees it and makes no copy. (Both sides store, then load,
 // with sequential consistency: one of them sees the other.)
 std::atomic<bool> stopping{false};
+// The calls naming a copy under way (NamingCopy), and whether this thread
+// makes one: a handler on that very thread must not wait for itself.
+std::atomic<int> naming{0};
+thread_local bool namingHere = false;
+
+// Waits, up to two seconds, for the other threads' naming calls to return.
+void awaitNaming()
+{
+    const int own = namingHere ? 1 : 0;
+    struct timespec start {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    while (naming.load() > own) {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        if (now.tv_sec - start.tv_sec > 2)
+            return;
+        ::sched_yield();
+    }
+}
 
 constexpr std::array<int, 3> stoppingSignals{SIGINT, SIGTERM, SIGHUP};
 std::array<struct sigaction, 3> previous{};
@@ -76,6 +97,7 @@ std::array<struct sigaction, 3> previous{};
 void removeAndStop(int signal, siginfo_t* info, void* context)
 {
     stopping.store(true);
+    awaitNaming();
     for (Slot& slot : slots)
         if (slot.ready.load())
             ::unlink(slot.path);
@@ -252,6 +274,23 @@ RemovedOnSignal::~RemovedOnSignal()
 {
     if (slot_ >= 0)
         releaseSlot(slot_);
+}
+
+NamingCopy::NamingCopy()
+{
+    naming.fetch_add(1);
+    namingHere = true;
+    if (stopping.load()) {
+        namingHere = false;
+        naming.fetch_sub(1);
+        stopped();
+    }
+}
+
+NamingCopy::~NamingCopy()
+{
+    namingHere = false;
+    naming.fetch_sub(1);
 }
 
 } // namespace quintrel::tags

@@ -38,4 +38,16 @@ private:
     int slot_ = -1;
 };
 
+// Brackets the system call that gives a watched copy its name (an open
+// with O_CREAT, a link): a signal's handler waits for the calls under way
+// before it removes the names, so that none is made after it looked.
+// Throws TagError as RemovedOnSignal does. Any thread.
+class NamingCopy {
+public:
+    NamingCopy();
+    ~NamingCopy();
+    NamingCopy(const NamingCopy&) = delete;
+    NamingCopy& operator=(const NamingCopy&) = delete;
+};
+
 } // namespace quintrel::tags

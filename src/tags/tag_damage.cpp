@@ -204,9 +204,9 @@ uint32_t oggCrc(const std::vector<unsigned char>& page)
     return crc;
 }
 
-// The pages up to the first that ends an audio packet (its granule position
-// set) hold the headers, the comments among them: the pages a tag write rewrites.
-std::optional<TagDamage> oggHeaderDamage(int fd)
+// Every page is checked: a write that changes how many pages the headers
+// take renumbers every later page, giving a damaged one a valid checksum.
+std::optional<TagDamage> oggPageDamage(int fd)
 {
     const off_t size = fileSize(fd);
     for (off_t at = 0; at + 27 <= size;) {
@@ -218,13 +218,9 @@ std::optional<TagDamage> oggHeaderDamage(int fd)
         for (const unsigned char segment : segments)
             length += segment;
         const auto page = readAt(fd, at, length);
-        const bool headersOnly = std::all_of(header.begin() + 6, header.begin() + 14, [](unsigned char c) {
-            return c == 0;
-        }) || std::all_of(header.begin() + 6, header.begin() + 14, [](unsigned char c) { return c == 0xff; });
-        if (!headersOnly)
-            return std::nullopt;
         if (page.size() < length || oggCrc(page) != littleEndian(page.data() + 22))
-            return TagDamage{"an Ogg page of its headers is damaged (its checksum is wrong)", {}, false};
+            return TagDamage{"its Ogg page at byte " + std::to_string(at) + " is damaged (its checksum is wrong)", {},
+                             false};
         at += static_cast<off_t>(length);
     }
     return std::nullopt;
@@ -263,7 +259,7 @@ std::optional<TagDamage> tagDamage(int fd, Container container, const TagLib::Fi
         return std::nullopt;
     case Container::ogg:
     case Container::opus:
-        return oggHeaderDamage(fd);
+        return oggPageDamage(fd);
     default:
         return std::nullopt;
     }

@@ -28,8 +28,8 @@ struct TagDamage {
 // The first damage found in the file's tag blocks: an ID3v2 tag (at an MP3's,
 // TTA's or FLAC's start, in a WAV's or AIFF's chunk) or its chunk claiming
 // more bytes than there are, an ID3v2 frame running past its tag, an ID3v2
-// tag whose frames TagLib reads none of, an Ogg header page whose checksum
-// is wrong.
+// tag whose frames TagLib reads none of, an Ogg page whose checksum is
+// wrong.
 std::optional<TagDamage> tagDamage(int fd, Container container, const TagLib::File& read);
 
 } // namespace quintrel::tags

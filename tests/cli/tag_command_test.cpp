@@ -125,7 +125,7 @@ TEST_F(TagCommandTest, RefusesAWrongCommandLine)
     const auto file = click("a.mp3");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"tag"}, {"tag", "--decimals", "3", file}, {"tag", "-j", "0", file},
-          {"tag", "--range", "80", file}, {"tag", "--json", file}}) {
+          {"tag", "--range", "80", file}, {"tag", "--show-tags", file}}) {
         const auto run = runCli(arguments);
         EXPECT_EQ(run.status, 2) << arguments.back();
         EXPECT_EQ(run.out, "");
