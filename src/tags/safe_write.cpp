@@ -154,7 +154,9 @@ WriteOutcome plan(const TaggedFile& original, double bpm, const WriteOptions& op
 std::string shownName(const std::string& name)
 {
     std::string shown = name;
-    for (const std::string_view reader : {"ffmpeg ", "TagLib ", "ID3v2 ", "APE ", "Xiph ", "ASF ", "MP4 "})
+    if (name == "FLAC PICTURE")
+        return "picture";
+    for (const std::string_view reader : {"ffmpeg ", "TagLib ", "ID3v2 ", "APE ", "Xiph ", "ASF ", "MP4 ", "FLAC "})
         if (shown.starts_with(reader))
             shown.erase(0, reader.size());
     for (const std::string_view part : {"stream ", "chapter "}) {
@@ -203,6 +205,11 @@ void checkOtherTags(const OriginalFile& original, const CopyBeside& copy, const 
         std::erase_if(ffmpegAfter, formatLevel);
     }
     TagChanges changes = compareContents(ffmpegBefore, ffmpegAfter);
+    if (content.container == Container::flac) {
+        const TagChanges blockChanges = compareContents(flacBlocks(original.fd()), flacBlocks(copy.fd()));
+        changes.lost.insert(changes.lost.end(), blockChanges.lost.begin(), blockChanges.lost.end());
+        changes.changed.insert(changes.changed.end(), blockChanges.changed.begin(), blockChanges.changed.end());
+    }
     const TagChanges taglibChanges =
         compareContents(taglibBefore, readBack.taglibFile() ? taglibContents(*readBack.taglibFile()) : TagContents{});
     changes.lost.insert(changes.lost.end(), taglibChanges.lost.begin(), taglibChanges.lost.end());
@@ -282,7 +289,10 @@ WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const Wri
         outcome = plan(tagged, bpm, options);
         if (outcome.kind != WriteOutcome::Kind::written)
             return outcome;
-        if (const auto damage = tagDamage(original.fd(), content.container, *tagged.taglibFile())) {
+        auto damage = tagDamage(original.fd(), content.container, *tagged.taglibFile());
+        if (!damage)
+            damage = textDamage(original.fd(), content);
+        if (damage) {
             if (!damage->repairable || !options.repairTags)
                 otherTagsChanged("The file's tags are damaged: " + damage->what + ".");
             outcome.dropped = damage->dropped;

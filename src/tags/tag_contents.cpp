@@ -5,6 +5,8 @@
 
 #include "tags/media_input.hpp"
 
+#include <unistd.h>
+
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
@@ -201,6 +203,52 @@ TagContents ffmpegContents(int fd)
     std::stable_sort(contents.begin(), contents.end(),
                      [](const TagItem& a, const TagItem& b) { return a.name < b.name; });
     return contents;
+}
+
+TagContents flacBlocks(int fd, bool withComment)
+{
+    const auto readAt = [fd](off_t at, std::size_t size) {
+        std::string data(size, '\0');
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t got = ::pread(fd, data.data() + done, size - done, at + static_cast<off_t>(done));
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        data.resize(done);
+        return data;
+    };
+    off_t at = 0;
+    std::string head = readAt(0, 10);
+    // A leading ID3v2 tag, as some taggers put before the stream.
+    if (head.size() == 10 && head.starts_with("ID3")) {
+        const auto byte = [&](int i) { return static_cast<off_t>(static_cast<unsigned char>(head[static_cast<std::size_t>(i)]) & 0x7f); };
+        at = 10 + (byte(6) << 21 | byte(7) << 14 | byte(8) << 7 | byte(9)) +
+             (static_cast<unsigned char>(head[5]) & 0x10 ? 10 : 0);
+    }
+    TagContents blocks;
+    if (readAt(at, 4) != "fLaC")
+        return blocks;
+    at += 4;
+    static constexpr std::array<std::string_view, 7> names{"STREAMINFO", "PADDING", "APPLICATION", "SEEKTABLE",
+                                                            "VORBIS_COMMENT", "CUESHEET", "PICTURE"};
+    for (bool last = false; !last;) {
+        const std::string header = readAt(at, 4);
+        if (header.size() < 4)
+            break;
+        const std::size_t type = static_cast<unsigned char>(header[0]) & 0x7fu;
+        last = (static_cast<unsigned char>(header[0]) & 0x80) != 0;
+        const std::size_t length = static_cast<std::size_t>(static_cast<unsigned char>(header[1])) << 16 |
+                                   static_cast<std::size_t>(static_cast<unsigned char>(header[2])) << 8 |
+                                   static_cast<unsigned char>(header[3]);
+        if (type != 1 && (type != 4 || withComment))
+            blocks.push_back({"FLAC " + (type < names.size() ? std::string(names[type]) : std::to_string(type)),
+                              readAt(at + 4, length)});
+        at += 4 + static_cast<off_t>(length);
+    }
+    std::sort(blocks.begin(), blocks.end());
+    return blocks;
 }
 
 TagContents taglibContents(const TagLib::File& constFile)

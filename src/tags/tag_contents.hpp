@@ -29,6 +29,12 @@ using TagContents = std::vector<TagItem>;
 // when FFmpeg can't open it.
 TagContents ffmpegContents(int fd);
 
+// A FLAC file's metadata blocks as they are, byte for byte, but for its
+// padding and (unless withComment) its Vorbis comment: TagLib renders every
+// block again when it saves, and what it can't parse in a picture it
+// changes. Named "FLAC PICTURE" and so on; empty for anything else.
+TagContents flacBlocks(int fd, bool withComment = false);
+
 // What TagLib reads: every property, every ID3v2 frame and every picture,
 // the tempo fields left out.
 TagContents taglibContents(const TagLib::File& file);

@@ -72,8 +72,38 @@ bool isFrameIdCharacter(unsigned char c)
 
 struct FrameWalk {
     std::vector<std::string> frames;
-    std::optional<std::string> overrun; // the frame whose size runs past the tag
+    std::optional<std::string> overrun;    // the frame whose size runs past the tag
+    bool junkAfterFrames = false;          // what follows the frames is not padding
+    std::optional<std::string> emptyValue; // a text frame with values TagLib drops
 };
+
+// Whether a text frame's values (split at their terminators, the last
+// terminator aside) include empty ones, which TagLib drops and other
+// readers keep; or its encoding is none TagLib knows.
+bool dropsValues(std::string_view id, const unsigned char* data, std::size_t size)
+{
+    if (size == 0 || id.empty() || id[0] != 'T')
+        return false;
+    const unsigned encoding = data[0];
+    if (encoding > 3)
+        return true;
+    const std::size_t width = encoding == 1 || encoding == 2 ? 2 : 1;
+    std::vector<std::size_t> lengths{0};
+    for (std::size_t at = 1; at + width <= size; at += width) {
+        const bool terminator = data[at] == 0 && (width == 1 || data[at + 1] == 0);
+        if (terminator)
+            lengths.push_back(0);
+        else
+            lengths.back() += width;
+    }
+    if (lengths.size() > 1 && lengths.back() == 0)
+        lengths.pop_back();
+    // A user-defined frame's first field is its description, often empty.
+    const std::size_t first = id == "TXXX" || id == "TXX" ? 1 : 0;
+    return lengths.size() > 1 &&
+           std::any_of(lengths.begin() + static_cast<std::ptrdiff_t>(std::min(first, lengths.size())), lengths.end(),
+                       [](std::size_t length) { return length == 0; });
+}
 
 // The frames from `at` on, each size read as ID3v2.4 says (syncsafe) or as
 // ID3v2.3 and some ID3v2.4 writers have it (plain). Stops at padding or at
@@ -98,9 +128,15 @@ FrameWalk walkFrames(const std::vector<unsigned char>& tag, std::size_t at, int 
             walk.overrun = id;
             break;
         }
+        // Compressed, encrypted or unsynchronised frames are left to TagLib.
+        const bool plain = version == 2 || (header[9] & (version == 3 ? 0xe0 : 0x0f)) == 0;
+        if (plain && !walk.emptyValue && dropsValues(id, header + headerLength, size))
+            walk.emptyValue = id;
         walk.frames.push_back(id);
         at += headerLength + size;
     }
+    walk.junkAfterFrames = std::any_of(tag.begin() + static_cast<std::ptrdiff_t>(std::min(at, tag.size())), tag.end(),
+                                       [](unsigned char c) { return c != 0; });
     return walk;
 }
 
@@ -129,14 +165,22 @@ std::optional<TagDamage> id3v2Damage(int fd, off_t at, off_t end, const std::str
         first += extended;
     }
     FrameWalk walk = walkFrames(tag, first, version, version == 4);
-    if (walk.overrun && version == 4) {
+    if ((walk.overrun || walk.junkAfterFrames) && version == 4) {
         FrameWalk plain = walkFrames(tag, first, version, false);
-        if (!plain.overrun)
+        if (!plain.overrun && !plain.junkAfterFrames)
             walk = plain;
     }
     if (walk.overrun)
         return TagDamage{"its ID3v2 frame " + *walk.overrun + " claims more bytes than the tag holds",
                          {*walk.overrun + " and what follows it"}};
+    if (walk.junkAfterFrames) {
+        const std::string after = walk.frames.empty() ? "its header" : "its frame " + walk.frames.back();
+        return TagDamage{"its ID3v2 tag holds what is neither a frame nor padding after " + after,
+                         {"what follows " + (walk.frames.empty() ? std::string("the ID3v2 header") : walk.frames.back())}};
+    }
+    if (walk.emptyValue)
+        return TagDamage{"its ID3v2 frame " + *walk.emptyValue + " holds empty values between its values",
+                         {"the empty values of " + *walk.emptyValue}};
     if (!walk.frames.empty() && (!read || read->frameList().isEmpty()))
         return TagDamage{"its ID3v2 tag holds frames TagLib can't read", walk.frames};
     return std::nullopt;

@@ -32,4 +32,9 @@ struct TagDamage {
 // wrong.
 std::optional<TagDamage> tagDamage(int fd, Container container, const TagLib::File& read);
 
+// Text TagLib would change when it saves the tags again: a Vorbis comment
+// (FLAC, Ogg) with no field name, a zero byte or what isn't UTF-8 in a
+// Vorbis comment's or an MP4 text item's value.
+std::optional<TagDamage> textDamage(int fd, const ProbedContainer& content);
+
 } // namespace quintrel::tags
