@@ -171,18 +171,22 @@ void CopyBeside::keepOwnerModeAndAttributes(const OriginalFile& original, bool a
 {
     const struct stat& info = original.info();
     // Only the super-user may give a file away; the owner may give it to a
-    // group of theirs.
-    if (::fchown(fd_, info.st_uid, info.st_gid) != 0) {
-        struct stat copy {};
-        const bool ownerKept = ::fstat(fd_, &copy) == 0 && copy.st_uid == info.st_uid;
-        if (!ownerKept && !allowOwnerChange)
+    // group of theirs. File systems without owners (FAT) show every file
+    // with the same owner, group and mode, which the copy then has already.
+    struct stat copy {};
+    if (::fchown(fd_, info.st_uid, info.st_gid) != 0 && ::fstat(fd_, &copy) == 0) {
+        if (copy.st_uid != info.st_uid && !allowOwnerChange)
             fail(Code::otherOwner, otherOwnerMessage);
-        if (::fchown(fd_, static_cast<uid_t>(-1), info.st_gid) != 0 && !allowOwnerChange)
+        if (copy.st_gid != info.st_gid && ::fchown(fd_, static_cast<uid_t>(-1), info.st_gid) != 0 &&
+            !allowOwnerChange)
             fail(Code::otherOwner, otherGroupMessage);
     }
-    if (::fchmod(fd_, info.st_mode & 07777) != 0)
-        fail(Code::copyFailed,
-             "Couldn't give the copy the file's permissions: " + systemMessage(errno) + "." + leftAlone);
+    if (::fchmod(fd_, info.st_mode & 07777) != 0) {
+        const int error = errno;
+        if (::fstat(fd_, &copy) != 0 || (copy.st_mode & 07777) != (info.st_mode & 07777))
+            fail(Code::copyFailed,
+                 "Couldn't give the copy the file's permissions: " + systemMessage(error) + "." + leftAlone);
+    }
 
     std::vector<char> names(4096);
     ssize_t length = 0;

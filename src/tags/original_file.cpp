@@ -87,10 +87,17 @@ void OriginalFile::checkUntouched() const
                                                "The file was left as it was.");
 }
 
-bool OriginalFile::writtenSince() const
+bool OriginalFile::writtenSince(int replacement) const
 {
     struct stat now {};
-    return ::fstat(fd_, &now) != 0 || !sameContent(now, info_) || (leased_ && ::fcntl(fd_, F_GETLEASE) != F_RDLCK);
+    struct stat copy {};
+    if (leased_ && ::fcntl(fd_, F_GETLEASE) != F_RDLCK)
+        return true;
+    if (::fstat(fd_, &now) != 0)
+        return true;
+    if (sameContent(now, info_))
+        return false;
+    return ::fstat(replacement, &copy) != 0 || !sameContent(now, copy);
 }
 
 } // namespace quintrel::tags
