@@ -28,11 +28,10 @@ public:
     // Refuses the write when another program opened the file for writing,
     // wrote it or replaced it since it was opened here.
     void checkUntouched() const;
-    // After the copy (its descriptor `replacement`) was renamed over it:
-    // whether the old file was written in the meantime (what was written
-    // then is not in the new file). Some FUSE file systems (fusefat) show
-    // the file now at the path through the old descriptor: that is no write.
-    bool writtenSince(int replacement) const;
+    // After the copy was renamed over it: whether the old file was written
+    // in the meantime (what was written then is not in the new file). On
+    // FUSE only a changed size tells (see the definition).
+    bool writtenSince() const;
 
 private:
     std::filesystem::path path_;

@@ -311,7 +311,7 @@ WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const Wri
     copy.flush(fault);
     original.checkUntouched();
     copy.replace(original.path(), fault);
-    if (original.writtenSince(copy.fd()))
+    if (original.writtenSince())
         fail(Code::changedMeanwhile, "Another program wrote to the file while its tags were being written; "
                                      "what it wrote is not in the file now.");
     return outcome;
