@@ -10,6 +10,7 @@
 #include "tags/leftover_copies.hpp"
 #include "tags/media_input.hpp"
 #include "tags/original_file.hpp"
+#include "tags/other_tags_check.hpp"
 #include "tags/tag_contents.hpp"
 #include "tags/tag_damage.hpp"
 #include "tags/tag_error.hpp"
@@ -120,6 +121,11 @@ bool sameTempo(std::optional<double> a, double b)
 const std::string otherTagsMessage =
     "Writing the tempo would have changed other tags in this file; it was left as it was.";
 
+[[noreturn]] void otherTagsChanged(const std::string& detail)
+{
+    fail(Code::otherTagsChanged, otherTagsMessage + " " + detail);
+}
+
 [[noreturn]] void damagedTags()
 {
     fail(Code::damagedTags, "The file's tags are damaged; it was left as it was.");
@@ -150,81 +156,6 @@ WriteOutcome plan(const TaggedFile& original, double bpm, const WriteOptions& op
     return outcome;
 }
 
-// "ffmpeg stream 1 picture" as people name it: "picture".
-std::string shownName(const std::string& name)
-{
-    std::string shown = name;
-    if (name == "FLAC PICTURE")
-        return "picture";
-    for (const std::string_view reader : {"ffmpeg ", "TagLib ", "ID3v2 ", "APE ", "Xiph ", "ASF ", "MP4 ", "FLAC "})
-        if (shown.starts_with(reader))
-            shown.erase(0, reader.size());
-    for (const std::string_view part : {"stream ", "chapter "}) {
-        if (!shown.starts_with(part))
-            continue;
-        const auto end = shown.find(' ', part.size());
-        if (part == "stream ")
-            shown.erase(0, end == std::string::npos ? shown.size() : end + 1);
-    }
-    return shown;
-}
-
-void addShown(std::vector<std::string>& names, const std::vector<std::string>& more)
-{
-    for (const auto& name : more) {
-        const std::string shown = shownName(name);
-        if (std::find(names.begin(), names.end(), shown) == names.end())
-            names.push_back(shown);
-    }
-}
-
-[[noreturn]] void otherTagsChanged(const std::string& detail)
-{
-    fail(Code::otherTagsChanged, otherTagsMessage + " " + detail);
-}
-
-// What the copy's tags hold beside the tempo, as the original's: FFmpeg
-// reads them as players do, TagLib as the writer itself will next time.
-// With repairTags, what the original's damage made the write drop is named
-// in the outcome instead.
-void checkOtherTags(const OriginalFile& original, const CopyBeside& copy, const ProbedContainer& content,
-                    const TagContents& taglibBefore, const TaggedFile& readBack, const WriteOptions& options,
-                    WriteOutcome& outcome)
-{
-    TagContents ffmpegBefore = ffmpegContents(original.fd());
-    TagContents ffmpegAfter = ffmpegContents(copy.fd());
-    // FFmpeg shows an MP3's ID3v1 tag only while it has no ID3v2 tag, which
-    // the write may add: the ID3v1 tag itself is in TagLib's view, tag by tag.
-    const bool hadId3v2 = std::any_of(taglibBefore.begin(), taglibBefore.end(),
-                                      [](const TagItem& item) { return item.name.starts_with("ID3v2 "); });
-    if (content.container == Container::mp3 && !hadId3v2) {
-        const auto formatLevel = [](const TagItem& item) {
-            return !item.name.starts_with("ffmpeg stream ") && !item.name.starts_with("ffmpeg chapter ");
-        };
-        std::erase_if(ffmpegBefore, formatLevel);
-        std::erase_if(ffmpegAfter, formatLevel);
-    }
-    TagChanges changes = compareContents(ffmpegBefore, ffmpegAfter);
-    if (content.container == Container::flac) {
-        const TagChanges blockChanges = compareContents(flacBlocks(original.fd()), flacBlocks(copy.fd()));
-        changes.lost.insert(changes.lost.end(), blockChanges.lost.begin(), blockChanges.lost.end());
-        changes.changed.insert(changes.changed.end(), blockChanges.changed.begin(), blockChanges.changed.end());
-    }
-    const TagChanges taglibChanges =
-        compareContents(taglibBefore, readBack.taglibFile() ? taglibContents(*readBack.taglibFile()) : TagContents{});
-    changes.lost.insert(changes.lost.end(), taglibChanges.lost.begin(), taglibChanges.lost.end());
-    changes.changed.insert(changes.changed.end(), taglibChanges.changed.begin(), taglibChanges.changed.end());
-    std::vector<std::string> changed;
-    addShown(changed, changes.changed);
-    std::vector<std::string> lost;
-    addShown(lost, changes.lost);
-    if (!changed.empty() || (!lost.empty() && !options.repairTags)) {
-        addShown(changed, changes.lost);
-        otherTagsChanged("What would have changed: " + listedNames(changed) + ".");
-    }
-    addShown(outcome.dropped, changes.lost);
-}
-
 void writeCopy(const CopyBeside& copy, const OriginalFile& original, const ProbedContainer& content,
                const TagContents& taglibBefore, const WriteOptions& options, WriteOutcome& outcome,
                const FaultHook& fault, const CopyHook& afterTag)
@@ -252,7 +183,10 @@ void writeCopy(const CopyBeside& copy, const OriginalFile& original, const Probe
         fail(Code::checkFailed, "The written copy couldn't be read back." + leftAlone);
     if (!sameTempo(readBack.tempo().bpm, parseTempo(outcome.text).value_or(0)))
         fail(Code::checkFailed, "The written tempo didn't read back." + leftAlone);
-    checkOtherTags(original, copy, content, taglibBefore, readBack, options, outcome);
+    const auto changed = otherTagChanges(original.fd(), copy.fd(), content, taglibBefore, readBack.taglibFile(),
+                                         options.repairTags, outcome.dropped);
+    if (!changed.empty())
+        otherTagsChanged("What would have changed: " + listedNames(changed) + ".");
 }
 
 int noFault(WriteStep)

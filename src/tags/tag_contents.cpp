@@ -318,9 +318,6 @@ TagChanges compareContents(const TagContents& before, const TagContents& after)
         if (valuesBefore == valuesAfter)
             continue;
         // Every value still there, in order, and no new one: only losses.
-        auto next = valuesBefore.begin();
-        for (const auto& value : valuesAfter)
-            next = next == valuesBefore.end() ? next : std::find(next, valuesBefore.end(), value);
         const bool onlyLost = valuesAfter.size() < valuesBefore.size() &&
                               std::all_of(valuesAfter.begin(), valuesAfter.end(), [&](const std::string& value) {
                                   return std::find(valuesBefore.begin(), valuesBefore.end(), value) !=
