@@ -10,6 +10,7 @@
 #include "cli/file_analysis.hpp"
 #include "cli/json.hpp"
 #include "cli/levels_output.hpp"
+#include "cli/leftover_cleanup.hpp"
 #include "cli/ordered_batch.hpp"
 #include "cli/range_option.hpp"
 #include "cli/output.hpp"
@@ -89,6 +90,9 @@ A file that can't be read gets no line on standard output; "FILE: reason"
 goes to standard error instead and the next file is analysed. The reason is
 a sentence such as "This file is damaged or cut off."; --json also gives
 what FFmpeg or the system said (errorDetail).
+Before the files are analysed, the hidden copies that tag writes killed
+on a file system without unnamed files (FAT, say) left in their folders
+are removed, once no process is writing them: ".NAME.quintrel-XXXXXX.EXT".
 
 Output with --json: one object per line and file, e.g.
   {"file": "song.mp3", "bpm": 130.01, "confidence": 0.82, "range": null, "inRange": true,
@@ -240,6 +244,7 @@ std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, 
 // Every line is written as soon as its file and all before it are done.
 int analyseFiles(const AnalyseOptions& options)
 {
+    cleanLeftoverCopies("analyse", options.files, false);
     return reportFiles("analyse", options.files, options.jobs, [&](std::size_t index) {
         const std::string& file = options.files[index];
         TempoMapSearch mapSearch;

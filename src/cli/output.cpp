@@ -2,6 +2,7 @@
 
 #include "cli/output.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -12,6 +13,41 @@ bool writeNow(std::FILE* stream, std::string_view text)
 {
     return std::fwrite(text.data(), 1, text.size(), stream) == text.size() &&
            std::fflush(stream) == 0;
+}
+
+std::string escapedControls(std::string_view text)
+{
+    const auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return std::string(text);
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\t':
+            escaped += "\\t";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        default:
+            if (isControl(c)) {
+                static constexpr char digits[] = "0123456789abcdef";
+                const auto byte = static_cast<unsigned char>(c);
+                escaped += "\\x";
+                escaped += digits[byte >> 4];
+                escaped += digits[byte & 0xf];
+            } else {
+                escaped += c;
+            }
+        }
+    }
+    return escaped;
 }
 
 std::string oneDecimal(double value)

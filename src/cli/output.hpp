@@ -18,6 +18,11 @@ bool writeNow(std::FILE* stream, std::string_view text);
 // that every line keeps its columns.
 inline constexpr std::string_view noTempo = "-";
 
+// A file name as one line can show it: unchanged unless it holds control
+// characters, which are then written as C escapes (\n, \t, \r, \xNN), and
+// a backslash as \\ so that the escapes read back unambiguously.
+std::string escapedControls(std::string_view text);
+
 // "%.1f" without the locale's say in the decimal point.
 std::string oneDecimal(double value);
 
