@@ -9,7 +9,7 @@
 #include "cli/ordered_batch.hpp"
 #include "cli/output.hpp"
 #include "cli/range_option.hpp"
-#include "state/confidence_level.hpp"
+#include "state/readout/confidence_level.hpp"
 #include "tags/tag_error.hpp"
 #include "tags/tempo_tags.hpp"
 #include "tags/write_faults.hpp"
@@ -115,9 +115,8 @@ Output with --json: one object per line and file, e.g.
            a tag that isn't a tempo, a file refused)
   action   "written" (with --dry-run: would be), "kept" (the tags already
            hold a tempo, kept), "skipped" (no steady or no clear beat) or
-           "refused"
-           (the file can't be read or written; the reason also goes to
-           standard error)
+           "refused" (the file can't be read or written; the reason also
+           goes to standard error)
   message  the sentence the text output shows
 File names are written as they are; bytes that are not valid UTF-8 show as
 U+FFFD.
