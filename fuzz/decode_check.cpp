@@ -77,9 +77,9 @@ Outcome decodeWith(const fs::path& file, std::size_t threads)
     try {
         outcome.value = decode::load(file, maxSeconds, {threads, &budget}, tuning);
     } catch (const DecodeError& error) {
-        outcome.value = std::string("DecodeError: ") + error.what();
+        outcome.value = std::string("DecodeError: ") + error.what() + " (" + error.detail() + ")";
     } catch (const TempoError& error) {
-        outcome.value = std::string("TempoError: ") + error.what();
+        outcome.value = std::string("TempoError: ") + error.what() + " (" + error.detail() + ")";
     }
     return outcome;
 }

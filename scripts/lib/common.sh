@@ -24,6 +24,8 @@ QUINTREL_PACKAGES=(
   desktop-file-utils appstream
   xvfb xauth xdotool x11-utils openbox at-spi2-core gir1.2-atspi-2.0 python3-gi
   python3-mutagen libimage-exiftool-perl mediainfo
+  fuse3 libfuse3-dev
+  dosfstools fusefat
 )
 # What scripts/fuzz needs besides: clang with libFuzzer and the sanitizers.
 QUINTREL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

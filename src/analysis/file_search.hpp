@@ -30,8 +30,9 @@ struct FileSearchOptions {
 };
 
 // The search behind the file's tempo; none: no steady beat. Blocking: call
-// it off the main thread. Throws TempoError (its what() is the text for
-// users) when the file can't be read, AnalysisCancelled once stopped.
+// it off the main thread. Throws a FileError (its what() is the text for
+// users, its detail() FFmpeg's or the system's) when the file can't be
+// read, AnalysisCancelled once stopped.
 std::optional<TempoEstimator::Search> searchFileOnBudget(const std::filesystem::path& file,
                                                          FileSearchOptions options = {});
 

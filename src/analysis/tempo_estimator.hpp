@@ -73,10 +73,12 @@ struct TempoEstimator {
 
     // Decodes up to maxSeconds of a local audio file to mono float samples at
     // 11025 Hz. A file much longer than maxSeconds skips a lead-in first.
-    // Throws DecodeError (the decoder's own message) when the file can't be
-    // opened or decoding fails, TempoError::unreadable() when it opens but
-    // holds no audio the decoder can convert, AnalysisCancelled when
-    // options.stop is requested while it decodes.
+    // Throws DecodeError when the file can't be opened or decoding fails
+    // (what() says why in a sentence, detail() in FFmpeg's or the system's
+    // words), TempoError::unreadable() when it opens but holds no audio the
+    // decoder can convert, AnalysisCancelled when options.stop is requested
+    // while it decodes. A read that fails once audio has been decoded ends
+    // the decode as the end of the file does.
     static Samples load(const std::filesystem::path& file, double maxSeconds,
                         DecodeOptions options = {});
 

@@ -9,6 +9,8 @@
 #include "cli/command_line.hpp"
 #include "cli/file_analysis.hpp"
 #include "cli/json.hpp"
+#include "cli/levels_output.hpp"
+#include "cli/leftover_cleanup.hpp"
 #include "cli/ordered_batch.hpp"
 #include "cli/range_option.hpp"
 #include "cli/output.hpp"
@@ -50,7 +52,10 @@ Options:
                   to end on one thread)
 )";
     text += rangeOptionHelp(18);
-    text += R"(  --show-tags     also print the tempo the file's tags hold, to see where the
+    text += R"(  --alternatives  also print the tempo's other readings: the other levels of
+                  its beat (twice, half, 3/2, 2/3, three times or a third of
+                  it) that the audio supports best
+  --show-tags     also print the tempo the file's tags hold, to see where the
                   tags and the audio disagree
   --map           also measure the tempo along the whole file, in windows of
                   12 s every 3 s, and print its sections of steady tempo
@@ -63,6 +68,8 @@ Output: three columns separated by tabs
   LABEL   how sure the estimate is: "Steady beat", "Fairly sure" or
           "Uncertain: no clear beat"; "No steady beat found in this file."
           when there is no tempo
+  OTHER   with --alternatives only: the other readings, strongest first,
+          e.g. "or 86.7 / 65.0", or "-" when there are none
   TAGS    with --show-tags only: the tempo in the file's tags as they hold
           it ("128", "127.5"), or "-" when they hold none
   FILE    the file name as given: the rest of the line, tabs included (use
@@ -80,19 +87,40 @@ For example:
 and with --range 80-160, a drum and bass track read at 174 BPM:
   87.0	Steady beat	dnb.mp3
 A file that can't be read gets no line on standard output; "FILE: reason"
-goes to standard error instead and the next file is analysed.
+goes to standard error instead and the next file is analysed. The reason is
+a sentence such as "This file is damaged or cut off."; --json also gives
+what FFmpeg or the system said (errorDetail).
+Before the files are analysed, the hidden copies that tag writes killed
+on a file system without unnamed files (FAT, say) left in their folders
+are removed, once no process is writing them: ".NAME.quintrel-XXXXXX.EXT".
 
 Output with --json: one object per line and file, e.g.
-  {"file": "song.mp3", "bpm": 120.0137, "confidence": 0.82, "range": [80.0, 160.0], "inRange": true, "error": null}
+  {"file": "song.mp3", "bpm": 130.01, "confidence": 0.82, "range": null, "inRange": true,
+   "alternatives": [{"bpm": 86.67, "support": 0.91}, {"bpm": 65.0, "support": 0.74}],
+   "levelDoubt": true, "error": null, "errorDetail": null}
+  (on one line)
   bpm, confidence  unrounded numbers (confidence from 0 to 1), or null when
                    the file has no steady beat or can't be read
   range            the --range as [LO, HI], or null without one
   inRange          whether the tempo lies in the range, 2 % either side
                    included (always true without one), or null when there
                    is no tempo
+  alternatives     up to three other readings of the beat, strongest first:
+                   the tempo (to 0.01) and its support, the search's score
+                   at that tempo over the answer's (to 0.01; above 1 where
+                   the answer won only by the preference for doubling slow
+                   tempi); with --range each is folded into the range as the
+                   tempo is, and one that then lies within 1 % of the tempo
+                   or of a stronger reading is left out; null without a tempo
+  levelDoubt       whether another reading is nearly as well supported as
+                   the tempo, so that the beat may be meant at that level;
+                   null without a tempo
   tagBpm           with --show-tags only: the tempo in the file's tags, or
                    null when they hold none
-  error            why the file can't be read, or null
+  error            why the file can't be read, in a sentence ("This file is
+                   damaged or cut off."), or null
+  errorDetail      with an error: what FFmpeg or the system said of it
+                   ("Invalid data found when processing input"), else null
 With --map, before "error":
   sections         [{"start": 0.0, "end": 92.1, "bpm": 150.0, "confidence":
                    0.93}, ...]: seconds to 0.1, tempo and confidence to 0.01
@@ -124,6 +152,7 @@ struct AnalyseOptions {
     bool help = false;
     bool showTags = false;
     bool map = false;
+    bool alternatives = false;
     unsigned jobs = hardwareThreads();
     unsigned threads = 0; // 0: whatever the budget has free
     std::optional<TempoRange> range;
@@ -137,6 +166,7 @@ AnalyseOptions parseOptions(Arguments arguments)
     line.flag("-h,--help", options.help);
     line.flag("--show-tags", options.showTags);
     line.flag("--map", options.map);
+    line.flag("--alternatives", options.alternatives);
     line.option("-j,--jobs", "a number of jobs",
                 [&](const std::string& value) { options.jobs = parseCount(value, "jobs"); });
     line.option("--threads", "a number of threads",
@@ -168,9 +198,9 @@ JsonObject tagBpmJson(double bpm)
     return JsonObject(bpm);
 }
 
-std::string textLine(std::string_view file, const std::optional<TempoEstimator::Result>& tempo,
-                     const std::optional<std::optional<double>>& tagBpm)
+std::string textLine(std::string_view file, const FileAnalysis& analysis, const AnalyseOptions& options)
 {
+    const auto& tempo = analysis.tempo;
     std::vector<std::string> columns;
     if (tempo) {
         columns.push_back(oneDecimal(tempo->bpm));
@@ -179,8 +209,10 @@ std::string textLine(std::string_view file, const std::optional<TempoEstimator::
         columns.emplace_back(noTempo);
         columns.emplace_back(noBeatMessage);
     }
-    if (tagBpm)
-        columns.push_back(*tagBpm ? tags::displayTempo(**tagBpm) : std::string(noTempo));
+    if (options.alternatives)
+        columns.push_back(levelsColumn(analysis.levels));
+    if (options.showTags)
+        columns.push_back(analysis.tagBpm ? tags::displayTempo(*analysis.tagBpm) : std::string(noTempo));
     columns.emplace_back(file);
     std::string line;
     for (const std::string& column : columns) {
@@ -199,22 +231,25 @@ std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, 
     object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
     object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
     addRangeFields(object, options.range, tempo ? std::optional<bool>(analysis.inRange) : std::nullopt);
+    addLevelFields(object, analysis.levels);
     if (options.showTags)
         object["tagBpm"] = analysis.tagBpm ? tagBpmJson(*analysis.tagBpm) : nullptr;
     if (options.map)
         addTempoMapFields(object, map);
     object["error"] = analysis.error ? JsonObject(*analysis.error) : nullptr;
+    object["errorDetail"] = analysis.errorDetail ? JsonObject(*analysis.errorDetail) : nullptr;
     return jsonLine(object);
 }
 
 // Every line is written as soon as its file and all before it are done.
 int analyseFiles(const AnalyseOptions& options)
 {
+    cleanLeftoverCopies("analyse", options.files, false);
     return reportFiles("analyse", options.files, options.jobs, [&](std::size_t index) {
         const std::string& file = options.files[index];
         TempoMapSearch mapSearch;
-        FileAnalysis analysis =
-            analyseFile(file, options.threads, options.range, nullptr, options.map ? &mapSearch : nullptr);
+        FileAnalysis analysis = analyseFile(file, options.threads, options.range, nullptr,
+                                            options.map ? &mapSearch : nullptr, options.json || options.alternatives);
         if (options.showTags && !analysis.error)
             analysis.tagBpm = tagTempo(file);
         std::optional<FileTempoMap> map;
@@ -224,9 +259,7 @@ int analyseFiles(const AnalyseOptions& options)
         if (options.json) {
             report.line = resultJsonLine(file, analysis, options, map);
         } else if (!analysis.error) {
-            report.line = textLine(file, analysis.tempo,
-                                   options.showTags ? std::optional<std::optional<double>>(analysis.tagBpm)
-                                                    : std::nullopt);
+            report.line = textLine(file, analysis, options);
             if (map)
                 report.line += sectionLines(map->sections);
         }

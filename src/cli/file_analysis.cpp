@@ -2,6 +2,7 @@
 
 #include "cli/file_analysis.hpp"
 
+#include "analysis/errors.hpp"
 #include "analysis/file_search.hpp"
 #include "analysis/thread_budget.hpp"
 #include "cli/command.hpp"
@@ -13,7 +14,7 @@
 namespace quintrel::cli {
 
 FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range,
-                         Samples* decoded, TempoMapSearch* map) noexcept
+                         Samples* decoded, TempoMapSearch* map, bool withLevels) noexcept
 {
     FileAnalysis analysis;
     try {
@@ -21,11 +22,19 @@ FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::
             searchFileOnBudget(std::filesystem::path(file), {.maxThreads = maxThreads, .decoded = decoded, .map = map});
         if (search && !range) {
             analysis.tempo = search->result;
+            if (withLevels)
+                analysis.levels = tempoLevels(*search);
         } else if (search) {
             const RangedTempo ranged = applyTempoRange(*search, *range);
             analysis.tempo = ranged.result;
             analysis.inRange = ranged.inRange;
+            if (withLevels)
+                analysis.levels = tempoLevels(*search, *range, ranged.result.bpm);
         }
+    } catch (const FileError& error) {
+        analysis = {};
+        analysis.error = error.what();
+        analysis.errorDetail = error.detail();
     } catch (const std::exception& error) {
         analysis = {};
         analysis.error = error.what();

@@ -2,6 +2,7 @@
 // What the subcommands that analyse files share: one file's analysis, with
 // an optional tempo range, and the counts their -j and --threads take.
 
+#include "analysis/tempo/tempo_levels.hpp"
 #include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo/tempo_range.hpp"
@@ -17,8 +18,12 @@ constexpr std::string_view noBeatMessage = "No steady beat found in this file.";
 struct FileAnalysis {
     std::optional<TempoEstimator::Result> tempo; // none: no steady beat
     bool inRange = true;                         // the tempo lies in the range, if any
-    std::optional<std::string> error;            // set: the file couldn't be read
+    std::optional<std::string> error;            // set: the file couldn't be read; the sentence for users
+    std::optional<std::string> errorDetail;      // with an error: FFmpeg's or the system's own words
     std::optional<double> tagBpm;                // the tempo in the file's tags, when asked for
+    // The other readings of the tempo, folded into the range as the tempo
+    // is; none without a tempo or when not asked for.
+    std::optional<TempoLevels> levels;
 };
 
 // Each file under way holds one thread of the process's budget, and its
@@ -27,8 +32,9 @@ struct FileAnalysis {
 // `decoded`, when given, receives the samples analysed: up to the first
 // TempoEstimator::maxFileSeconds of the file. `map`, when given, receives the
 // tempo along those samples (searchTrack: the same tempo, one pass of spectra).
+// With `withLevels` the analysis also holds the tempo's other readings.
 FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range,
-                         Samples* decoded = nullptr, TempoMapSearch* map = nullptr) noexcept;
+                         Samples* decoded = nullptr, TempoMapSearch* map = nullptr, bool withLevels = false) noexcept;
 
 // The hardware threads: the process's thread budget, and the default of -j.
 unsigned hardwareThreads();

@@ -18,8 +18,17 @@ bool writeNow(std::FILE* stream, std::string_view text);
 // that every line keeps its columns.
 inline constexpr std::string_view noTempo = "-";
 
+// A file name as one line can show it: unchanged unless it holds control
+// characters, which are then written as C escapes (\n, \t, \r, \xNN), and
+// a backslash as \\ so that the escapes read back unambiguously.
+std::string escapedControls(std::string_view text);
+
 // "%.1f" without the locale's say in the decimal point.
 std::string oneDecimal(double value);
+
+// `value` rounded to 1 / scale (scale 100: hundredths), as the double nearest
+// that decimal, and never -0.0: what JSON fields of rounded numbers hold.
+double rounded(double value, double scale);
 
 // "quintrel-cli COMMAND: what is wrong", the command's usage line and where to
 // find its help, on standard error.

@@ -4,15 +4,22 @@
 
 #include "cli/command_line.hpp"
 #include "cli/file_analysis.hpp"
+#include "cli/json.hpp"
+#include "cli/leftover_cleanup.hpp"
 #include "cli/ordered_batch.hpp"
 #include "cli/output.hpp"
 #include "cli/range_option.hpp"
+#include "state/readout/confidence_level.hpp"
 #include "tags/tag_error.hpp"
 #include "tags/tempo_tags.hpp"
 #include "tags/write_faults.hpp"
 
 #include <signal.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -44,7 +51,16 @@ replaces it with the original's permissions and extended attributes. A file
 another program has open for writing is left alone, and so is a file with
 several hard links, since replacing it would split them; a symbolic link's
 target is written. A tag counts as a tempo from 20 to 400 BPM; without
---overwrite a tag that holds anything else is kept too.
+--overwrite a tag that holds anything else is kept too. Every other tag
+must read back as it was, as FFmpeg and TagLib read it, or the file is left
+as it was: so is a file whose tags are damaged in a way the write would
+drop or hide (a tag or a frame claiming more bytes than it has, an Ogg page
+whose checksum is wrong), and a file another user owns, whose owner the new
+file could not keep.
+Where the file system has no unnamed files (FAT, exFAT, some network file
+systems), the copy has a hidden name beside the file from the start: a
+write killed there leaves it behind, and every tag and analyse run removes
+such copies from the folders it touches, once no process is writing them.
 
 Options:
   --overwrite     replace a different tempo already in the tags (without it
@@ -55,7 +71,18 @@ Options:
                   reads
 )";
     text += rangeOptionHelp(18);
-    text += R"(  --dry-run       write nothing; say what would be written
+    text += R"(  --include-uncertain
+                  also write the tempo of files whose beat is unclear
+                  ("Uncertain: no clear beat", as for noise or speech); without
+                  it they are skipped
+  --dry-run       write nothing; say what would be written, and list on
+                  standard error the copies of stopped writes it would remove
+  --repair-tags   write even where damaged tags would be dropped, and say
+                  which ("dropped damaged tags: TPE1 and what follows it")
+  --allow-owner-change
+                  write a file another user owns, which then belongs to
+                  this user (only the super-user can keep its owner)
+  --json          print one JSON object per file instead of text columns
   -j, --jobs N    handle up to N files at a time (default: the number of
                   hardware threads, here )";
     text += std::to_string(hardwareThreads());
@@ -70,17 +97,33 @@ Output: three columns separated by tabs
   WHAT    what was done: "Tempo 128 written to the file's tags", "Kept the
           tempo 64 already in the file's tags", "The file's tags already say
           128", "Kept "fast" in the file's tempo tag, which isn't a
-          tempo", "No steady beat found in this file; left alone"; with
-          --dry-run "Would write the tempo 128" or "Would replace the tempo
-          64 with 128"
-  FILE    the file name as given: the rest of the line
+          tempo", "No steady beat found in this file; left alone",
+          "Skipped: no clear beat"; with --dry-run "Would write the tempo
+          128" or "Would replace the tempo 64 with 128"
+  FILE    the file name as given: the rest of the line; a name that holds
+          control characters is written with C escapes (\n, \t, \r,
+          \xNN, and \\ for a backslash), here and on standard error
+After the last file, how many were skipped for want of a clear beat goes to
+standard error, when any were.
 A file that can't be read or written, or whose format has no tag for a
 tempo, gets no line on standard output; "FILE: reason" goes to standard
 error instead, the file is left as it was and the next file is handled.
 
+Output with --json: one object per line and file, e.g.
+  {"file": "song.mp3", "bpm": 128, "action": "written", "message": "Tempo 128 written to the file's tags"}
+  bpm      the tempo written or kept in the tags, or null (no steady beat,
+           a tag that isn't a tempo, a file refused)
+  action   "written" (with --dry-run: would be), "kept" (the tags already
+           hold a tempo, kept), "skipped" (no steady or no clear beat) or
+           "refused" (the file can't be read or written; the reason also
+           goes to standard error)
+  message  the sentence the text output shows
+File names are written as they are; bytes that are not valid UTF-8 show as
+U+FFFD.
+
 Exit status:
-  0  every file was handled: written, kept, already right, or left alone
-     for want of a steady beat
+  0  every file was handled: written, kept, already right, skipped or left
+     alone for want of a clear or a steady beat
   1  at least one file could not be read or written, or the output could
      not be written
   2  the command line is wrong: an unknown option, no files, a bad -j,
@@ -94,6 +137,10 @@ struct TagOptions {
     bool help = false;
     bool overwrite = false;
     bool dryRun = false;
+    bool includeUncertain = false;
+    bool repairTags = false;
+    bool allowOwnerChange = false;
+    bool json = false;
     int decimals = 0;
     unsigned jobs = hardwareThreads();
     std::optional<TempoRange> range;
@@ -113,6 +160,10 @@ TagOptions parseOptions(Arguments arguments)
     line.flag("-h,--help", options.help);
     line.flag("--overwrite", options.overwrite);
     line.flag("--dry-run", options.dryRun);
+    line.flag("--include-uncertain", options.includeUncertain);
+    line.flag("--repair-tags", options.repairTags);
+    line.flag("--allow-owner-change", options.allowOwnerChange);
+    line.flag("--json", options.json);
     line.option("--decimals", "a number of decimals", [&](const std::string& value) {
         options.decimals = parseDecimals(value);
     });
@@ -162,33 +213,115 @@ tags::FaultHook stopForTests()
     };
 }
 
-FileReport tagFile(const std::string& file, const TagOptions& options) noexcept
+// A tempo read from noise or speech would only put a wrong number in the tags.
+bool skippedAsUncertain(const TempoEstimator::Result& tempo, const TagOptions& options)
+{
+    return !options.includeUncertain && confidenceLevel(tempo.confidence) == ConfidenceLevel::uncertain;
+}
+
+// QUINTREL_TEST_REFUSE_UNNAMED_COPY=1 makes the file system seem to have no
+// unnamed files, as FAT has none, wherever the tests run.
+tags::FaultHook faultsForTests()
+{
+    const tags::FaultHook stop = stopForTests();
+    const char* refuse = std::getenv("QUINTREL_TEST_REFUSE_UNNAMED_COPY");
+    if (!refuse || std::string_view(refuse) != "1")
+        return stop;
+    return [stop](tags::WriteStep step) { return step == tags::WriteStep::unnamedCopy ? EOPNOTSUPP : stop(step); };
+}
+
+// What was made of one file, for either kind of output.
+struct TagResult {
+    std::string action;             // written, kept, skipped, refused
+    std::optional<std::string> bpm; // as the tags hold it: "128"
+    std::string tempoColumn;        // the text output's TEMPO
+    std::string message;
+};
+
+TagResult tagResult(const std::string& file, const TagOptions& options, std::atomic<std::size_t>& skipped) noexcept
 {
     const FileAnalysis analysis = analyseFile(file, 0, options.range);
     if (analysis.error)
-        return {analysis.error, {}};
+        return {"refused", std::nullopt, {}, *analysis.error};
     if (!analysis.tempo)
-        return {std::nullopt, std::string(noTempo) + "\t" +
-                                  std::string(noBeatMessage.substr(0, noBeatMessage.size() - 1)) + "; left alone\t" +
-                                  file + "\n"};
-    try {
-        const tags::WriteOptions write{
-            .decimals = options.decimals, .overwrite = options.overwrite, .dryRun = options.dryRun};
-        static const tags::FaultHook stop = stopForTests();
-        const tags::WriteOutcome outcome =
-            tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write, stop);
-        if (outcome.kind == tags::WriteOutcome::Kind::notSupported)
-            return {tags::describe(outcome) + ".", {}};
-        return {std::nullopt, outcome.text + "\t" + tags::describe(outcome) + "\t" + file + "\n"};
-    } catch (const std::exception& error) {
-        return {std::string(error.what()), {}};
+        return {"skipped", std::nullopt, std::string(noTempo),
+                std::string(noBeatMessage.substr(0, noBeatMessage.size() - 1)) + "; left alone"};
+    if (skippedAsUncertain(*analysis.tempo, options)) {
+        ++skipped;
+        return {"skipped", std::nullopt, std::string(noTempo), "Skipped: no clear beat"};
     }
+    try {
+        const tags::WriteOptions write{.decimals = options.decimals,
+                                       .overwrite = options.overwrite,
+                                       .dryRun = options.dryRun,
+                                       .repairTags = options.repairTags,
+                                       .allowOwnerChange = options.allowOwnerChange};
+        static const tags::FaultHook faults = faultsForTests();
+        const tags::WriteOutcome outcome =
+            tags::writeTempo(std::filesystem::path(file), analysis.tempo->bpm, write, faults);
+        using Kind = tags::WriteOutcome::Kind;
+        switch (outcome.kind) {
+        case Kind::notSupported:
+            return {"refused", std::nullopt, {}, tags::describe(outcome) + "."};
+        case Kind::written:
+            return {"written", outcome.text, outcome.text, tags::describe(outcome)};
+        case Kind::unchanged:
+            return {"kept", outcome.text, outcome.text, tags::describe(outcome)};
+        case Kind::keptExisting:
+            return {"kept", tags::displayTempo(outcome.existing.value_or(0)), outcome.text, tags::describe(outcome)};
+        case Kind::keptUnreadable:
+            return {"kept", std::nullopt, outcome.text, tags::describe(outcome)};
+        }
+        return {"refused", std::nullopt, {}, tags::describe(outcome)};
+    } catch (const std::exception& error) {
+        return {"refused", std::nullopt, {}, std::string(error.what())};
+    } catch (...) {
+        return {"refused", std::nullopt, {}, "The tags couldn't be written." + tags::leftAlone};
+    }
+}
+
+// A tempo as the tags hold it, 128 rather than 128.0.
+JsonObject bpmJson(const std::string& text)
+{
+    const auto bpm = tags::parseTempo(text);
+    if (!bpm)
+        return nullptr;
+    if (*bpm == std::floor(*bpm))
+        return JsonObject(static_cast<std::int64_t>(*bpm));
+    return JsonObject(*bpm);
+}
+
+FileReport tagFile(const std::string& file, const TagOptions& options, std::atomic<std::size_t>& skipped) noexcept
+{
+    const TagResult result = tagResult(file, options, skipped);
+    const bool refused = result.action == "refused";
+    FileReport report{refused ? std::optional<std::string>(result.message) : std::nullopt, {}};
+    if (options.json) {
+        JsonObject object;
+        object["file"] = file;
+        object["bpm"] = result.bpm ? bpmJson(*result.bpm) : nullptr;
+        object["action"] = result.action;
+        object["message"] = result.message;
+        report.line = jsonLine(object);
+    } else if (!refused) {
+        report.line = result.tempoColumn + "\t" + result.message + "\t" + escapedControls(file) + "\n";
+    }
+    return report;
 }
 
 int tagFiles(const TagOptions& options)
 {
-    return reportFiles("tag", options.files, options.jobs,
-                       [&](std::size_t index) { return tagFile(options.files[index], options); });
+    cleanLeftoverCopies("tag", options.files, options.dryRun);
+    std::vector<std::string> shownNames;
+    for (const std::string& file : options.files)
+        shownNames.push_back(escapedControls(file));
+    std::atomic<std::size_t> skipped{0};
+    const int status = reportFiles("tag", shownNames, options.jobs,
+                                   [&](std::size_t index) { return tagFile(options.files[index], options, skipped); });
+    if (const std::size_t count = skipped.load(); count > 0)
+        writeNow(stderr, "Skipped " + std::to_string(count) + (count == 1 ? " file" : " files") +
+                             " with no clear beat; --include-uncertain writes them too.\n");
+    return status;
 }
 
 } // namespace

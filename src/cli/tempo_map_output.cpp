@@ -11,13 +11,6 @@ namespace quintrel::cli {
 
 namespace {
 
-// Dividing by the scale, rather than multiplying by its inverse, gives the
-// double nearest the decimal: 92.1, not 92.10000000000001.
-double rounded(double value, double scale)
-{
-    return std::round(value * scale) / scale + 0.0; // + 0.0: no "-0.0"
-}
-
 JsonObject seconds(double value)
 {
     return rounded(value, 10);

@@ -63,32 +63,70 @@ std::vector<char> attributeValue(int fd, const char* name)
 
 } // namespace
 
-CopyBeside::CopyBeside(const OriginalFile& original, const FaultHook& fault)
+CopyBeside::CopyBeside(const OriginalFile& original, const FaultHook& fault, bool allowOwnerChange)
 {
     const auto folder = original.path().parent_path();
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd_ < 0) {
-        const int error = errno;
-        if (!unsupported(error))
-            failToCreate(error);
-        int suffixLength = 0;
-        std::string pattern = copyPatternBeside(original.path(), suffixLength);
-        fd_ = ::mkostemps(pattern.data(), suffixLength, O_CLOEXEC);
-        if (fd_ < 0)
-            failToCreate(errno);
-        path_ = pattern;
-        removedOnSignal_.emplace(path_);
-    }
+    const int refused = fault(WriteStep::unnamedCopy);
+    if (!refused)
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     try {
-        // Tells a later clean-up that this copy is still being written.
-        if (::flock(fd_, LOCK_EX) != 0)
+        if (fd_ < 0) {
+            const int error = refused ? refused : errno;
+            if (!unsupported(error))
+                failToCreate(error);
+            createNamed(original.path());
+        } else if (::flock(fd_, LOCK_EX) != 0) {
+            // Tells a later clean-up that this copy is still being written.
             fail(Code::copyFailed, "Couldn't lock the copy: " + systemMessage(errno) + "." + leftAlone);
+        }
         fill(original, fault);
-        keepOwnerModeAndAttributes(original);
+        keepOwnerModeAndAttributes(original, allowOwnerChange);
     } catch (...) {
         discard();
         throw;
     }
+}
+
+// The name is watched before it exists, and the copy locked as soon as it
+// does; a clean-up in another process may take it in between, which the
+// name no longer being the file locked shows: then another name is tried.
+void CopyBeside::createNamed(const std::filesystem::path& original)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto candidate = copyNameBeside(original);
+        removedOnSignal_.emplace(candidate);
+        int fd = -1;
+        int error = 0;
+        {
+            const NamingCopy naming;
+            fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            error = errno;
+        }
+        if (fd < 0) {
+            removedOnSignal_.reset();
+            if (error == EEXIST)
+                continue;
+            failToCreate(error);
+        }
+        if (::flock(fd, LOCK_EX) != 0) {
+            const int lockError = errno;
+            ::unlink(candidate.c_str());
+            ::close(fd);
+            removedOnSignal_.reset();
+            fail(Code::copyFailed, "Couldn't lock the copy: " + systemMessage(lockError) + "." + leftAlone);
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) == 0 && ::lstat(candidate.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+            opened.st_dev == named.st_dev) {
+            fd_ = fd;
+            path_ = candidate;
+            return;
+        }
+        ::close(fd);
+        removedOnSignal_.reset();
+    }
+    fail(Code::copyFailed, "Couldn't find a free name for the copy." + leftAlone);
 }
 
 CopyBeside::~CopyBeside()
@@ -129,15 +167,26 @@ void CopyBeside::fill(const OriginalFile& original, const FaultHook& fault)
 
 // The owner first: changing it may clear set-id bits that the mode then
 // restores; the ACL last, since setting the mode rewrites its base entries.
-void CopyBeside::keepOwnerModeAndAttributes(const OriginalFile& original)
+void CopyBeside::keepOwnerModeAndAttributes(const OriginalFile& original, bool allowOwnerChange)
 {
     const struct stat& info = original.info();
-    // Only the super-user may give a file away; otherwise keep at least the group, if allowed.
-    if (::fchown(fd_, info.st_uid, info.st_gid) != 0)
-        (void)::fchown(fd_, static_cast<uid_t>(-1), info.st_gid);
-    if (::fchmod(fd_, info.st_mode & 07777) != 0)
-        fail(Code::copyFailed,
-             "Couldn't give the copy the file's permissions: " + systemMessage(errno) + "." + leftAlone);
+    // Only the super-user may give a file away; the owner may give it to a
+    // group of theirs. File systems without owners (FAT) show every file
+    // with the same owner, group and mode, which the copy then has already.
+    struct stat copy {};
+    if (::fchown(fd_, info.st_uid, info.st_gid) != 0 && ::fstat(fd_, &copy) == 0) {
+        if (copy.st_uid != info.st_uid && !allowOwnerChange)
+            fail(Code::otherOwner, otherOwnerMessage);
+        if (copy.st_gid != info.st_gid && ::fchown(fd_, static_cast<uid_t>(-1), info.st_gid) != 0 &&
+            !allowOwnerChange)
+            fail(Code::otherOwner, otherGroupMessage);
+    }
+    if (::fchmod(fd_, info.st_mode & 07777) != 0) {
+        const int error = errno;
+        if (::fstat(fd_, &copy) != 0 || (copy.st_mode & 07777) != (info.st_mode & 07777))
+            fail(Code::copyFailed,
+                 "Couldn't give the copy the file's permissions: " + systemMessage(error) + "." + leftAlone);
+    }
 
     std::vector<char> names(4096);
     ssize_t length = 0;
@@ -172,15 +221,22 @@ void CopyBeside::name(const std::filesystem::path& original)
         const auto candidate = copyNameBeside(original);
         // Watched before it exists, so that no signal can come between.
         removedOnSignal_.emplace(candidate);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0)) {
+        bool linked = false;
+        int error = 0;
+        {
+            const NamingCopy naming;
+            linked = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+                     (errno == ENOENT && ::linkat(fd_, "", AT_FDCWD, candidate.c_str(), AT_EMPTY_PATH) == 0);
+            error = errno;
+        }
+        if (linked) {
             path_ = candidate;
             return;
         }
         removedOnSignal_.reset();
-        if (errno != EEXIST)
+        if (error != EEXIST)
             fail(Code::replaceFailed,
-                 "Couldn't replace the file with the written copy: " + systemMessage(errno) + "." + leftAlone);
+                 "Couldn't replace the file with the written copy: " + systemMessage(error) + "." + leftAlone);
     }
     fail(Code::replaceFailed, "Couldn't find a free name for the written copy." + leftAlone);
 }

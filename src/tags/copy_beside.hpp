@@ -16,10 +16,12 @@ class CopyBeside {
 public:
     // Unnamed (O_TMPFILE) where the file system allows it, so that nothing
     // is left if the process is killed; otherwise named as
-    // copyNameBeside() says. Holds an exclusive flock on it throughout.
-    // Takes the original's bytes, owner, mode, user.* extended attributes
-    // and access ACL. Throws TagError.
-    CopyBeside(const OriginalFile& original, const FaultHook& fault);
+    // copyNameBeside() says, watched for signals before the name exists.
+    // Holds an exclusive flock on it throughout. Takes the original's
+    // bytes, owner and group (refused as another user's file where they
+    // can't be kept, unless allowOwnerChange), mode, user.* extended
+    // attributes and access ACL. Throws TagError.
+    CopyBeside(const OriginalFile& original, const FaultHook& fault, bool allowOwnerChange);
     ~CopyBeside();
     CopyBeside(const CopyBeside&) = delete;
     CopyBeside& operator=(const CopyBeside&) = delete;
@@ -34,7 +36,8 @@ public:
 
 private:
     void fill(const OriginalFile& original, const FaultHook& fault);
-    void keepOwnerModeAndAttributes(const OriginalFile& original);
+    void createNamed(const std::filesystem::path& original);
+    void keepOwnerModeAndAttributes(const OriginalFile& original, bool allowOwnerChange);
     void name(const std::filesystem::path& original);
     void discard();
 

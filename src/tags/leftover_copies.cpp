@@ -3,21 +3,29 @@
 
 #include "tags/leftover_copies.hpp"
 
+#include "tags/tag_error.hpp"
+#include "tags/tempo_tags.hpp"
+
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cctype>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <random>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace quintrel::tags {
 
@@ -25,6 +33,8 @@ namespace {
 
 constexpr std::string_view marker = ".quintrel-";
 constexpr std::size_t randomLength = 6;
+
+} // namespace
 
 bool isCopyName(std::string_view name)
 {
@@ -43,6 +53,8 @@ bool isCopyName(std::string_view name)
     return rest.empty() || (rest.front() == '.' && rest.find('/') == std::string_view::npos);
 }
 
+namespace {
+
 // The names to remove when a signal ends the process. The handler only reads
 // slots whose `ready` is set, after their path was written.
 struct Slot {
@@ -50,13 +62,42 @@ struct Slot {
     std::atomic<bool> ready{false};
     char path[PATH_MAX]{};
 };
-std::array<Slot, 64> slots;
+std::array<Slot, 256> slots;
+// Where a writer waits while every slot is taken.
+std::mutex slotMutex;
+std::condition_variable slotFreed;
+
+// Set by the handler before it looks at the slots: a writer that registers
+// a name afterwards sees it and makes no copy. (Both sides store, then load,
+// with sequential consistency: one of them sees the other.)
+std::atomic<bool> stopping{false};
+// The calls naming a copy under way (NamingCopy), and whether this thread
+// makes one: a handler on that very thread must not wait for itself.
+std::atomic<int> naming{0};
+thread_local bool namingHere = false;
+
+// Waits, up to two seconds, for the other threads' naming calls to return.
+void awaitNaming()
+{
+    const int own = namingHere ? 1 : 0;
+    struct timespec start {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    while (naming.load() > own) {
+        struct timespec now {};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        if (now.tv_sec - start.tv_sec > 2)
+            return;
+        ::sched_yield();
+    }
+}
 
 constexpr std::array<int, 3> stoppingSignals{SIGINT, SIGTERM, SIGHUP};
 std::array<struct sigaction, 3> previous{};
 
 void removeAndStop(int signal, siginfo_t* info, void* context)
 {
+    stopping.store(true);
+    awaitNaming();
     for (Slot& slot : slots)
         if (slot.ready.load())
             ::unlink(slot.path);
@@ -66,8 +107,10 @@ void removeAndStop(int signal, siginfo_t* info, void* context)
         const struct sigaction& before = previous[i];
         if (before.sa_flags & SA_SIGINFO) {
             before.sa_sigaction(signal, info, context);
+            stopping.store(false); // the process goes on
         } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
             before.sa_handler(signal);
+            stopping.store(false);
         } else {
             ::signal(signal, SIG_DFL);
             ::raise(signal);
@@ -119,24 +162,14 @@ std::filesystem::path copyNameBeside(const std::filesystem::path& original)
     return nameWith(original, randomLetters());
 }
 
-std::string copyPatternBeside(const std::filesystem::path& original, int& suffixLength)
-{
-    suffixLength = static_cast<int>(original.extension().string().size());
-    return nameWith(original, std::string(randomLength, 'X'));
-}
+namespace {
 
-void removeLeftoverCopies(const std::filesystem::path& folder)
+// The copies in folder that no writer holds, each handed to `found` while
+// this process holds its lock and the name still is the file locked.
+template <typename Found>
+std::vector<std::filesystem::path> forEachLeftover(const std::filesystem::path& folder, Found found)
 {
-    // Once per folder and process: a batch over a large folder would
-    // otherwise read the whole folder for every file. A copy left by a
-    // process killed later is the next process's to remove.
-    static std::mutex mutex;
-    static std::set<std::filesystem::path> cleaned;
-    {
-        const std::lock_guard lock(mutex);
-        if (!cleaned.insert(folder).second)
-            return;
-    }
+    std::vector<std::filesystem::path> copies;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
@@ -147,40 +180,117 @@ void removeLeftoverCopies(const std::filesystem::path& folder)
             continue;
         struct stat opened {};
         struct stat named {};
-        // Removed only while the lock shows no writer holds it, and only if
-        // the name still is the file that was locked.
+        // A writer holds an exclusive lock on its copy for as long as it lives.
         if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
             ::lstat(entry.path().c_str(), &named) == 0 && named.st_ino == opened.st_ino &&
-            named.st_dev == opened.st_dev)
-            ::unlink(entry.path().c_str());
+            named.st_dev == opened.st_dev && found(entry.path()))
+            copies.push_back(entry.path());
         ::close(fd);
     }
+    std::sort(copies.begin(), copies.end());
+    return copies;
 }
+
+} // namespace
+
+std::vector<std::filesystem::path> leftoverCopies(const std::filesystem::path& folder)
+{
+    return forEachLeftover(folder, [](const std::filesystem::path&) { return true; });
+}
+
+std::vector<std::filesystem::path> removeLeftoverCopies(const std::filesystem::path& folder)
+{
+    return forEachLeftover(folder, [](const std::filesystem::path& copy) { return ::unlink(copy.c_str()) == 0; });
+}
+
+void removeLeftoverCopiesOnce(const std::filesystem::path& folder)
+{
+    // A copy left by a process killed later is the next process's to remove.
+    static std::mutex mutex;
+    static std::set<std::filesystem::path> cleaned;
+    {
+        const std::lock_guard lock(mutex);
+        if (!cleaned.insert(folder).second)
+            return;
+    }
+    removeLeftoverCopies(folder);
+}
+
+namespace {
+
+[[noreturn]] void stopped()
+{
+    throw TagError(TagError::Code::copyFailed, "The write was stopped." + leftAlone);
+}
+
+int claimSlot()
+{
+    std::unique_lock lock(slotMutex);
+    for (;;) {
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            bool expected = false;
+            if (slots[i].claimed.compare_exchange_strong(expected, true))
+                return static_cast<int>(i);
+        }
+        slotFreed.wait(lock);
+    }
+}
+
+void releaseSlot(int index)
+{
+    Slot& slot = slots[static_cast<std::size_t>(index)];
+    slot.ready.store(false);
+    {
+        const std::lock_guard lock(slotMutex);
+        slot.claimed.store(false);
+    }
+    slotFreed.notify_one();
+}
+
+} // namespace
 
 RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& copy)
 {
     installHandlers();
     const std::string path = copy.string();
+    // Such a name can't be made either: the open fails with ENAMETOOLONG.
     if (path.size() >= PATH_MAX)
-        return; // left to the next write's clean-up
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        bool expected = false;
-        if (slots[i].claimed.compare_exchange_strong(expected, true)) {
-            std::memcpy(slots[i].path, path.c_str(), path.size() + 1);
-            slots[i].ready.store(true);
-            slot_ = static_cast<int>(i);
-            return;
-        }
+        return;
+    slot_ = claimSlot();
+    if (stopping.load()) {
+        releaseSlot(slot_);
+        stopped();
+    }
+    Slot& slot = slots[static_cast<std::size_t>(slot_)];
+    std::memcpy(slot.path, path.c_str(), path.size() + 1);
+    slot.ready.store(true);
+    if (stopping.load()) {
+        releaseSlot(slot_);
+        stopped();
     }
 }
 
 RemovedOnSignal::~RemovedOnSignal()
 {
-    if (slot_ < 0)
-        return;
-    Slot& slot = slots[static_cast<std::size_t>(slot_)];
-    slot.ready.store(false);
-    slot.claimed.store(false);
+    if (slot_ >= 0)
+        releaseSlot(slot_);
+}
+
+NamingCopy::NamingCopy()
+{
+    naming.fetch_add(1);
+    namingHere = true;
+    if (stopping.load()) {
+        namingHere = false;
+        naming.fetch_sub(1);
+        stopped();
+    }
+}
+
+NamingCopy::~NamingCopy()
+{
+    namingHere = false;
+    naming.fetch_sub(1);
 }
 
 } // namespace quintrel::tags

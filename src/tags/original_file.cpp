@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -89,8 +90,21 @@ void OriginalFile::checkUntouched() const
 
 bool OriginalFile::writtenSince() const
 {
+    if (leased_ && ::fcntl(fd_, F_GETLEASE) != F_RDLCK)
+        return true;
     struct stat now {};
-    return ::fstat(fd_, &now) != 0 || !sameContent(now, info_) || (leased_ && ::fcntl(fd_, F_GETLEASE) != F_RDLCK);
+    if (::fstat(fd_, &now) != 0)
+        return true;
+    // fusefat moves a file's time although nobody wrote it (FAT keeps it to
+    // two seconds), and may show the new file through the old descriptor:
+    // through FUSE only a changed size that isn't the new file's tells.
+    struct statfs system {};
+    constexpr decltype(system.f_type) fuse = 0x65735546;
+    if (::fstatfs(fd_, &system) == 0 && system.f_type == fuse) {
+        struct stat atPath {};
+        return now.st_size != info_.st_size && (::stat(path_.c_str(), &atPath) != 0 || now.st_size != atPath.st_size);
+    }
+    return !sameContent(now, info_);
 }
 
 } // namespace quintrel::tags

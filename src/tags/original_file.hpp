@@ -29,7 +29,8 @@ public:
     // wrote it or replaced it since it was opened here.
     void checkUntouched() const;
     // After the copy was renamed over it: whether the old file was written
-    // in the meantime (what was written then is not in the new file).
+    // in the meantime (what was written then is not in the new file). On
+    // FUSE only a changed size tells (see the definition).
     bool writtenSince() const;
 
 private:

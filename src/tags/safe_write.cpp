@@ -2,6 +2,7 @@
 // it only ever writes a copy beside the original, and the copy replaces the
 // original once other programs would read the same audio from it.
 
+#include "tags/asf_tempo.hpp"
 #include "tags/audio_check.hpp"
 #include "tags/container.hpp"
 #include "tags/copy_beside.hpp"
@@ -9,6 +10,9 @@
 #include "tags/leftover_copies.hpp"
 #include "tags/media_input.hpp"
 #include "tags/original_file.hpp"
+#include "tags/other_tags_check.hpp"
+#include "tags/tag_contents.hpp"
+#include "tags/tag_damage.hpp"
 #include "tags/tag_error.hpp"
 #include "tags/tagged_file.hpp"
 #include "tags/tempo_tags.hpp"
@@ -17,11 +21,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace quintrel::tags {
 
@@ -85,9 +91,39 @@ void checkReplaceable(const std::filesystem::path& file, const struct stat& info
              "The file's folder is read-only, so no copy can be made to write the tags safely." + leftAlone);
 }
 
+bool inGroup(gid_t group)
+{
+    if (group == ::getegid())
+        return true;
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    return std::find(groups.begin(), groups.begin() + std::max(count, 0), group) != groups.begin() + std::max(count, 0);
+}
+
+// The copy that replaces the file is this process's: it can only keep
+// another user's or group's ownership with the super-user's right to give
+// files away.
+void checkOwner(const struct stat& info, const WriteOptions& options)
+{
+    if (options.allowOwnerChange || ::geteuid() == 0)
+        return;
+    if (info.st_uid != ::geteuid())
+        fail(Code::otherOwner, otherOwnerMessage);
+    if (!inGroup(info.st_gid))
+        fail(Code::otherOwner, otherGroupMessage);
+}
+
 bool sameTempo(std::optional<double> a, double b)
 {
     return a && std::abs(*a - b) < 1e-9;
+}
+
+const std::string otherTagsMessage =
+    "Writing the tempo would have changed other tags in this file; it was left as it was.";
+
+[[noreturn]] void otherTagsChanged(const std::string& detail)
+{
+    fail(Code::otherTagsChanged, otherTagsMessage + " " + detail);
 }
 
 [[noreturn]] void damagedTags()
@@ -121,14 +157,18 @@ WriteOutcome plan(const TaggedFile& original, double bpm, const WriteOptions& op
 }
 
 void writeCopy(const CopyBeside& copy, const OriginalFile& original, const ProbedContainer& content,
-               const WriteOutcome& outcome, const FaultHook& fault, const CopyHook& afterTag)
+               const TagContents& taglibBefore, const WriteOptions& options, WriteOutcome& outcome,
+               const FaultHook& fault, const CopyHook& afterTag)
 {
     const FileConventions conventions = conventionsOf(original.fd(), content.container);
     {
         TaggedFile written(copy.fd(), true, content);
         const int error = fault(WriteStep::tag);
-        if (error || !written.readable() || !written.writeTempo(outcome.text) ||
-            !restoreConventions(copy.fd(), content.container, conventions))
+        // A WMA's header is written without TagLib, which would add tags.
+        const bool saved = written.readable() && (content.container == Container::asf
+                                                      ? writeAsfTempo(copy.fd(), outcome.text)
+                                                      : written.writeTempo(outcome.text));
+        if (error || !saved || !restoreConventions(copy.fd(), content.container, conventions))
             fail(Code::tagWriteFailed,
                  "The tags couldn't be written" + (error ? ": " + systemMessage(error) : std::string()) + "." +
                      leftAlone);
@@ -143,6 +183,10 @@ void writeCopy(const CopyBeside& copy, const OriginalFile& original, const Probe
         fail(Code::checkFailed, "The written copy couldn't be read back." + leftAlone);
     if (!sameTempo(readBack.tempo().bpm, parseTempo(outcome.text).value_or(0)))
         fail(Code::checkFailed, "The written tempo didn't read back." + leftAlone);
+    const auto changed = otherTagChanges(original.fd(), copy.fd(), content, taglibBefore, readBack.taglibFile(),
+                                         options.repairTags, outcome.dropped);
+    if (!changed.empty())
+        otherTagsChanged("What would have changed: " + listedNames(changed) + ".");
 }
 
 int noFault(WriteStep)
@@ -171,22 +215,33 @@ WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const Wri
     OriginalFile original(resolve(file));
     const ProbedContainer content = contentOf(original);
     WriteOutcome outcome;
+    TagContents taglibBefore;
     {
         const TaggedFile tagged(original.fd(), false, content);
         if (content.container != Container::other && !tagged.readable())
             damagedTags();
         outcome = plan(tagged, bpm, options);
+        if (outcome.kind != WriteOutcome::Kind::written)
+            return outcome;
+        auto damage = tagDamage(original.fd(), content.container, *tagged.taglibFile());
+        if (!damage)
+            damage = textDamage(original.fd(), content);
+        if (damage) {
+            if (!damage->repairable || !options.repairTags)
+                otherTagsChanged("The file's tags are damaged: " + damage->what + ".");
+            outcome.dropped = damage->dropped;
+        }
+        taglibBefore = taglibContents(*tagged.taglibFile());
     }
-    if (outcome.kind != WriteOutcome::Kind::written)
-        return outcome;
+    checkOwner(original.info(), options);
     checkReplaceable(original.path(), original.info());
     if (options.dryRun)
         return outcome;
 
     original.lease();
-    removeLeftoverCopies(original.path().parent_path());
-    CopyBeside copy(original, fault);
-    writeCopy(copy, original, content, outcome, fault, afterTag);
+    removeLeftoverCopiesOnce(original.path().parent_path());
+    CopyBeside copy(original, fault, options.allowOwnerChange);
+    writeCopy(copy, original, content, taglibBefore, options, outcome, fault, afterTag);
     copy.flush(fault);
     original.checkUntouched();
     copy.replace(original.path(), fault);

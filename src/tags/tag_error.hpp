@@ -25,6 +25,8 @@ public:
         tagWriteFailed,   // TagLib failed to save the copy
         checkFailed,      // the copy's tags don't read back as written
         audioChanged,     // the copy decodes to different audio
+        otherTagsChanged, // the copy's other tags differ, or the original's are damaged
+        otherOwner,       // another user's file, whose owner the copy can't keep
         changedMeanwhile, // the original changed while its copy was written
         replaceFailed,    // flushing the copy or renaming it over the original failed
     };
@@ -38,6 +40,10 @@ private:
 
 // Ends every message of a failure that left the original untouched.
 inline const std::string leftAlone = " The file was left as it was.";
+
+inline const std::string otherOwnerMessage = "This file belongs to another user; its tempo was not written.";
+inline const std::string otherGroupMessage =
+    "This file belongs to a group this user is not in; its tempo was not written.";
 
 // The C library's words for an errno value.
 inline std::string systemMessage(int error)

@@ -44,6 +44,9 @@ public:
     bool takesDecimals() const { return field_ != Field::mp4 && field_ != Field::none; }
 
     StoredTempo tempo() const;
+    // The file as TagLib read it, for a look at everything else its tags
+    // hold; null when TagLib can't read it.
+    const TagLib::File* taglibFile() const { return readable() ? file_.get() : nullptr; }
     // Puts text (as tagTempoText() makes it) into the field, and into an MP3's
     // APE BPM item where there is one, replacing what was there, and saves
     // the file, keeping every other tag and frame and the ID3v2 version (a

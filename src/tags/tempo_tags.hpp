@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quintrel::tags {
 
@@ -18,6 +19,12 @@ struct WriteOptions {
     bool overwrite = false;
     // Decide and check everything, but write nothing.
     bool dryRun = false;
+    // Write even where damaged tags would be dropped, which the outcome
+    // names; without it such a file is left alone.
+    bool repairTags = false;
+    // Write a file another user owns, which then belongs to this user:
+    // only the super-user can keep another user's ownership.
+    bool allowOwnerChange = false;
 };
 
 struct WriteOutcome {
@@ -36,6 +43,9 @@ struct WriteOutcome {
     bool dryRun = false;
     // What the tempo tag held before when it wasn't a tempo: "99999".
     std::optional<std::string> existingText = std::nullopt;
+    // With repairTags: what of the damaged tags the write dropped ("TPE1 and
+    // what follows it", "title"); empty when nothing was.
+    std::vector<std::string> dropped = {};
 
     bool operator==(const WriteOutcome&) const = default;
 };
@@ -55,10 +65,24 @@ std::optional<double> readTempo(const std::filesystem::path& file);
 // The file is never written in place: a copy beside it gets the tag, is
 // opened from its first byte as other programs open it and compared packet
 // for packet with the original and decoded to its end, flushed and then
-// renamed over it. Throws TagError on any failure, with the original
-// untouched and no copy left behind. Blocking (one demux of each, one
+// renamed over it, once every other tag reads back as it was, as FFmpeg and
+// TagLib read them (tags TagLib would drop refuse the write unless
+// repairTags says so). The file keeps its owner, or the write is refused
+// unless allowOwnerChange says so. Throws TagError on any failure, with the
+// original untouched and no copy left behind. Blocking (one demux of each, one
 // decode of the copy): call it off the UI thread.
 WriteOutcome writeTempo(const std::filesystem::path& file, double bpm, const WriteOptions& options = {});
+
+// Where the file system has no unnamed files (FAT, exFAT, some network
+// file systems), a write's copy has a name from the start: a write killed
+// (SIGKILL, a crash, a power cut) leaves it behind, hidden where names
+// starting with a dot are. These are the ones in folder that no process is
+// writing any more (each writer holds a lock on its copy), sorted; every
+// program that touches a folder removes them: the command line's analyse
+// and tag, the window's list. Blocking (reads the folder); any thread.
+std::vector<std::filesystem::path> leftoverCopies(const std::filesystem::path& folder);
+// Removes those; returns the ones removed.
+std::vector<std::filesystem::path> removeLeftoverCopies(const std::filesystem::path& folder);
 
 // The text the tags get for bpm: "128", "128.5", "127.25". Rounded half away
 // from zero; decimals beyond 2 are treated as 2.

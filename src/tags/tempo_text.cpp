@@ -96,12 +96,18 @@ std::string describe(const WriteOutcome& outcome)
 {
     using Kind = WriteOutcome::Kind;
     switch (outcome.kind) {
-    case Kind::written:
+    case Kind::written: {
+        std::string dropped;
+        for (std::size_t i = 0; i < outcome.dropped.size(); ++i)
+            dropped += (i == 0 ? "" : i + 1 == outcome.dropped.size() ? " and " : ", ") + outcome.dropped[i];
         if (outcome.dryRun)
-            return outcome.existing ? "Would replace the tempo " + displayTempo(*outcome.existing) + " with " +
-                                          outcome.text
-                                    : "Would write the tempo " + outcome.text;
-        return "Tempo " + outcome.text + " written to the file's tags";
+            return (outcome.existing ? "Would replace the tempo " + displayTempo(*outcome.existing) + " with " +
+                                           outcome.text
+                                     : "Would write the tempo " + outcome.text) +
+                   (dropped.empty() ? "" : ", dropping damaged tags: " + dropped);
+        return "Tempo " + outcome.text + " written to the file's tags" +
+               (dropped.empty() ? "" : "; dropped damaged tags: " + dropped);
+    }
     case Kind::keptExisting:
         return "Kept the tempo " + displayTempo(outcome.existing.value_or(0)) +
                " already in the file's tags";

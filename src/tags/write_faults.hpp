@@ -10,6 +10,8 @@
 namespace quintrel::tags {
 
 enum class WriteStep {
+    unnamedCopy, // before the copy is opened without a name (O_TMPFILE):
+                 // EOPNOTSUPP makes it named, as on FAT
     copy,    // before every block written into the copy
     tag,     // before TagLib saves the copy
     check,   // before the copy is read back and compared with the original

@@ -116,9 +116,8 @@ TEST_F(AnalyseCommandTest, UnreadableFilesAreReportedAndTheOthersStillAnalysed)
 
     const auto errors = splitLines(run.err);
     ASSERT_EQ(errors.size(), 3u) << run.err;
-    const auto notesPrefix = file("notes.mp3") + ": ";
-    EXPECT_TRUE(errors[0].starts_with(notesPrefix) && errors[0].size() > notesPrefix.size()) << errors[0];
-    EXPECT_EQ(errors[1], file("missing.wav") + ": No such file or directory");
+    EXPECT_EQ(errors[0], file("notes.mp3") + ": This doesn't look like an audio file.");
+    EXPECT_EQ(errors[1], file("missing.wav") + ": This file can't be found.");
     EXPECT_EQ(errors[2], file("cover.png") + ": This file can't be read as audio.");
 }
 
@@ -258,7 +257,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
 {
     const auto run = runCli({"analyse", "--json", file("click.wav"), file("silent.wav"), file("missing.wav")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, file("missing.wav") + ": No such file or directory\n");
+    EXPECT_EQ(run.err, file("missing.wav") + ": This file can't be found.\n");
     const auto lines = splitLines(run.out);
     ASSERT_EQ(lines.size(), 3u) << run.out;
 
@@ -266,7 +265,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     for (const auto& line : lines) {
         auto object = parseJsonObject(line);
         ASSERT_TRUE(object.has_value()) << "not a JSON object: " << line;
-        ASSERT_EQ(object->size(), 6u) << line;
+        ASSERT_EQ(object->size(), 9u) << line;
         objects.push_back(*object);
     }
     const auto& click = objects[0];
@@ -277,24 +276,87 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     const double confidence = std::get<double>(click.at("confidence"));
     EXPECT_TRUE(confidence >= 0.5 && confidence <= 1.0) << confidence;
     EXPECT_EQ(click.at("error"), JsonValue(nullptr));
+    EXPECT_EQ(click.at("errorDetail"), JsonValue(nullptr));
     // No range chosen: none to be outside of.
     EXPECT_EQ(click.at("range"), JsonValue(nullptr));
     EXPECT_EQ(click.at("inRange"), JsonValue(true));
+    // Clicks on the beat alone: no faster level, and none in doubt.
+    ASSERT_TRUE(std::holds_alternative<JsonRecords>(click.at("alternatives"))) << lines[0];
+    for (const auto& reading : std::get<JsonRecords>(click.at("alternatives")))
+        EXPECT_LT(reading.at("bpm"), clickTempo) << lines[0];
+    EXPECT_EQ(click.at("levelDoubt"), JsonValue(false));
 
     const JsonObject silent{{"file", file("silent.wav")},
                             {"bpm", nullptr},
                             {"confidence", nullptr},
                             {"range", nullptr},
                             {"inRange", nullptr},
-                            {"error", nullptr}};
+                            {"alternatives", nullptr},
+                            {"levelDoubt", nullptr},
+                            {"error", nullptr},
+                            {"errorDetail", nullptr}};
     EXPECT_EQ(objects[1], silent) << lines[1];
     const JsonObject missing{{"file", file("missing.wav")},
                              {"bpm", nullptr},
                              {"confidence", nullptr},
                              {"range", nullptr},
                              {"inRange", nullptr},
-                             {"error", "No such file or directory"}};
+                             {"alternatives", nullptr},
+                             {"levelDoubt", nullptr},
+                             {"error", "This file can't be found."},
+                             {"errorDetail", "No such file or directory"}};
     EXPECT_EQ(objects[2], missing) << lines[2];
+}
+
+// Each failure in a sentence on standard error and in "error"; what FFmpeg or
+// the system said in "errorDetail" only.
+TEST_F(AnalyseCommandTest, ErrorsAreSentencesWithThePlatformsWordsAsTheirDetail)
+{
+    const fs::path folder = directory() / "failures";
+    fs::create_directories(folder / "album.flac");
+    std::ofstream(folder / "empty.wav").flush();
+    {
+        // A FLAC file cut off within its header: FFmpeg says "Input/output
+        // error" of its short read, on a drive that is fine.
+        runFfmpeg("-f lavfi -i sine=d=1 -c:a flac " + shellQuote((folder / "whole.flac").string()));
+        std::ifstream in(folder / "whole.flac", std::ios::binary);
+        std::string bytes(30, '\0');
+        in.read(bytes.data(), 30);
+        std::ofstream(folder / "cut.flac", std::ios::binary) << bytes;
+    }
+    const struct {
+        std::string file;
+        std::string sentence;
+        std::string detail;
+    } cases[] = {
+        {(folder / "album.flac").string(), "This is a folder, not a file.", "Is a directory"},
+        {(folder / "empty.wav").string(), "This file is empty.", "0 bytes"},
+        {(folder / "cut.flac").string(), "This file is damaged or cut off.", "Input/output error"},
+        {file("notes.mp3"), "This doesn't look like an audio file.", "Invalid argument"},
+        {file("cover.png"), "This file can't be read as audio.", "Stream not found"},
+    };
+    std::vector<std::string> arguments{"analyse"};
+    for (const auto& c : cases)
+        arguments.push_back(c.file);
+    const auto text = runCli(arguments);
+    arguments.insert(arguments.begin() + 1, "--json");
+    const auto json = runCli(arguments);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(json.status, 1);
+    EXPECT_EQ(text.out, "");
+    std::string expectedErrors;
+    for (const auto& c : cases)
+        expectedErrors += c.file + ": " + c.sentence + "\n";
+    EXPECT_EQ(text.err, expectedErrors);
+    EXPECT_EQ(json.err, expectedErrors);
+    const auto lines = splitLines(json.out);
+    ASSERT_EQ(lines.size(), std::size(cases)) << json.out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto object = parseJsonObject(lines[i]);
+        ASSERT_TRUE(object.has_value()) << lines[i];
+        EXPECT_EQ(object->at("error"), JsonValue(cases[i].sentence)) << lines[i];
+        EXPECT_EQ(object->at("errorDetail"), JsonValue(cases[i].detail)) << lines[i];
+    }
 }
 
 TEST_F(AnalyseCommandTest, ARangeFoldsTheTempoIntoItAndJsonSaysWhetherItFits)
@@ -442,7 +504,7 @@ TEST(AnalyseCommandLine, HelpAndVersionGoToStandardOutput)
         {{"--help"}, {"Usage: quintrel-cli COMMAND", "analyse"}},
         {{"analyse", "--help"},
          {"Usage: quintrel-cli analyse", "--json", "--jobs", "--threads N", "--range LO-HI", "\"inRange\"",
-          std::string(noBeatText), "Exit status"}},
+          "--alternatives", "\"levelDoubt\"", std::string(noBeatText), "Exit status"}},
         {{"analyse", "song.wav", "-h"}, {"Usage: quintrel-cli analyse"}},
         {{"--version"}, {"quintrel-cli "}},
     };

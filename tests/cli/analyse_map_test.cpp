@@ -109,8 +109,9 @@ TEST_F(AnalyseMapTest, JsonGainsTheMapSectionsAndVerdict)
     std::vector<std::string> keys;
     for (const auto& item : change.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"file", "bpm", "confidence", "range", "inRange", "sections", "steady",
-                                               "driftBpmPerMinute", "map", "error"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"file", "bpm", "confidence", "range", "inRange", "alternatives",
+                                               "levelDoubt", "sections", "steady", "driftBpmPerMinute", "map",
+                                               "error", "errorDetail"}));
     const Json& sections = change.at("sections");
     ASSERT_EQ(sections.size(), 2u) << lines[0];
     EXPECT_EQ(sections[0].at("start").get<double>(), 0.0);

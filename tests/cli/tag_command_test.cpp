@@ -1,6 +1,7 @@
 // quintrel-cli tag and analyse --show-tags, run as a user would, on files
 // made with ffmpeg; what the tags hold afterwards is read with src/tags.
 
+#include "cli/tag_cli_fixture.hpp"
 #include "support/cli_process.hpp"
 #include "support/test_audio.hpp"
 #include "tags/tempo_tags.hpp"
@@ -20,39 +21,6 @@ namespace quintrel::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-CliProcess::Outcome runCli(const std::vector<std::string>& arguments)
-{
-    return CliProcess(QUINTREL_CLI, arguments).finish();
-}
-
-std::string bytesOf(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class TagCommandTest : public ::testing::Test {
-protected:
-    // A 120 BPM click track; extra ffmpeg arguments (tags) before the name.
-    std::string click(const std::string& name, const std::string& extra = {})
-    {
-        const auto file = folder / name;
-        makeClickTrack(file, 120, 20, 44100, 2, extra);
-        return file.string();
-    }
-
-    std::vector<std::string> folderNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    TempDir folder;
-};
 
 TEST_F(TagCommandTest, WritesEachFilesTempoAndSaysSo)
 {
@@ -125,7 +93,7 @@ TEST_F(TagCommandTest, RefusesAWrongCommandLine)
     const auto file = click("a.mp3");
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"tag"}, {"tag", "--decimals", "3", file}, {"tag", "-j", "0", file},
-          {"tag", "--range", "80", file}, {"tag", "--json", file}}) {
+          {"tag", "--range", "80", file}, {"tag", "--show-tags", file}}) {
         const auto run = runCli(arguments);
         EXPECT_EQ(run.status, 2) << arguments.back();
         EXPECT_EQ(run.out, "");
@@ -231,6 +199,71 @@ TEST_F(TagCommandTest, KeepsATagThatIsNotATempoAndSaysSo)
     run = runCli({"tag", "--overwrite", file});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(tags::readTempo(file), 120.0);
+}
+
+// One object per file, whatever was made of it; names as they are.
+TEST_F(TagCommandTest, JsonSaysWhatWasDoneWithEachFile)
+{
+    const auto written = click("a\nnew line.mp3");
+    const auto kept = click("kept.mp3", "-metadata TBPM=64");
+    const auto silent = (folder / "silent.wav").string();
+    writeWav(silent, std::vector<float>(10 * 22050, 0.0f), 22050, 1);
+    const auto linked = click("linked.mp3");
+    fs::create_hard_link(linked, folder / "second name.mp3");
+
+    const auto run = runCli({"tag", "--json", written, kept, silent, linked});
+    EXPECT_EQ(run.status, 1);
+    const auto lines = splitLines(run.out);
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    struct Expected {
+        std::string file;
+        JsonValue bpm;
+        std::string action;
+        std::string message;
+    };
+    const std::vector<Expected> expected{
+        {written, 120.0, "written", "Tempo 120 written to the file's tags"},
+        {kept, 64.0, "kept", "Kept the tempo 64 already in the file's tags"},
+        {silent, nullptr, "skipped", "No steady beat found in this file; left alone"},
+        {linked, nullptr, "refused",
+         "This file has 2 hard links; replacing it would split them, so it was left as it was."},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        const auto object = parseJsonObject(lines[i]);
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->size(), 4u);
+        EXPECT_EQ(object->at("file"), JsonValue(expected[i].file));
+        EXPECT_EQ(object->at("bpm"), expected[i].bpm);
+        EXPECT_EQ(object->at("action"), JsonValue(expected[i].action));
+        EXPECT_EQ(object->at("message"), JsonValue(expected[i].message));
+    }
+    EXPECT_EQ(run.err, linked + ": This file has 2 hard links; replacing it would split them, so it was left as it "
+                                "was.\n");
+    EXPECT_NE(lines[0].find("/a\\nnew line.mp3\""), std::string::npos) << lines[0];
+}
+
+// A name's control characters would break the line it is on (or worse, a
+// terminal's display): the text output shows them as C escapes.
+TEST_F(TagCommandTest, NamesWithControlCharactersAreEscaped)
+{
+    const auto newline = click("two\nlines.mp3");
+    const auto tab = click("tab\tand \\ backslash.mp3");
+    const auto escape = click("bell\x07.mp3");
+    const auto plain = click("plain \\ name.mp3");
+    const auto run = runCli({"tag", newline, tab, escape, plain});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string folderName = folder.path().string();
+    EXPECT_EQ(run.out, "120\tTempo 120 written to the file's tags\t" + folderName + "/two\\nlines.mp3\n"
+                       "120\tTempo 120 written to the file's tags\t" + folderName + "/tab\\tand \\\\ backslash.mp3\n"
+                       "120\tTempo 120 written to the file's tags\t" + folderName + "/bell\\x07.mp3\n"
+                       "120\tTempo 120 written to the file's tags\t" + plain + "\n");
+
+    const auto missing = folderName + "/gone\r.mp3";
+    const auto failed = runCli({"tag", missing});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err.rfind(folderName + "/gone\\r.mp3: ", 0), 0u) << failed.err;
+    EXPECT_NE(runCli({"tag", "--help"}).out.find("C escapes"), std::string::npos);
 }
 
 } // namespace

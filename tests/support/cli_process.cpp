@@ -41,7 +41,26 @@ void drain(const pollfd& polled, int& fd, std::string& into)
         closeFd(fd);
 }
 
-// The flat value of `json`; none for objects and for arrays of anything but numbers.
+// An array of objects that hold only numbers; none for anything else.
+std::optional<JsonRecords> records(const nlohmann::json& json)
+{
+    JsonRecords out;
+    for (const auto& item : json) {
+        if (!item.is_object())
+            return std::nullopt;
+        std::map<std::string, double> record;
+        for (const auto& [key, value] : item.items()) {
+            if (!value.is_number())
+                return std::nullopt;
+            record[key] = value.get<double>();
+        }
+        out.push_back(std::move(record));
+    }
+    return out;
+}
+
+// The flat value of `json`; none for objects and for arrays of anything but
+// numbers or objects of numbers.
 std::optional<JsonValue> flatValue(const nlohmann::json& json)
 {
     if (json.is_null())
@@ -52,6 +71,10 @@ std::optional<JsonValue> flatValue(const nlohmann::json& json)
         return JsonValue(json.get<double>());
     if (json.is_string())
         return JsonValue(json.get<std::string>());
+    if (json.is_array() && !json.empty() && json.front().is_object()) {
+        auto found = records(json);
+        return found ? std::optional<JsonValue>(JsonValue(std::move(*found))) : std::nullopt;
+    }
     if (json.is_array()) {
         std::vector<double> numbers;
         for (const auto& item : json) {

@@ -64,8 +64,10 @@ private:
 std::vector<std::string> splitLines(const std::string& text);
 
 // Just enough JSON for the programs' --json output: one flat object of
-// strings, numbers, booleans, nulls and arrays of numbers.
-using JsonValue = std::variant<std::nullptr_t, bool, double, std::string, std::vector<double>>;
+// strings, numbers, booleans, nulls, arrays of numbers and arrays of objects
+// of numbers (an empty array reads as numbers).
+using JsonRecords = std::vector<std::map<std::string, double>>;
+using JsonValue = std::variant<std::nullptr_t, bool, double, std::string, std::vector<double>, JsonRecords>;
 using JsonObject = std::map<std::string, JsonValue>;
 
 // None when `text` is anything else (not JSON, raw control characters in

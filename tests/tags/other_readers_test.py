@@ -3,12 +3,16 @@
 
 Every format the tag writer knows is written once and then read with
 mutagen, exiftool, mediainfo and ffprobe: each must see the tempo where it
-reads that format's tempo tag at all, the title and cover art must still be
-seen as before, and ffmpeg must decode the very same samples.
+reads that format's tempo tag at all, every other tag mutagen and exiftool
+read must read as before (the title and cover art among them), and ffmpeg
+must decode the very same samples. Files whose tags are damaged in ways
+TagLib would not keep (an ID3 chunk or an ID3v2 frame claiming more bytes
+than there are) are refused and left byte for byte as they were.
 
 Usage: other_readers_test.py QUINTREL_CLI [--table]
 """
 
+import hashlib
 import json
 import os
 import shutil
@@ -19,6 +23,7 @@ import tempfile
 
 import mutagen
 import mutagen.apev2
+import mutagen.asf
 import mutagen.id3
 
 CLICKS = ("aevalsrc=if(lt(mod(t\\,0.5)\\,0.01)\\,0.8*sin(2*PI*1000*t)\\,0):s=44100:d=8")
@@ -119,7 +124,76 @@ def make_fixtures(folder):
     add("Ogg Vorbis", ".ogg", lambda p: encode(p, "-c:a libvorbis", *title))
     add("Opus", ".opus", lambda p: encode(p, "-c:a libopus", *title))
     add("WavPack", ".wv", lambda p: encode(p, "-c:a wavpack", *title))
-    add("WMA", ".wma", lambda p: encode(p, "-c:a wmav2", *title))
+    add("WMA", ".wma", lambda p: encode(p, "-c:a wmav2", *title, "-metadata", "comment=keep me",
+                                         "-metadata", "artist=Band"))
+
+    def wma_more(path):
+        encode(path, "-c:a wmav2")
+        wma = mutagen.File(path)
+        wma["Title"] = [TITLE]
+        wma["Description"] = ["keep me"]
+        wma["WM/Composer"] = ["Someone"]
+        wma["WM/Picture"] = [mutagen.asf.ASFByteArrayAttribute(asf_picture(cover))]
+        wma.save()
+    add("WMA with attributes and a picture", ".wma", wma_more)
+    return made
+
+
+def asf_picture(cover):
+    """A WM/Picture value: type, size, MIME type, description, data."""
+    data = open(cover, "rb").read()
+    text = lambda value: value.encode("utf-16-le") + b"\0\0"
+    return struct.pack("<bI", 3, len(data)) + text("image/png") + text("") + data
+
+
+def id3_with_everything(cover):
+    tag = mutagen.id3.ID3()
+    tag.add(mutagen.id3.TIT2(encoding=3, text=TITLE))
+    tag.add(mutagen.id3.TPE1(encoding=3, text="Band"))
+    tag.add(mutagen.id3.COMM(encoding=3, lang="eng", desc="", text="keep me"))
+    tag.add(mutagen.id3.APIC(encoding=3, mime="image/png", type=3, desc="", data=open(cover, "rb").read()))
+    return tag
+
+
+def chunk_at(data, name, big_endian):
+    """Where the size of the first chunk called name is, in a RIFF or AIFF file."""
+    at = 12
+    while at + 8 <= len(data):
+        size = struct.unpack(">I" if big_endian else "<I", data[at + 4:at + 8])[0]
+        if data[at:at + 4].lower() == name.lower():
+            return at + 4
+        at += 8 + size + (size & 1)
+    raise ValueError(f"no {name} chunk")
+
+
+def make_damaged(folder):
+    """Files other software writes, which mutagen and ffprobe read whole,
+    but whose tags TagLib reads only up to the damage."""
+    cover = os.path.join(folder, "cover.png")
+    made = {}
+    for extension, codec, big_endian in ((".wav", "-c:a pcm_s16le", False), (".aiff", "-c:a pcm_s16be", True)):
+        path = os.path.join(folder, "long ID3 chunk" + extension)
+        encode(path, codec)
+        audio = mutagen.File(path)
+        audio.add_tags()
+        for frame in id3_with_everything(cover).values():
+            audio.tags.add(frame)
+        audio.save()
+        data = bytearray(open(path, "rb").read())
+        at = chunk_at(data, b"ID3 ", big_endian)
+        size = struct.unpack(">I" if big_endian else "<I", data[at:at + 4])[0]
+        data[at:at + 4] = struct.pack(">I" if big_endian else "<I", size + 1000)
+        open(path, "wb").write(data)
+        made[extension[1:].upper() + " with an ID3 chunk longer than the file"] = path
+
+    path = os.path.join(folder, "long frame.mp3")
+    encode(path, "-c:a libmp3lame -b:a 128k", "-id3v2_version", "0")
+    id3_with_everything(cover).save(path, v2_version=3)
+    data = bytearray(open(path, "rb").read())
+    at = data.index(b"TPE1") + 4
+    data[at:at + 4] = struct.pack(">I", struct.unpack(">I", data[at:at + 4])[0] + 100000)
+    open(path, "wb").write(data)
+    made["MP3 with an ID3v2 frame longer than its tag"] = path
     return made
 
 
@@ -223,6 +297,49 @@ def decoded(path):
     return run("ffmpeg", "-v", "error", "-i", path, "-map", "0:a", "-f", "md5", "-").stdout
 
 
+def is_tempo(key):
+    return key.split(":")[-1].lower() in TEMPO_KEYS | {"tempo"}
+
+
+def every_mutagen_tag(path):
+    """Every tag mutagen reads, tempo aside, by its decoded values."""
+    audio = mutagen.File(path)
+    found = {}
+    for key, value in (audio.tags.items() if audio is not None and audio.tags is not None else []):
+        if is_tempo(key.split(":")[0]):
+            continue
+        items = value if isinstance(value, list) else [value]
+        shown = []
+        for item in items:
+            text = item.pprint() if hasattr(item, "pprint") else repr(item)
+            data = getattr(item, "data", None) or getattr(item, "value", None)
+            if isinstance(data, bytes):
+                text += " " + hashlib.sha1(data).hexdigest()
+            shown.append(text)
+        found[key] = shown
+    for number, picture in enumerate(getattr(audio, "pictures", []) or []):
+        found[f"picture {number}"] = [picture.mime, str(picture.type), hashlib.sha1(picture.data).hexdigest()]
+    return found
+
+
+# What exiftool says of the file itself rather than of its tags: its size,
+# dates, the estimate of its duration from its size.
+NOT_TAGS = {"System", "File", "Composite", "ExifTool"}
+
+
+def every_exiftool_tag(path):
+    output = run("exiftool", "-j", "-a", "-G1", "-n", path, check=False).stdout
+    found = json.loads(output)[0] if output.strip() else {}
+    return {key: value for key, value in found.items()
+            if key.split(":")[0] not in NOT_TAGS and key != "SourceFile" and key != "ASF:FileLength"
+            and not is_tempo(key)}
+
+
+def differences(before, after):
+    return {key: (before.get(key), after.get(key)) for key in set(before) | set(after)
+            if before.get(key) != after.get(key)}
+
+
 def seen(path):
     mutagen_tempi, pictures = mutagen_read(path)
     exiftool_tempi, titles = exiftool_read(path)
@@ -237,6 +354,7 @@ def seen(path):
         "tempo": {"mutagen": mutagen_tempi, "exiftool": exiftool_tempi,
                   "mediainfo": mediainfo_read(path), "ffprobe": ffprobe_read(path)},
         "pictures": pictures, "titles": sorted(titles), "audio": decoded(path),
+        "mutagen": every_mutagen_tag(path), "exiftool": every_exiftool_tag(path),
     }
 
 
@@ -275,6 +393,10 @@ def main():
                 failures.append(f"{name}: titles {before['titles']} became {after['titles']}")
             if after["pictures"] != before["pictures"]:
                 failures.append(f"{name}: {before['pictures']} pictures became {after['pictures']}")
+            for reader in ("mutagen", "exiftool"):
+                changed = differences(before[reader], after[reader])
+                if changed:
+                    failures.append(f"{name}: {reader} reads other tags: {changed}")
             if after["audio"] != before["audio"] or not after["audio"]:
                 failures.append(f"{name}: ffmpeg decodes other samples")
             if name in CONVENTIONS and convention(name, path) != CONVENTIONS[name][1]:
@@ -282,6 +404,22 @@ def main():
             leftovers = [entry for entry in os.listdir(folder) if ".quintrel-" in entry]
             if leftovers:
                 failures.append(f"{name}: left {leftovers}")
+        for name, path in make_damaged(folder).items():
+            before = open(path, "rb").read()
+            tags_before = (every_mutagen_tag(path), every_exiftool_tag(path))
+            result = run(cli, "tag", path, check=False)
+            refusal = ("Writing the tempo would have changed other tags in this file; it was left as it was. "
+                       "The file's tags are damaged: ")
+            if result.returncode != 1 or result.stdout or refusal not in result.stderr:
+                failures.append(f"{name}: tag said {result.stdout!r} {result.stderr!r}")
+            if open(path, "rb").read() != before:
+                failures.append(f"{name}: the file changed")
+            if (every_mutagen_tag(path), every_exiftool_tag(path)) != tags_before:
+                failures.append(f"{name}: the tags read otherwise")
+            # mutagen itself stops at the long frame, as TagLib does.
+            whole = "frame" not in name
+            if whole and ("TIT2" not in tags_before[0] or "APIC:" not in tags_before[0]):
+                failures.append(f"{name}: mutagen does not read the damaged file whole: {tags_before[0]}")
     if show_table:
         print("| format | " + " | ".join(READERS) + " |")
         print("|---" * (len(READERS) + 1) + "|")

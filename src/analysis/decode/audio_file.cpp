@@ -1,12 +1,15 @@
 // Decoding audio files to mono float samples at the analysis rate, on
 // FFmpeg. Only local files are ever opened.
 
+#include "analysis/audio_extensions.hpp"
 #include "analysis/decode/chunk_resampler.hpp"
+#include "analysis/decode/decode_failure.hpp"
 #include "analysis/decode/decode_internal.hpp"
 #include "analysis/errors.hpp"
 #include "analysis/decode/ffmpeg_raii.hpp"
 #include "analysis/decode/mono_resampler.hpp"
 #include "analysis/decode/shared_file.hpp"
+#include "analysis/decode/source_scan.hpp"
 #include "analysis/tempo_estimator.hpp"
 
 extern "C" {
@@ -53,6 +56,16 @@ std::int64_t sampleCount(double seconds, double rate)
     return static_cast<std::int64_t>(count);
 }
 
+bool mayBeAudio(int probeScore, const SharedFile& file, std::int64_t start)
+{
+    // A name and stray bytes that pass for an MP3 frame score alike: they
+    // tie, and then no format matches. Damage can leave no more than an
+    // audio file's name, and bytes that are no text.
+    if (probeScore > nameOnlyProbeScore)
+        return true;
+    return isNamedLikeAudio(file.path()) && !startsLikeText(file, start);
+}
+
 ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, FileView view,
                                      const AVInputFormat* format, bool findStreamInfo)
 {
@@ -71,7 +84,17 @@ ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, Fil
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));
     // The name only hints at the format; the bytes come from the open file.
     const std::string url = "file:" + file->path().string();
+    const std::shared_ptr<const SharedFile> source = file;
+    const std::int64_t start = view.header.empty() ? view.rest : 0;
     ffmpeg::IoContextPtr reader = openReader(std::move(file), std::move(view));
+    // The probe FFmpeg would make, made here to keep its score: how a failure
+    // to read the header is told to users depends on it.
+    int probeScore = AVPROBE_SCORE_MAX;
+    if (!format) {
+        probeScore = av_probe_input_buffer2(reader.get(), &format, url.c_str(), nullptr, 0, 0);
+        if (probeScore < 0) // AVERROR_INVALIDDATA: no format matched
+            throw formatFailure(probeScore, mayBeAudio(0, *source, start));
+    }
     ffmpeg::FormatContextPtr context(avformat_alloc_context());
     if (!context)
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));
@@ -80,12 +103,13 @@ ffmpeg::FormatContextPtr openDemuxer(std::shared_ptr<const SharedFile> file, Fil
     AVFormatContext* opened = context.release(); // avformat_open_input frees it on failure
     if (const int result = avformat_open_input(&opened, url.c_str(), format, options.address());
         result < 0)
-        ffmpeg::throwDecodeError(result);
+        throw formatFailure(result, mayBeAudio(probeScore, *source, start));
     context.reset(opened);
     reader.release(); // closed with the context
+    context->probe_score = probeScore;
     if (findStreamInfo) {
         if (const int result = avformat_find_stream_info(context.get(), nullptr); result < 0)
-            ffmpeg::throwDecodeError(result);
+            throw formatFailure(result, mayBeAudio(probeScore, *source, start));
     }
     return context;
 }
@@ -95,8 +119,8 @@ ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec
     ffmpeg::CodecContextPtr decoder(avcodec_alloc_context3(&codec));
     if (!decoder)
         ffmpeg::throwDecodeError(AVERROR(ENOMEM));
-    if (avcodec_parameters_to_context(decoder.get(), stream.codecpar) < 0)
-        throw TempoError::unreadable();
+    if (const int result = avcodec_parameters_to_context(decoder.get(), stream.codecpar); result < 0)
+        ffmpeg::throwDecodeError(result); // it only allocates
     decoder->pkt_timebase = stream.time_base;
     // Decoders that offer float output give it then (libopus would otherwise
     // give 16 bits); the others keep their own format, which downmix() reads.
@@ -105,10 +129,14 @@ ffmpeg::CodecContextPtr openDecoder(const AVStream& stream, const AVCodec& codec
     // these; the others ignore it.
     decoder->thread_count = threads;
     decoder->thread_type = FF_THREAD_FRAME;
+    // A decoder that won't take the stream's parameters: no conversion of
+    // this stream to the analysis format.
     if (const int result = avcodec_open2(decoder.get(), &codec, nullptr); result < 0) {
         if (result == AVERROR(ENOMEM))
             ffmpeg::throwDecodeError(result);
-        throw TempoError::unreadable();
+        if (result == AVERROR_PATCHWELCOME || result == AVERROR(ENOSYS))
+            throw formatFailure(result, true);
+        throw TempoError::unreadable(ffmpeg::errorText(result));
     }
     return decoder;
 }
@@ -179,7 +207,7 @@ namespace {
 class StreamDecoder {
 public:
     StreamDecoder(ffmpeg::FormatContextPtr format, int streamIndex, const AVCodec& codec,
-                  double maxSeconds, bool resampleThread, std::stop_token stop)
+                  double maxSeconds, bool resampleThread, bool mayBeAudio, std::stop_token stop)
         : format_(std::move(format)),
           stream_(*format_->streams[streamIndex]),
           // One decoder thread, whatever else runs: a frame-threaded
@@ -190,13 +218,14 @@ public:
           frame_(av_frame_alloc()),
           maxSeconds_(maxSeconds),
           resampleThread_(resampleThread),
+          mayBeAudio_(mayBeAudio),
           stop_(std::move(stop))
     {
         if (!packet_ || !frame_)
             ffmpeg::throwDecodeError(AVERROR(ENOMEM));
         rate_ = decoder_->sample_rate;
         if (rate_ <= 0)
-            throw TempoError::unreadable();
+            throw TempoError::unreadable("no sample rate");
         // Only the chosen stream is demuxed: skips cover art, video, other tracks.
         for (unsigned i = 0; i < format_->nb_streams; ++i)
             if (static_cast<int>(i) != streamIndex)
@@ -227,10 +256,10 @@ public:
         }
         sendChunk();
         Samples samples = resampler_->finish();
-        // Rejected packets and not one frame: not audio this decoder can read,
-        // which must not pass for silence.
+        // Rejected packets and not one frame: damaged audio, or bytes that
+        // were never audio, which must not pass for silence.
         if (packetsRejected_ && !framesDecoded_)
-            throw TempoError::unreadable();
+            throw formatFailure(AVERROR_INVALIDDATA, mayBeAudio_);
         return samples;
     }
 
@@ -333,6 +362,7 @@ private:
     ffmpeg::FramePtr frame_;
     double maxSeconds_;
     bool resampleThread_;
+    bool mayBeAudio_;
     std::stop_token stop_;
     int rate_ = 0; // the stream's rate, which positions are counted in
     SourceRange range_;
@@ -350,9 +380,9 @@ private:
 
 Samples decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
                            const AVCodec& codec, double maxSeconds, bool resampleThread,
-                           std::stop_token stop)
+                           bool mayBeAudio, std::stop_token stop)
 {
-    return StreamDecoder(std::move(format), streamIndex, codec, maxSeconds, resampleThread,
+    return StreamDecoder(std::move(format), streamIndex, codec, maxSeconds, resampleThread, mayBeAudio,
                          std::move(stop))
         .run();
 }

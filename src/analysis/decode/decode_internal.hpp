@@ -62,10 +62,21 @@ void downmix(const AVFrame& frame, int first, int count, float* out);
 
 // The decode from start to end on an open file. `resampleThread` moves
 // resampling to a thread of its own and gives the decoder a second thread.
-// Checks `stop` before every packet.
+// `mayBeAudio` (see mayBeAudio()) tells how a file that gives not one frame
+// is reported. Checks `stop` before every packet.
 Samples decodeSequentially(ffmpeg::FormatContextPtr format, int streamIndex,
                            const AVCodec& codec, double maxSeconds, bool resampleThread,
-                           std::stop_token stop);
+                           bool mayBeAudio, std::stop_token stop);
+
+// The probe score of a format matched by the file's name alone (leading
+// tags, which would raise it, are kept from the probe), or by a few stray
+// bytes that pass for an MP3 frame; above it, the content matched.
+inline constexpr int nameOnlyProbeScore = 1;
+
+// Whether a file that fails to decode is damaged audio rather than never
+// audio: its content matched the demuxer's format (`probeScore`), or the
+// bytes from `start` on are no text, while only its name matched.
+bool mayBeAudio(int probeScore, const SharedFile& file, std::int64_t start);
 
 // What one chunk of a chunked decode cost, against its share.
 struct ChunkCost {

@@ -9,6 +9,7 @@ extern "C" {
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <limits>
 #include <type_traits>
 
@@ -85,7 +86,7 @@ void downmix(const AVFrame& frame, int first, int count, float* out)
     const auto format = static_cast<AVSampleFormat>(frame.format);
     const bool planar = av_sample_fmt_is_planar(format) != 0;
     if (frame.ch_layout.nb_channels < 1)
-        throw TempoError::unreadable();
+        throw TempoError::unreadable("no channels");
     switch (av_get_packed_sample_fmt(format)) {
     case AV_SAMPLE_FMT_U8:
         return downmixAs<std::uint8_t>(frame, planar, first, count, out);
@@ -100,7 +101,7 @@ void downmix(const AVFrame& frame, int first, int count, float* out)
     case AV_SAMPLE_FMT_DBL:
         return downmixAs<double>(frame, planar, first, count, out);
     default:
-        throw TempoError::unreadable();
+        throw TempoError::unreadable("sample format " + std::to_string(frame.format));
     }
 }
 

@@ -117,10 +117,12 @@ inline void setUpFfmpeg()
     });
 }
 
-// Reports an FFmpeg failure to the caller with FFmpeg's own description.
+// Reports a failure that says nothing about the file (memory, a limit of
+// the resampler): the catch-all sentence, with FFmpeg's description as the
+// detail.
 [[noreturn]] inline void throwDecodeError(int averror)
 {
-    throw DecodeError(averror, errorText(averror));
+    throw DecodeError(DecodeError::Code::other, averror, errorText(averror));
 }
 
 } // namespace quintrel::ffmpeg

@@ -17,6 +17,7 @@ extern "C" {
 #include <cmath>
 #include <numeric>
 #include <cstdint>
+#include <string>
 
 namespace quintrel {
 
@@ -60,7 +61,7 @@ MonoResampler::MonoResampler(int sourceRate) : impl_(std::make_unique<Impl>())
 {
     ffmpeg::setUpFfmpeg();
     if (sourceRate > maxSourceRate)
-        throw TempoError::unreadable();
+        throw TempoError::unreadable("sample rate " + std::to_string(sourceRate) + " Hz");
     impl_->sourceRate = sourceRate;
     AVChannelLayout mono = AV_CHANNEL_LAYOUT_MONO; // FFmpeg 5.1 wants it non-const
     SwrContext* context = nullptr; // swr_alloc_set_opts2 frees it on failure

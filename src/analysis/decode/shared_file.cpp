@@ -4,6 +4,7 @@
 
 #include "analysis/decode/shared_file.hpp"
 
+#include "analysis/decode/decode_failure.hpp"
 #include "analysis/errors.hpp"
 
 #include <fcntl.h>
@@ -34,11 +35,11 @@ std::shared_ptr<const SharedFile> SharedFile::open(const std::filesystem::path& 
     // a socket does not open at all. Directories keep the system's reason.
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0)
-        ffmpeg::throwDecodeError(AVERROR(errno));
+        throw systemFailure(errno);
     if (S_ISDIR(status.st_mode))
-        ffmpeg::throwDecodeError(AVERROR(EISDIR));
+        throw systemFailure(EISDIR);
     if (!S_ISREG(status.st_mode))
-        throw TempoError::unreadable();
+        throw TempoError::unreadable("not a regular file");
     // O_NONBLOCK: should a pipe have taken the name since, the open returns
     // at once and the check below refuses it.
     int descriptor = -1;
@@ -46,14 +47,14 @@ std::shared_ptr<const SharedFile> SharedFile::open(const std::filesystem::path& 
         descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
-        ffmpeg::throwDecodeError(AVERROR(errno));
+        throw systemFailure(errno);
     std::shared_ptr<const SharedFile> opened(new SharedFile(file, descriptor));
     if (::fstat(descriptor, &status) != 0)
-        ffmpeg::throwDecodeError(AVERROR(errno));
+        throw systemFailure(errno);
     if (S_ISDIR(status.st_mode))
-        ffmpeg::throwDecodeError(AVERROR(EISDIR));
+        throw systemFailure(EISDIR);
     if (!S_ISREG(status.st_mode))
-        throw TempoError::unreadable();
+        throw TempoError::unreadable("not a regular file");
     return opened;
 }
 
@@ -63,8 +64,12 @@ int SharedFile::read(std::uint8_t* buffer, int size, std::int64_t offset) const
     do
         count = ::pread(descriptor_, buffer, static_cast<std::size_t>(size), offset);
     while (count < 0 && errno == EINTR);
-    if (count < 0)
-        return AVERROR(errno);
+    if (count < 0) {
+        const int error = errno;
+        int none = 0;
+        readError_.compare_exchange_strong(none, error);
+        return AVERROR(error);
+    }
     return static_cast<int>(count);
 }
 

@@ -6,6 +6,7 @@
 
 #include "analysis/decode/ffmpeg_raii.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,9 +17,9 @@ namespace quintrel::decode {
 class SharedFile {
 public:
     // Opens a local file for reading. Throws DecodeError with the system's
-    // reason when it can't be opened (missing, a directory, no permission),
-    // TempoError::unreadable() when the name is no regular file (a pipe, a
-    // socket, a device), which could block or never end.
+    // reason when it can't be opened (missing, a directory, no permission, a
+    // failing drive), TempoError::unreadable() when the name is no regular
+    // file (a pipe, a socket, a device), which could block or never end.
     static std::shared_ptr<const SharedFile> open(const std::filesystem::path& file);
 
     ~SharedFile();
@@ -31,11 +32,16 @@ public:
     int read(std::uint8_t* buffer, int size, std::int64_t offset) const;
     // The file's size now, or an AVERROR code.
     std::int64_t size() const;
+    // The system's errno of the first read that failed, 0 while none has:
+    // told apart from FFmpeg's own AVERROR(EIO), which it gives for damaged
+    // data on a healthy drive. Any thread.
+    int readError() const noexcept { return readError_.load(); }
 
 private:
     SharedFile(std::filesystem::path path, int descriptor);
     std::filesystem::path path_;
     int descriptor_ = -1;
+    mutable std::atomic<int> readError_{0};
 };
 
 // What a reader shows as the file: `header`, then the file's bytes from

@@ -65,6 +65,17 @@ std::int64_t leadingTagsSize(const SharedFile& file)
     return offset;
 }
 
+bool startsLikeText(const SharedFile& file, std::int64_t offset)
+{
+    std::array<std::uint8_t, 1024> bytes{};
+    const int count = file.read(bytes.data(), static_cast<int>(bytes.size()), offset);
+    if (count <= 0)
+        return false;
+    return std::all_of(bytes.begin(), bytes.begin() + count, [](std::uint8_t byte) {
+        return byte >= 0x20 ? byte != 0x7f : byte == '\n' || byte == '\r' || byte == '\t' || byte == '\f';
+    });
+}
+
 bool isOneIntactOggStream(const SharedFile& file)
 {
     const std::int64_t size = file.size();

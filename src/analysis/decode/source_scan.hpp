@@ -13,6 +13,12 @@ namespace quintrel::decode {
 // them tens of megabytes); 0 when there are none.
 std::int64_t leadingTagsSize(const SharedFile& file);
 
+// True when the bytes from `offset` on start like text: no control
+// characters but line breaks, tabs and form feeds in the first kilobyte.
+// Text is what a file that was never audio usually is (notes, a playlist,
+// a web page saved under a song's name); damaged audio is not.
+bool startsLikeText(const SharedFile& file, std::int64_t offset);
+
 // True when the file is one Ogg stream from end to end: every page intact
 // (its checksum holds), one serial number throughout, begun on the first
 // page and ended on the last. Chained files, several streams and damage of

@@ -4,6 +4,7 @@
 #include "analysis/tempo/tempo_map.hpp"
 
 #include "analysis/tempo/onset_envelope_internal.hpp"
+#include "analysis/tempo/tempo_path.hpp"
 #include "analysis/stretches.hpp"
 #include "analysis/tempo/tempo_search_internal.hpp"
 #include "analysis/thread_budget.hpp"
@@ -76,12 +77,15 @@ std::vector<float> flux(std::span<const float> samples)
 
 TempoMapSearch TempoMapSearch::of(std::span<const float> samples)
 {
-    TempoMapSearch result = ofEnvelope(TempoEstimator::onsetEnvelope(samples));
+    const auto track = TempoEstimator::searchSamples(samples);
+    TempoMapSearch result = ofEnvelope(TempoEstimator::onsetEnvelope(samples), 0,
+                                       track ? std::optional<double>(track->result.bpm) : std::nullopt);
     result.duration_ = static_cast<double>(samples.size()) / TempoEstimator::sampleRate;
     return result;
 }
 
-TempoMapSearch TempoMapSearch::ofEnvelope(std::span<const float> envelope, double startSeconds)
+TempoMapSearch TempoMapSearch::ofEnvelope(std::span<const float> envelope, double startSeconds,
+                                          std::optional<double> trackTempo)
 {
     const std::size_t total = envelope.size();
     const std::size_t length = std::min(frames(windowSeconds), total);
@@ -106,21 +110,63 @@ TempoMapSearch TempoMapSearch::ofEnvelope(std::span<const float> envelope, doubl
             windows[i].search = searchWindow(envelope.subspan(starts[i], length), autocorrelation);
         }
     });
-    return TempoMapSearch(std::move(windows), startSeconds + static_cast<double>(total) / framesPerSecond);
+    TempoMapSearch found(std::move(windows), startSeconds + static_cast<double>(total) / framesPerSecond);
+    found.envelope_.assign(envelope.begin(), envelope.end());
+    found.envelopeStart_ = startSeconds;
+    found.trackTempo_ = trackTempo;
+    return found;
 }
 
 TempoMap TempoMapSearch::map(const std::optional<TempoRange>& range) const
 {
+    std::vector<std::vector<tempo_path::Candidate>> candidates(windows_.size());
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        if (windows_[i].search)
+            candidates[i] = tempo_path::candidatesOf(*windows_[i].search, trackTempo_);
+    }
+    const auto path = tempo_path::bestPath(candidates, trackTempo_);
+
     TempoMap out;
     out.duration = duration_;
     out.points.reserve(windows_.size());
-    for (const Window& window : windows_) {
-        TempoPoint point{window.time, std::nullopt};
-        if (window.search)
-            point.tempo = range ? applyTempoRange(*window.search, *range).result : window.search->result;
+    std::optional<std::size_t> previous;
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        TempoPoint point{windows_[i].time, std::nullopt};
+        if (path[i]) {
+            const TempoEstimator::Search& search = *windows_[i].search;
+            const tempo_path::Candidate& chosen = candidates[i][*path[i]];
+            if (chosen.own) {
+                point.tempo = range ? applyTempoRange(search, *range).result : search.result;
+            } else {
+                const tempo_search::AutocorrelationLookup lookup(search.autocorrelation);
+                double bpm = chosen.bpm;
+                if (range)
+                    bpm = tempo_search::foldIntoWindow(bpm, range->lo() * TempoRange::lowTolerance,
+                                                       range->hi() * TempoRange::highTolerance)
+                              .value_or(bpm);
+                point.tempo = TempoEstimator::Result{bpm, tempo_search::confidence(lookup.support(bpm))};
+            }
+            if (previous) {
+                const double before = candidates[*previous][*path[*previous]].bpm;
+                if (tempo_path::jumpCost(before, chosen.bpm) > 0.0)
+                    out.changes.push_back(changeBetween(windows_[*previous].time, windows_[i].time, before, chosen.bpm));
+            }
+            previous = i;
+        }
         out.points.push_back(point);
     }
     return out;
+}
+
+double TempoMapSearch::changeBetween(double earlier, double later, double before, double after) const
+{
+    if (envelope_.empty())
+        return (earlier + later) / 2.0;
+    // Each window reads what most of it holds: the change lies within half
+    // a window of the two windows' middles.
+    const double half = windowSeconds / 2.0;
+    return tempo_path::locateChange(envelope_, framesPerSecond, envelopeStart_, before, after,
+                                    std::max(earlier - half, envelopeStart_), later + half);
 }
 
 TempoMap tempoMap(std::span<const float> samples)
@@ -152,7 +198,8 @@ TrackSearch searchTrack(std::span<const float> samples)
         found.tempo = TempoEstimator::searchSamples(samples); // the track's transform failed
     }
     const double start = static_cast<double>(offset) / TempoEstimator::sampleRate;
-    found.map = TempoMapSearch::ofEnvelope(onset::fromFlux(trackFlux), start);
+    found.map = TempoMapSearch::ofEnvelope(onset::fromFlux(trackFlux), start,
+                                           found.tempo ? std::optional<double>(found.tempo->result.bpm) : std::nullopt);
     found.map.duration_ = static_cast<double>(samples.size()) / TempoEstimator::sampleRate;
     return found;
 }

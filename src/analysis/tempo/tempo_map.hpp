@@ -2,7 +2,10 @@
 // The tempo along a whole track: one estimate every few seconds, each from a
 // window of the same onset envelope and with the same search and confidence
 // as the file's own tempo, so that a window of a steady track reads what the
-// whole file reads.
+// whole file reads. The windows are read on the track's level: where a
+// window's own answer is another level of the beat the track keeps (a
+// half-time intro, a fill, a break), it reads the track's level instead,
+// unless the music really changes (tempo_path.hpp).
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo/tempo_range.hpp"
@@ -16,7 +19,9 @@ namespace quintrel {
 // One window's tempo, at the middle of the window, in seconds from the start.
 struct TempoPoint {
     double time = 0;
-    std::optional<TempoEstimator::Result> tempo; // none: no beat in this window
+    // None: no clear beat in this window ("Uncertain: no clear beat" or no
+    // tempo at all), a gap in the map.
+    std::optional<TempoEstimator::Result> tempo;
     bool operator==(const TempoPoint&) const = default;
 };
 
@@ -25,6 +30,9 @@ struct TempoPoint {
 struct TempoMap {
     std::vector<TempoPoint> points;
     double duration = 0; // seconds of audio the windows were taken from
+    // Where the windows' tempo changes, in seconds, located in the audio
+    // between the windows either side of each change; in order.
+    std::vector<double> changes;
 };
 
 struct TrackSearch;
@@ -42,6 +50,8 @@ public:
     };
 
     TempoMapSearch() = default;
+    // Windows searched elsewhere: without their envelope, changes between
+    // them lie halfway between the windows either side.
     TempoMapSearch(std::vector<Window> windows, double duration)
         : windows_(std::move(windows)), duration_(duration)
     {
@@ -50,14 +60,19 @@ public:
     // Windows of 12 s every 3 s over all of the samples (mono, 11025 Hz);
     // audio shorter than a window is one window of all of it, and audio too
     // short for a tempo has no windows. The onset envelope is computed once,
-    // over all of the samples, and each window searches its part of it.
+    // over all of the samples, and each window searches its part of it. The
+    // track's level is that of the samples' own tempo (searchSamples).
     static TempoMapSearch of(std::span<const float> samples);
     // The same from an onset envelope of the whole audio, whose first frame
-    // starts `start` seconds in.
-    static TempoMapSearch ofEnvelope(std::span<const float> envelope, double start = 0);
+    // starts `start` seconds in; `trackTempo`, when known, is the track's
+    // own tempo, whose level the windows favour.
+    static TempoMapSearch ofEnvelope(std::span<const float> envelope, double start = 0,
+                                     std::optional<double> trackTempo = std::nullopt);
 
-    // Each window's tempo, folded into the range when one is given, as the
-    // file's tempo is.
+    // Each window's tempo on the track's level, folded into the range when
+    // one is given, as the file's tempo is. A window that reads its own
+    // answer keeps its result as searched (with the range's rules applied);
+    // one that reads another level of it has the confidence of that tempo.
     TempoMap map(const std::optional<TempoRange>& range = std::nullopt) const;
 
     const std::vector<Window>& windows() const noexcept { return windows_; }
@@ -66,8 +81,14 @@ public:
 private:
     friend TrackSearch searchTrack(std::span<const float> samples);
 
+    // Where the tempo changes between the middles of two windows.
+    double changeBetween(double earlier, double later, double before, double after) const;
+
     std::vector<Window> windows_;
     double duration_ = 0;
+    std::vector<float> envelope_; // the whole track's, where the windows came from
+    double envelopeStart_ = 0;    // seconds: where its first frame starts
+    std::optional<double> trackTempo_;
 };
 
 // TempoMapSearch::of(samples).map(): the tempo over time without a range.

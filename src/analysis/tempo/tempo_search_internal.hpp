@@ -131,9 +131,10 @@ Candidate coarseSearch(Score score)
 // Refines a coarse winner to 0.01 BPM: the candidate within +-0.5 whose
 // precision(bpm) is strictly greatest, starting from the winner itself, so
 // ties keep the earlier value and the winner beats any candidate that only
-// equals it. Candidates outside 60..200 are skipped.
+// equals it. Candidates outside slowest..fastest (the search's 60..200
+// unless told) are skipped.
 template <class Precision>
-double refine(double coarse, Precision precision)
+double refine(double coarse, Precision precision, double slowest = slowestTempo, double fastest = fastestTempo)
 {
     double result = coarse;
     double best = precision(coarse);
@@ -141,7 +142,7 @@ double refine(double coarse, Precision precision)
     for (int k = 0; k < fineCandidates; ++k) {
         // One rounding: k = 50 gives the winner and k = 100 the winner + 0.5 exactly.
         const double bpm = std::fma(static_cast<double>(k), fineStep, first);
-        if (bpm < slowestTempo || bpm > fastestTempo)
+        if (bpm < slowest || bpm > fastest)
             continue;
         const double value = precision(bpm);
         if (value > best) {

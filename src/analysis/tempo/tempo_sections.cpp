@@ -169,6 +169,50 @@ double slope(const Run& run)
     return variance > 0 ? covariance / variance : 0.0;
 }
 
+// The change the map located between two windows, if any: the one nearest
+// halfway between them.
+std::optional<double> locatedChange(const TempoMap& map, double earlier, double later)
+{
+    const double halfWindow = TempoMapSearch::windowSeconds / 2.0;
+    std::optional<double> found;
+    const double halfway = (earlier + later) / 2.0;
+    for (const double change : map.changes) {
+        if (change >= earlier - halfWindow && change <= later + halfWindow &&
+            (!found || std::abs(change - halfway) < std::abs(*found - halfway)))
+            found = change;
+    }
+    return found;
+}
+
+// Seconds of the track that do not count for or against a steady verdict:
+// the windows without a beat (gaps, which neither make nor break a
+// section), and an intro or outro too short for a section of its own that
+// lies outside every section (a few bars in another feel). Each window
+// stands for the step around its middle, the first from the start of the
+// track and the last to its end.
+double uncountedSeconds(const TempoMap& map, const std::vector<TempoSection>& sections)
+{
+    const auto& points = map.points;
+    const double intro = sections.front().start;
+    const double outro = map.duration - sections.back().end;
+    double uncounted = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        double from = i == 0 ? 0.0 : (points[i - 1].time + points[i].time) / 2.0;
+        double to = i + 1 == points.size() ? map.duration : (points[i].time + points[i + 1].time) / 2.0;
+        from = std::max(from, 0.0);
+        to = std::min(to, map.duration);
+        if (!points[i].tempo) {
+            uncounted += std::max(0.0, to - from);
+            continue;
+        }
+        if (intro < TempoSections::shortestSection)
+            uncounted += std::max(0.0, std::min(to, intro) - from);
+        if (outro < TempoSections::shortestSection)
+            uncounted += std::max(0.0, to - std::max(from, sections.back().end));
+    }
+    return uncounted;
+}
+
 } // namespace
 
 TempoSections tempoSections(const TempoMap& map)
@@ -205,11 +249,13 @@ TempoSections tempoSections(const TempoMap& map)
         // Between two sections the change lies halfway between their nearest
         // windows, unless windows without either tempo lie between them.
         if (i > 0 && run.front().time - runs[i - 1].back().time <= TempoMapSearch::windowSeconds + step)
-            section.start = (runs[i - 1].back().time + run.front().time) / 2.0;
+            section.start = locatedChange(map, runs[i - 1].back().time, run.front().time)
+                                .value_or((runs[i - 1].back().time + run.front().time) / 2.0);
         else
             section.start = run.front().time == firstTime ? 0.0 : run.front().time - halfWindow;
         if (i + 1 < runs.size() && runs[i + 1].front().time - run.back().time <= TempoMapSearch::windowSeconds + step)
-            section.end = (run.back().time + runs[i + 1].front().time) / 2.0;
+            section.end = locatedChange(map, run.back().time, runs[i + 1].front().time)
+                              .value_or((run.back().time + runs[i + 1].front().time) / 2.0);
         else
             section.end = run.back().time == lastTime ? map.duration : run.back().time + halfWindow;
         section.start = std::max(0.0, section.start);
@@ -224,7 +270,8 @@ TempoSections tempoSections(const TempoMap& map)
     const double drift = slope(mainRun);
     result.driftBpmPerMinute = drift;
     const double movement = std::abs(drift) * length(*main) / 60.0;
-    result.steady = length(*main) >= TempoSections::steadyShare * map.duration &&
+    const double counted = map.duration - uncountedSeconds(map, result.sections);
+    result.steady = length(*main) >= TempoSections::steadyShare * counted &&
                     movement < TempoSections::tolerance * main->bpm;
     return result;
 }

@@ -25,12 +25,16 @@ struct TempoSections {
     // The share of the track one section covers in a steady track.
     static constexpr double steadyShare = 0.9;
 
-    // In order, none overlapping. Between two sections the change lies
-    // halfway between their nearest windows; only where more than a window's
-    // length of windows fits neither side is a gap left between them.
+    // In order, none overlapping. Between two sections the change lies where
+    // the map located it, else halfway between their nearest windows; only
+    // where more than a window's length of windows fits neither side is a
+    // gap left between them.
     std::vector<TempoSection> sections;
-    // One section covers at least 90 % of the track, and its tempo moves
-    // less than 2 % from end to end.
+    // One section covers at least 90 % of the track, leaving out the
+    // stretches where no window has a clear beat (an intro or an outro
+    // without drums, a break) and an intro or outro outside every section
+    // that is too short for one, and its tempo moves less than 2 % from end
+    // to end.
     bool steady = false;
     // The slope of a line fitted to the main (longest) section's windows, in
     // BPM per minute; none without a section.

@@ -28,6 +28,7 @@
 #include <new>
 #include <numbers>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <span>
 #include <string>
@@ -298,17 +299,30 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RangeTest, testing::ValuesIn(rangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
-// Files that can't be decoded fail with the right error.
-
-enum class Failure { decodeError, unreadable };
+// Files that can't be decoded fail with the right error: a sentence for users,
+// and what FFmpeg or the system said as its detail.
 
 struct BadFileCase {
     const char* name;
     void (*make)(const fs::path& file);
     const char* file;
-    Failure failure;
-    const char* message; // the exact text, when it is the system's
+    // None: TempoError::unreadable().
+    std::optional<DecodeError::Code> code;
+    const char* sentence;
+    const char* detail; // the exact detail, where the system's words are fixed
 };
+
+std::vector<char> readBytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const fs::path& file, const std::vector<char>& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 void makeNothing(const fs::path&) {}
 
@@ -376,17 +390,96 @@ void makeRejectedAdpcm(const fs::path& file)
     FAIL() << "no data chunk in " << file;
 }
 
+// A FLAC file cut off within its STREAMINFO block, as a failed copy leaves it.
+void makeCutOffFlac(const fs::path& file)
+{
+    test::runFfmpeg("-f lavfi -i sine=f=440:d=2 -c:a flac " + test::shellQuote(file.string()));
+    std::vector<char> bytes = readBytes(file);
+    bytes.resize(30);
+    writeBytes(file, bytes);
+}
+
+// An MP3 whose ID3v2 header claims 256 MB of tags: nothing of the audio
+// after them is where the header says.
+void makeDamagedId3Header(const fs::path& file)
+{
+    test::runFfmpeg("-f lavfi -i sine=f=440:d=2 -c:a libmp3lame -metadata title=Song " +
+                    test::shellQuote(file.string()));
+    std::vector<char> bytes = readBytes(file);
+    ASSERT_EQ(std::string(bytes.data(), 3), "ID3");
+    std::fill(bytes.begin() + 6, bytes.begin() + 10, '\x7f'); // the size, 7 bits a byte
+    writeBytes(file, bytes);
+}
+
+// An MP3 download that stopped after the tags.
+void makeTagsOnlyMp3(const fs::path& file)
+{
+    test::runFfmpeg("-f lavfi -i sine=f=440:d=2 -c:a libmp3lame -metadata title=Song " +
+                    test::shellQuote(file.string()));
+    std::vector<char> bytes = readBytes(file);
+    ASSERT_EQ(std::string(bytes.data(), 3), "ID3");
+    std::size_t size = 0;
+    for (std::size_t i = 6; i < 10; ++i)
+        size = size << 7 | static_cast<unsigned char>(bytes[i]);
+    bytes.resize(10 + size);
+    writeBytes(file, bytes);
+}
+
+// An MP4 whose audio is SMV, a speech codec of CDMA phones that FFmpeg
+// knows by name and has no decoder for: an AAC file whose sample entry is
+// renamed, its AAC configuration hidden in a box readers skip.
+void makeSmvInMp4(const fs::path& file)
+{
+    test::runFfmpeg("-f lavfi -i sine=f=440:d=2 -c:a aac " + test::shellQuote(file.string()));
+    std::string bytes;
+    {
+        const std::vector<char> read = readBytes(file);
+        bytes.assign(read.begin(), read.end());
+    }
+    for (const auto& [from, to] : {std::pair{"mp4a", "ssmv"}, std::pair{"esds", "skip"}}) {
+        const std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, 4, to);
+    }
+    writeBytes(file, std::vector<char>(bytes.begin(), bytes.end()));
+}
+
+// Bytes no format's probe knows, as a file whose start was overwritten has.
+void makeNoise(const fs::path& file)
+{
+    std::mt19937 random(11);
+    std::vector<char> bytes(4096);
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    writeBytes(file, bytes);
+}
+
+using Code = DecodeError::Code;
+constexpr const char* unreadable = "This file can't be read as audio.";
+constexpr const char* notAudio = "This doesn't look like an audio file.";
+constexpr const char* damaged = "This file is damaged or cut off.";
+
 const BadFileCase badFileCases[] = {
-    {"Missing", makeNothing, "missing.mp3", Failure::decodeError, "No such file or directory"},
-    {"Directory", makeDirectory, "folder.mp3", Failure::decodeError, "Is a directory"},
-    {"Device", makeNothing, "/dev/zero", Failure::unreadable, nullptr},
-    {"LinkToDevice", makeDeviceLink, "zero.wav", Failure::unreadable, nullptr},
-    {"Socket", makeSocket, "server.wav", Failure::unreadable, nullptr},
-    {"Empty", makeEmpty, "empty.wav", Failure::decodeError, nullptr},
-    {"Text", makeText, "notes.txt", Failure::decodeError, nullptr},
-    {"TextNamedMp3", makeText, "notes.mp3", Failure::decodeError, nullptr},
-    {"ImageWithoutAudio", makeImage, "picture.png", Failure::unreadable, nullptr},
-    {"EveryPacketRejected", makeRejectedAdpcm, "damaged.wav", Failure::unreadable, nullptr},
+    {"Missing", makeNothing, "missing.mp3", Code::missing, "This file can't be found.", "No such file or directory"},
+    {"Directory", makeDirectory, "folder.mp3", Code::folder, "This is a folder, not a file.", "Is a directory"},
+    {"Device", makeNothing, "/dev/zero", std::nullopt, unreadable, "not a regular file"},
+    {"LinkToDevice", makeDeviceLink, "zero.wav", std::nullopt, unreadable, "not a regular file"},
+    {"Socket", makeSocket, "server.wav", std::nullopt, unreadable, "not a regular file"},
+    {"Empty", makeEmpty, "empty.wav", Code::empty, "This file is empty.", nullptr},
+    {"Text", makeText, "notes.txt", Code::notAudio, notAudio, nullptr},
+    {"TextNamedMp3", makeText, "notes.mp3", Code::notAudio, notAudio, nullptr},
+    // Unknown bytes under an audio file's name: what damage leaves.
+    {"NoiseNamedFlac", makeNoise, "Song.FLAC", Code::damaged, damaged, nullptr},
+    {"NoiseNamedOtherwise", makeNoise, "song.bin", Code::notAudio, notAudio, nullptr},
+    {"ImageWithoutAudio", makeImage, "picture.png", std::nullopt, unreadable, "Stream not found"},
+    {"EveryPacketRejected", makeRejectedAdpcm, "damaged.wav", Code::damaged, damaged, nullptr},
+    // FFmpeg's own EIO, for a short read of the header: no drive failed.
+    {"CutOffFlac", makeCutOffFlac, "cut.flac", Code::damaged, damaged, "Input/output error"},
+    {"DamagedId3Header", makeDamagedId3Header, "damaged.mp3", Code::damaged, damaged, nullptr},
+    {"TagsOnlyMp3", makeTagsOnlyMp3, "stopped.mp3", Code::damaged, damaged, nullptr},
+    {"KnownCodecWithoutDecoder", makeSmvInMp4, "phone.m4a", Code::unsupportedFormat,
+     "This file's audio is in a format Quintrel can't decode.",
+     "Decoder not found: smv (SMV (Selectable Mode Vocoder))"},
 };
 
 void PrintTo(const BadFileCase& bad, std::ostream* out)
@@ -402,30 +495,28 @@ TEST_P(BadFileTest, FailsWithTheRightError)
     TempDir dir;
     const fs::path file = dir / bad.file;
     bad.make(file);
-    switch (bad.failure) {
-    case Failure::decodeError:
+    for (const std::size_t threads : {1u, 0u}) {
+        SCOPED_TRACE(threads);
         try {
-            load(file);
-            FAIL() << "no error";
-        } catch (const DecodeError& error) {
-            // FFmpeg's own description, not ours.
-            EXPECT_NE(std::string(error.what()), TempoError::unreadable().what());
-            EXPECT_FALSE(std::string(error.what()).empty());
-            EXPECT_LT(error.averror(), 0);
-            if (bad.message) {
-                EXPECT_EQ(std::string(error.what()), bad.message);
+            load(file, TempoEstimator::maxFileSeconds, {threads, nullptr});
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& error) {
+            EXPECT_STREQ(error.what(), bad.sentence);
+            EXPECT_FALSE(error.detail().empty());
+            EXPECT_NE(error.detail(), error.what());
+            if (bad.detail) {
+                EXPECT_EQ(error.detail(), bad.detail);
+            }
+            const auto* decode = dynamic_cast<const DecodeError*>(&error);
+            const auto* tempo = dynamic_cast<const TempoError*>(&error);
+            if (bad.code) {
+                ASSERT_NE(decode, nullptr);
+                EXPECT_EQ(decode->code(), *bad.code);
+            } else {
+                ASSERT_NE(tempo, nullptr);
+                EXPECT_EQ(*tempo, TempoError::unreadable());
             }
         }
-        break;
-    case Failure::unreadable:
-        try {
-            load(file);
-            FAIL() << "no error";
-        } catch (const TempoError& error) {
-            EXPECT_EQ(error, TempoError::unreadable());
-            EXPECT_STREQ(error.what(), "This file can't be read as audio.");
-        }
-        break;
     }
 }
 
@@ -715,7 +806,8 @@ TEST_F(LocalNameTest, ProtocolNamesAreMissingLocalFiles)
             load(name);
             ADD_FAILURE() << "opened";
         } catch (const DecodeError& error) {
-            EXPECT_STREQ(error.what(), "No such file or directory");
+            EXPECT_EQ(error.code(), DecodeError::Code::missing);
+            EXPECT_EQ(error.detail(), "No such file or directory");
         }
     }
     EXPECT_EQ(listener_.connections(), 0);

@@ -233,7 +233,7 @@ TEST_F(RealFileTest, FailuresEndInTheirMessage)
              test::runFfmpeg("-f lavfi -i color=c=red:s=16x16:d=0.04 -frames:v 1 " + test::shellQuote(file.string()));
          },
          "This file can't be read as audio."},
-        {"missing.mp3", [](const std::filesystem::path&) {}, "No such file or directory"},
+        {"missing.mp3", [](const std::filesystem::path&) {}, "This file can't be found."},
     };
     for (const Case& c : cases) {
         const auto file = folder / c.file;
