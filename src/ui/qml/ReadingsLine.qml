@@ -47,6 +47,7 @@ Row {
             font.pixelSize: 11
             padding: 3
             horizontalPadding: 9
+            implicitWidth: Math.max(32, implicitContentWidth + leftPadding + rightPadding)
             implicitHeight: implicitContentHeight + topPadding + bottomPadding
             focusPolicy: Qt.TabFocus
             readonly property string tooltipText: qsTr("Count the beat at %1 (Ctrl+%2)").arg(text).arg(index + 1)
@@ -67,6 +68,7 @@ Row {
         font.pixelSize: 11
         padding: 3
         horizontalPadding: 9
+        implicitWidth: Math.max(32, implicitContentWidth + leftPadding + rightPadding)
         implicitHeight: implicitContentHeight + topPadding + bottomPadding
         focusPolicy: Qt.TabFocus
         readonly property string tooltipText: qsTr("The tempo found (Ctrl+0)")
