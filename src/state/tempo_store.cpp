@@ -6,6 +6,7 @@
 #include "state/file/file_part.hpp"
 #include "state/live/live_part.hpp"
 #include "state/range/range_setting.hpp"
+#include "state/readout/confidence_level.hpp"
 #include "state/readout/readout_part.hpp"
 #include "state/tap/tap_part.hpp"
 
@@ -154,6 +155,12 @@ bool TempoStore::tagWriteAsks() const
 {
     const auto shown = bpm();
     return shown && tagHoldsOther(file_->tags().tempo(), *shown);
+}
+
+bool TempoStore::tagWriteUncertain() const
+{
+    const auto& result = fileResult();
+    return result && confidenceLevel(result->confidence) == ConfidenceLevel::uncertain;
 }
 
 void TempoStore::writeTempoToFile(bool overwrite)

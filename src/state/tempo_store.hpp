@@ -108,6 +108,9 @@ class TempoStore : public QObject {
     Q_PROPERTY(bool canWriteTags READ canWriteTags NOTIFY tagWriteChanged)
     Q_PROPERTY(QString tagWriteText READ tagWriteText NOTIFY tagWriteChanged)
     Q_PROPERTY(bool tagWriteAsks READ tagWriteAsks NOTIFY tagWriteChanged)
+    // The file's confidence is "Uncertain: no clear beat": the window asks
+    // before writing its tempo.
+    Q_PROPERTY(bool tagWriteUncertain READ tagWriteUncertain NOTIFY tagWriteChanged)
     // The sources' raw values in their order: the stored form, and the
     // picker's labels in English (the window translates them).
     Q_PROPERTY(QStringList sourceNames READ sourceNames CONSTANT)
@@ -157,6 +160,7 @@ public:
     QString tagWriteText() const;
     // The tags hold a tempo other than the one a write would put there.
     bool tagWriteAsks() const;
+    bool tagWriteUncertain() const;
 
     // Derived on every read.
     std::optional<double> bpm() const;

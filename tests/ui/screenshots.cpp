@@ -4,6 +4,7 @@
 // runs it under Xvfb. Each state is a test, so a view that lacks what a state
 // needs is reported by name.
 
+#include "support/drum_patterns.hpp"
 #include "support/test_audio.hpp"
 #include "ui/live_tempo_plot.hpp"
 #include "state/list/file_list_model.hpp"
@@ -238,6 +239,54 @@ TEST_F(Screenshot, ListErrorRow)
     const QString tip = broken->property("toolTip").toString();
     ASSERT_TRUE(test::processEventsUntil([&] { return showsText(tip); })) << tip.toStdString();
     save("list-error-row");
+}
+
+// A band read at twice the beat it counts: the search's 160 with its other
+// readings, the 80 first, and the doubt beside the confidence.
+std::optional<TempoEstimator::Search> doubtfulSearch()
+{
+    return TempoEstimator::searchSamples(test::render({test::Groove::rock, 80, 60, 24, 6}));
+}
+
+TEST_F(Screenshot, FileLevelInDoubt)
+{
+    const auto search = doubtfulSearch();
+    ASSERT_TRUE(search);
+    open();
+    chooseSource(fileSource);
+    analysis->set("Backbeat Session.wav", {search->result, {}, false, *search});
+    analysis->releaseAll();
+    store->analyse(folder / "Backbeat Session.wav");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store->analysing(); }));
+    ASSERT_TRUE(need("readingsLine"));
+    save("file-level-doubt");
+    click("otherReading0");
+    save("file-level-taken");
+}
+
+TEST_F(Screenshot, ListRowInDoubt)
+{
+    const auto search = doubtfulSearch();
+    ASSERT_TRUE(search);
+    open();
+    chooseSource(fileSource);
+    analysis->set("Night Drive (extended mix).wav", {Result{127.94, 0.72}, {}});
+    analysis->set("Backbeat Session.wav", {search->result, {}, false, *search});
+    analysis->set("Sunrise Dub.mp3", {Result{174.1, 0.5}, {}});
+    analysis->releaseAll();
+    files->addPaths({folder / "Night Drive (extended mix).wav", folder / "Backbeat Session.wav",
+                     folder / "Sunrise Dub.mp3"});
+    ASSERT_TRUE(test::processEventsUntil([&] { return files->analysedCount() == 3; }));
+    settle();
+    QQuickItem* row = need("fileRow1");
+    ASSERT_TRUE(row);
+    QQuickItem* mark = row->findChild<QQuickItem*>("rowLevelMark");
+    ASSERT_TRUE(mark && mark->isVisible());
+    QTest::mouseMove(&window(), centreOf(mark) + QPoint(1, 0));
+    QTest::mouseMove(&window(), centreOf(mark));
+    const QString tip = files->index(1).data(FileListModel::ReadingsTextRole).toString();
+    ASSERT_TRUE(test::processEventsUntil([&] { return showsText(tip); })) << tip.toStdString();
+    save("list-level-doubt");
 }
 
 TEST_F(Screenshot, InputNoDevice)

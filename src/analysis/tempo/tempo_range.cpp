@@ -76,6 +76,13 @@ bool TempoRange::holds(double bpm) const noexcept
     return bpm >= lo_ * lowTolerance && bpm <= hi_ * highTolerance;
 }
 
+double foldIntoRange(double bpm, const TempoRange& range)
+{
+    return tempo_search::foldIntoWindow(bpm, range.lo() * TempoRange::lowTolerance,
+                                        range.hi() * TempoRange::highTolerance)
+        .value_or(bpm);
+}
+
 RangedTempo applyTempoRange(const TempoEstimator::Search& search, const TempoRange& range)
 {
     const tempo_search::AutocorrelationLookup lookup(search.autocorrelation);

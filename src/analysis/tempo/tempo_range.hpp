@@ -57,6 +57,10 @@ struct RangedTempo {
     bool inRange = true;
 };
 
+// A tempo folded by octaves into the range (and its tolerance), as a search's
+// result is; the tempo as it is when no octave of it lies there.
+double foldIntoRange(double bpm, const TempoRange& range);
+
 // The search's result with the range applied: the three-over-two check,
 // the fold into the range and the confidence of the final tempo. Without a
 // range this is not called: the search's own result stands.

@@ -28,6 +28,8 @@ AnalysisOutcome runAnalysis(const FileEstimator& estimate, const std::filesystem
         TempoMapSearch map;
         const bool withMap = extras.sections || extras.map;
         outcome.search = estimate(file, std::move(stop), withMap ? &map : nullptr);
+        if (outcome.search)
+            outcome.ranged.emplace(*outcome.search);
         if (outcome.search && extras.sections)
             outcome.sections.emplace(map);
         if (extras.map)

@@ -22,6 +22,7 @@
 
 #include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "state/range/ranged_results.hpp"
 #include "state/range/ranged_sections.hpp"
 #include "state/tags/window_tags.hpp"
 
@@ -60,6 +61,10 @@ std::optional<TempoEstimator::Search> searchFileInBackground(const std::filesyst
 struct AnalysisOutcome {
     std::optional<TempoEstimator::Search> search; // none without error: no steady beat
     std::optional<QString> error;                 // the text for users, when it failed
+    // The search's result and its other readings under each offered range,
+    // when it found a tempo: worked out on the worker thread, so that
+    // neither the list nor a new range needs the search again.
+    std::optional<RangedResults> ranged;
     // It ended by throwing AnalysisCancelled after a stop (error says so).
     bool stopped = false;
     // A stop was requested for it (a later analysis or a cancel) by the time

@@ -49,8 +49,10 @@ void FilePart::analyse(const std::filesystem::path& file)
     showsListed_ = false;
     search_.reset();
     listed_.reset();
+    ranged_.reset();
+    taken_.reset();
     map_.reset();
-    setResult(std::nullopt);
+    showResult();
     setError(std::nullopt);
     emit factorReset();
     setAnalysing(true);
@@ -71,8 +73,9 @@ void FilePart::finish(const AnalysisOutcome& outcome)
     }
     search_ = outcome.search;
     listed_.reset();
+    ranged_ = outcome.ranged;
     map_ = outcome.map;
-    setResult(rangedResult());
+    showResult();
     if (!outcome.search)
         setError(noSteadyBeatText());
 }
@@ -109,9 +112,11 @@ void FilePart::showListed(const FileListModel& list, int row)
     setName(lastPathComponent(list.path(row)));
     showsListed_ = true;
     search_.reset();
+    ranged_.reset();
+    taken_.reset();
     map_.reset();
     listed_ = list.rangedResults(row);
-    setResult(rangedResult());
+    showResult();
     setError(list.error(row));
     emit listedFactorShown(list.factor(row));
 }
@@ -137,8 +142,10 @@ void FilePart::forget()
     setName(std::nullopt);
     search_.reset();
     listed_.reset();
+    ranged_.reset();
+    taken_.reset();
     map_.reset();
-    setResult(std::nullopt);
+    showResult();
     setError(std::nullopt);
     emit factorReset();
     tags_.close();
@@ -150,12 +157,51 @@ void FilePart::refold()
     if (list_)
         list_->setTempoRange(range_.range());
     if (search_ || listed_)
-        setResult(rangedResult());
+        showResult();
     else if (map_)
         rebuildPlot();
 }
 
-std::optional<FilePart::Result> FilePart::rangedResult() const
+void FilePart::showResult()
+{
+    std::optional<Result> shown = foundResult();
+    readings_.reset();
+    if (shown) {
+        const std::optional<RangedResults>& levels = listed_ ? listed_ : ranged_;
+        const std::optional<double> taken =
+            showsListed_ && list_ && list_->selectedRow() >= 0 ? list_->takenTempo(list_->selectedRow()) : taken_;
+        readings_ = offeredReadings(shown->bpm, levels ? levels->levelsUnder(range_.range()) : TempoLevels{}, taken,
+                                    range_.range());
+        shown->bpm = readings_->base;
+    }
+    setResult(shown);
+}
+
+void FilePart::takeReading(double bpm)
+{
+    setTaken(bpm);
+}
+
+void FilePart::backToFound()
+{
+    setTaken(std::nullopt);
+}
+
+void FilePart::setTaken(std::optional<double> bpm)
+{
+    if (!result_)
+        return;
+    if (showsListed_ && list_) {
+        // The row keeps it; its change comes back here as the row's.
+        list_->takeReading(list_->selectedRow(), bpm);
+        return;
+    }
+    taken_ = bpm;
+    showResult();
+    emit factorReset();
+}
+
+std::optional<FilePart::Result> FilePart::foundResult() const
 {
     const auto& range = range_.range();
     if (listed_)

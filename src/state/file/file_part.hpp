@@ -10,6 +10,7 @@
 #include "analysis/tempo_estimator.hpp"
 #include "state/tags/file_tags.hpp"
 #include "state/range/ranged_results.hpp"
+#include "state/readout/offered_readings.hpp"
 #include "state/file/tempo_plot_model.hpp"
 
 #include <QMetaObject>
@@ -54,7 +55,17 @@ public:
     ~FilePart() override;
 
     const std::optional<QString>& name() const { return name_; }
+    // The file's tempo as shown before the read-out's factor: the reading
+    // the user took, else the one found; the confidence is the file's.
     const std::optional<Result>& result() const { return result_; }
+    // What the file offers besides that tempo; none without one.
+    const std::optional<OfferedReadings>& readings() const { return readings_; }
+    // Shows the file at another of its readings from now on (for a listed
+    // row, the row's), with factor 1: halving and doubling then start from
+    // it, and copying and tags use it. A range folds it as it folds the rest.
+    Q_INVOKABLE void takeReading(double bpm);
+    // Back to the tempo found, with factor 1.
+    Q_INVOKABLE void backToFound();
     bool analysing() const { return analysing_; }
     const std::optional<QString>& error() const { return error_; }
     FileTags& tags() { return tags_; }
@@ -109,7 +120,11 @@ signals:
 private:
     void finish(const AnalysisOutcome& outcome);
     void showSelected();
-    std::optional<Result> rangedResult() const;
+    // The result found, under the range.
+    std::optional<Result> foundResult() const;
+    // The result and readings shown, from what was found and the reading taken.
+    void showResult();
+    void setTaken(std::optional<double> bpm);
     void setName(std::optional<QString> name);
     void setResult(std::optional<Result> result);
     void setAnalysing(bool analysing);
@@ -126,6 +141,9 @@ private:
     FileTags tags_;
     std::optional<QString> name_;
     std::optional<Result> result_;
+    std::optional<OfferedReadings> readings_;
+    // The reading taken for a file analysed here (a listed row keeps its own).
+    std::optional<double> taken_;
     bool analysing_ = false;
     std::optional<QString> error_;
     // What the result was found in, kept so that a new tempo range refolds
@@ -133,6 +151,8 @@ private:
     // here, or what the list keeps of a listed file's.
     std::optional<TempoEstimator::Search> search_;
     std::optional<RangedResults> listed_;
+    // The other readings of a file analysed here, under each offered range.
+    std::optional<RangedResults> ranged_;
     // The windows' searches of a file analysed here, for the plot.
     std::optional<TempoMapSearch> map_;
     TempoPlotModel plot_;

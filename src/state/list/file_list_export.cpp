@@ -27,7 +27,8 @@ QString FileListModel::table(QChar separator) const
     QString text;
     // A data format: the same columns in every language.
     const QStringList header{QStringLiteral("File"), QStringLiteral("Tempo"), QStringLiteral("Confidence"),
-                             QStringLiteral("Steady"), QStringLiteral("Path")};
+                             QStringLiteral("Steady"), QStringLiteral("Path"),
+                             QStringLiteral("Alternatives")};
     for (qsizetype i = 0; i < header.size(); ++i)
         text += (i ? QString(separator) : QString()) + field(header[i], separator);
     text += QLatin1Char('\n');
@@ -40,8 +41,11 @@ QString FileListModel::table(QChar separator) const
         const QString steady = !shape || shape->sections.empty() ? QString()
                                : shape->steady                   ? QStringLiteral("yes")
                                                                  : QStringLiteral("no");
+        const QString alternatives =
+            row.readings ? QString::fromStdString(alternativesText(row.readings->alternatives)) : QString();
         text += field(row.name, separator) + separator + tempo + separator + field(label, separator) + separator +
-                steady + separator + field(fromPath(row.path), separator) + QLatin1Char('\n');
+                steady + separator + field(fromPath(row.path), separator) + separator +
+                field(alternatives, separator) + QLatin1Char('\n');
     }
     return text;
 }

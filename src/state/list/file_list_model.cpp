@@ -126,10 +126,9 @@ void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
         row.error = *outcome.error;
     } else {
         // Only the results are kept, not the search: a list may hold thousands.
-        if (outcome.search)
-            row.results.emplace(*outcome.search);
+        row.results = outcome.ranged;
         row.sections = outcome.sections;
-        row.result = ranged(row.results);
+        rerange(row);
         row.state = row.results ? RowState::Done : RowState::NoBeat;
         if (!row.results)
             row.error = noSteadyBeatText();
@@ -188,6 +187,7 @@ void FileListModel::clear()
     jobs_->dropAnalyses();
     jobs_->dropTagWrites();
     tagWrites_ = 0;
+    tagSkips_ = 0;
     setSelectedRow(-1);
     beginResetModel();
     rows_.clear();
@@ -204,7 +204,7 @@ void FileListModel::setTempoRange(std::optional<TempoRange> range)
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (!rows_[i].results)
             continue;
-        rows_[i].result = ranged(rows_[i].results);
+        rerange(rows_[i]);
         changed(static_cast<int>(i));
     }
     keepSorted();

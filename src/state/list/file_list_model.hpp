@@ -14,6 +14,7 @@
 #include "state/file/file_jobs.hpp"
 #include "state/range/ranged_results.hpp"
 #include "state/range/ranged_sections.hpp"
+#include "state/readout/offered_readings.hpp"
 #include "state/tags/window_tags.hpp"
 
 #include <QAbstractListModel>
@@ -58,6 +59,9 @@ class FileListModel : public QAbstractListModel {
     // Some row has a tempo, and no file is being analysed or written.
     Q_PROPERTY(bool canWriteTags READ canWriteTags NOTIFY tagsChanged)
     Q_PROPERTY(bool writingTags READ writingTags NOTIFY tagsChanged)
+    // How many files the last Write Tags skipped for their lack of a clear
+    // beat, "2 files skipped: no clear beat"; empty when none.
+    Q_PROPERTY(QString tagSkipNote READ tagSkipNote NOTIFY tagsChanged)
     // The row the window shows in the read-out, -1 for none. It follows its
     // file when the rows are sorted, and is -1 again once they are cleared.
     Q_PROPERTY(int selectedRow READ selectedRow WRITE setSelectedRow NOTIFY selectedRowChanged)
@@ -94,6 +98,9 @@ public:
         RelativePathRole,    // where the file lies in the folder given ("live/intro.flac"), or ""
         ToolTipRole,         // what the row shows only on hover: its place in a subfolder,
                              // its error and its tag outcome in full, a line each; or ""
+        LevelDoubtRole,      // bool: the row has a tempo whose level is in doubt, and no reading was taken
+        ReadingTakenRole,    // bool: the user took another reading for the row
+        ReadingsTextRole,    // what the row's mark tells on hover: its other readings, or the one found; or ""
     };
 
     explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);
@@ -134,8 +141,8 @@ public:
 
     // Row by row: the file's name, its tempo with one decimal, the
     // confidence label (or what went wrong), whether its track holds the
-    // tempo ("yes", "no", or empty when not known) and its path, after a
-    // header.
+    // tempo ("yes", "no", or empty when not known), its path and its other
+    // readings ("86.7 / 65.0", or empty), after a header.
     Q_INVOKABLE QString tsvText() const;
     Q_INVOKABLE QString csvText() const;
 
@@ -145,6 +152,17 @@ public:
     // The tempo the row shows, and its tables and tag writes use: the
     // result's times the row's factor; none without a tempo.
     std::optional<double> shownTempo(int row) const;
+    // What the row offers besides its tempo; none without a tempo.
+    const std::optional<OfferedReadings>& readings(int row) const;
+    // The reading the user took for the row (as given, before a range folds
+    // it), none for the one found.
+    std::optional<double> takenTempo(int row) const;
+    // Shows the row at this reading from now on (none: the one found), with
+    // factor 1; kept across sorting and range changes.
+    void takeReading(int row, std::optional<double> bpm);
+    // The click on a row's mark: takes its strongest other reading, or,
+    // once one is taken, goes back to the one found.
+    Q_INVOKABLE void switchReading(int row);
     // The read-out's halving and doubling of a row's tempo, kept with the row
     // across sorting and range changes until the list is cleared.
     double factor(int row) const;
@@ -166,14 +184,22 @@ public:
     // each analysis, or as the last write left them.
     bool canWriteTags() const;
     bool writingTags() const { return tagWrites_ > 0; }
-    Q_INVOKABLE int tagChangeCount() const;
-    Q_INVOKABLE int tagConflictCount() const;
-    // "Write the tempo to 12 files? 3 of them already hold a different tempo."
-    Q_INVOKABLE QString tagWriteQuestion() const;
-    // Writes the tempo of every row that has one, in the background; each
-    // of those rows then tells what happened in TagOutcomeRole. Does
-    // nothing unless canWriteTags. Clear drops the writes not yet started.
-    Q_INVOKABLE void writeTags(bool overwrite);
+    // Files whose confidence is "Uncertain: no clear beat" (noise, speech)
+    // are left out unless includeUncertain.
+    Q_INVOKABLE int tagChangeCount(bool includeUncertain = false) const;
+    Q_INVOKABLE int tagConflictCount(bool includeUncertain = false) const;
+    // The files without a clear beat a write would change if included.
+    Q_INVOKABLE int uncertainCount() const;
+    // "Write the tempo to 12 files? 3 of them already hold a different
+    // tempo. 2 files have no clear beat: they are skipped."
+    Q_INVOKABLE QString tagWriteQuestion(bool includeUncertain = false) const;
+    QString tagSkipNote() const;
+    // Writes the tempo of every row that has one, in the background, but
+    // for those without a clear beat unless includeUncertain; each of those
+    // rows then tells what happened in TagOutcomeRole ("Skipped: no clear
+    // beat" for one left out). Does nothing unless canWriteTags. Clear
+    // drops the writes not yet started.
+    Q_INVOKABLE void writeTags(bool overwrite, bool includeUncertain = false);
 
 signals:
     void progressChanged();
@@ -190,6 +216,10 @@ private:
         RowState state = RowState::Waiting;
         std::optional<RangedResults> results;
         std::optional<TempoEstimator::Result> result; // results under the range
+        // The reading taken instead of the result's tempo, as taken; what
+        // the row offers under the range (from result, results and taken).
+        std::optional<double> taken;
+        std::optional<OfferedReadings> readings;
         double factor = 1.0;
         std::optional<RangedSections> sections;
         QString error;
@@ -218,11 +248,16 @@ private:
     bool inOrder(const Row& a, const Row& b) const;
     void changed(int row);
     std::optional<TempoEstimator::Result> ranged(const std::optional<RangedResults>& results) const;
+    // Works out the row's result and readings under the range anew.
+    void rerange(Row& row) const;
     static std::optional<double> shownTempo(const Row& row);
     const SectionShape* shapeOf(const Row& row) const;
     QString table(QChar separator) const;
     static QString toolTip(const Row& row);
+    static QString readingsText(const Row& row);
     void tagWritten(std::uint64_t id, const TagWriteReport& report);
+    static bool noClearBeat(const Row& row);
+    static bool writesTag(const Row& row, bool includeUncertain);
 
     bool readsTags_;
     std::unique_ptr<FileJobs> jobs_;
@@ -234,8 +269,9 @@ private:
     int selected_ = -1;
     SortKey sortKey_ = SortKey::added;
     std::optional<TempoRange> range_;
-    // Tag writes under way.
+    // Tag writes under way; rows the last Write Tags skipped.
     int tagWrites_ = 0;
+    int tagSkips_ = 0;
 };
 
 } // namespace quintrel

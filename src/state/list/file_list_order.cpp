@@ -108,7 +108,7 @@ void FileListModel::setSelectedRow(int row)
 
 std::optional<double> FileListModel::shownTempo(const Row& row)
 {
-    return row.result ? std::optional<double>(row.result->bpm * row.factor) : std::nullopt;
+    return row.readings ? std::optional<double>(row.readings->base * row.factor) : std::nullopt;
 }
 
 std::optional<double> FileListModel::shownTempo(int row) const

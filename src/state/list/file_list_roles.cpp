@@ -3,6 +3,7 @@
 
 #include "state/readout/confidence_level.hpp"
 #include "state/list/file_list_model.hpp"
+#include "state/readout/readout.hpp"
 
 namespace quintrel {
 
@@ -66,6 +67,13 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     }
     case FactorRole:
         return row.factor;
+    case LevelDoubtRole:
+        return row.readings && row.readings->levelDoubt && !row.readings->taken() &&
+               !row.readings->alternatives.empty();
+    case ReadingTakenRole:
+        return row.readings && row.readings->taken();
+    case ReadingsTextRole:
+        return readingsText(row);
     default:
         return {};
     }
@@ -89,7 +97,24 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {FactorRole, "factor"},
             {TagStatusRole, "tagStatus"},
             {RelativePathRole, "relativePath"},
-            {ToolTipRole, "toolTip"}};
+            {ToolTipRole, "toolTip"},
+            {LevelDoubtRole, "levelDoubt"},
+            {ReadingTakenRole, "readingTaken"},
+            {ReadingsTextRole, "readingsText"}};
+}
+
+QString FileListModel::readingsText(const Row& row)
+{
+    if (!row.readings || row.readings->alternatives.empty())
+        return {};
+    const OfferedReadings& offered = *row.readings;
+    const auto number = [](double bpm) { return QString::fromStdString(readoutTempoText(bpm)); };
+    if (offered.taken())
+        return tr("Your reading; found %1. A click goes back to it.").arg(number(*offered.found));
+    if (!offered.levelDoubt)
+        return {};
+    return tr("The beat may be counted at %1. A click takes %2.")
+        .arg(QString::fromStdString(alternativesText(offered.alternatives)), number(offered.alternatives.front()));
 }
 
 QString FileListModel::toolTip(const Row& row)

@@ -3,6 +3,7 @@
 // writes themselves through the file jobs.
 
 #include "state/list/file_list_model.hpp"
+#include "state/readout/confidence_level.hpp"
 
 #include <QPointer>
 
@@ -16,24 +17,46 @@ bool FileListModel::canWriteTags() const
            std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.result.has_value(); });
 }
 
-int FileListModel::tagChangeCount() const
+bool FileListModel::noClearBeat(const Row& row)
 {
-    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
-        return row.result && !tagHolds(row.tagTempo, *shownTempo(row));
+    return row.result && confidenceLevel(row.result->confidence) == ConfidenceLevel::uncertain;
+}
+
+bool FileListModel::writesTag(const Row& row, bool includeUncertain)
+{
+    return row.result && (includeUncertain || !noClearBeat(row));
+}
+
+int FileListModel::tagChangeCount(bool includeUncertain) const
+{
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [includeUncertain](const Row& row) {
+        return writesTag(row, includeUncertain) && !tagHolds(row.tagTempo, *shownTempo(row));
     }));
 }
 
-int FileListModel::tagConflictCount() const
+int FileListModel::tagConflictCount(bool includeUncertain) const
 {
-    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
-        return row.result && tagHoldsOther(row.tagTempo, *shownTempo(row));
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [includeUncertain](const Row& row) {
+        return writesTag(row, includeUncertain) && tagHoldsOther(row.tagTempo, *shownTempo(row));
     }));
 }
 
-QString FileListModel::tagWriteQuestion() const
+int FileListModel::uncertainCount() const
 {
-    const int changes = tagChangeCount();
-    const int conflicts = tagConflictCount();
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const Row& row) {
+        return noClearBeat(row) && !tagHolds(row.tagTempo, *shownTempo(row));
+    }));
+}
+
+QString FileListModel::tagWriteQuestion(bool includeUncertain) const
+{
+    const int changes = tagChangeCount(includeUncertain);
+    const int conflicts = tagConflictCount(includeUncertain);
+    const int uncertain = includeUncertain ? 0 : uncertainCount();
+    const QString skipped = uncertain == 1 ? tr("1 file has no clear beat: it is skipped.")
+                                           : tr("%n files have no clear beat: they are skipped.", nullptr, uncertain);
+    if (changes == 0 && uncertain > 0)
+        return skipped;
     if (changes == 0)
         return tr("Every file's tags already hold its tempo.");
     QStringList question{changes == 1 ? tr("Write the tempo to 1 file?")
@@ -44,17 +67,35 @@ QString FileListModel::tagWriteQuestion() const
         question << tr("1 of them already holds a different tempo.");
     else if (conflicts > 1)
         question << tr("%n of them already hold a different tempo.", nullptr, conflicts);
+    if (uncertain > 0)
+        question << skipped;
     return question.join(QLatin1Char(' '));
 }
 
-void FileListModel::writeTags(bool overwrite)
+QString FileListModel::tagSkipNote() const
+{
+    if (tagSkips_ == 0)
+        return {};
+    return tagSkips_ == 1 ? tr("1 file skipped: no clear beat")
+                          : tr("%n files skipped: no clear beat", nullptr, tagSkips_);
+}
+
+void FileListModel::writeTags(bool overwrite, bool includeUncertain)
 {
     if (!canWriteTags())
         return;
+    tagSkips_ = 0;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         Row& row = rows_[i];
         if (!row.result)
             continue;
+        if (!writesTag(row, includeUncertain)) {
+            row.tagOutcome = tr("Skipped: no clear beat");
+            row.tagStatus = TagStatus::None;
+            ++tagSkips_;
+            changed(static_cast<int>(i));
+            continue;
+        }
         row.tagOutcome = tr("Writing tags…");
         row.tagStatus = TagStatus::Writing;
         ++tagWrites_;

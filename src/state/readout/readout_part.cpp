@@ -89,6 +89,36 @@ bool ReadoutPart::inRange() const
     return !range || !result || !*result || range->holds((*result)->bpm);
 }
 
+const OfferedReadings* ReadoutPart::shownReadings() const
+{
+    if (source_ != Source::file)
+        return nullptr;
+    const auto& readings = sources_.file.readings();
+    return readings ? &*readings : nullptr;
+}
+
+bool ReadoutPart::levelDoubt() const
+{
+    const OfferedReadings* readings = shownReadings();
+    return readings && readings->levelDoubt;
+}
+
+QVariantList ReadoutPart::otherReadings() const
+{
+    QVariantList tempi;
+    const OfferedReadings* readings = shownReadings();
+    if (readings && readings->levelDoubt && !readings->taken())
+        for (const double bpm : readings->alternatives)
+            tempi << bpm;
+    return tempi;
+}
+
+QVariant ReadoutPart::foundTempo() const
+{
+    const OfferedReadings* readings = shownReadings();
+    return readings && readings->found ? QVariant(*readings->found) : QVariant();
+}
+
 void ReadoutPart::halveTempo()
 {
     const auto shown = bpm();

@@ -6,9 +6,12 @@
 // lies in the range.
 
 #include "analysis/tempo_estimator.hpp"
+#include "state/readout/offered_readings.hpp"
 #include "state/source.hpp"
 
 #include <QObject>
+#include <QVariant>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
@@ -27,6 +30,13 @@ class ReadoutPart : public QObject {
     // The chosen source's result lies in the tempo range (always without a
     // range or a result).
     Q_PROPERTY(bool inRange READ inRange NOTIFY readoutChanged)
+    // The File source's other readings: whether the level of the tempo
+    // found is in doubt, the readings offered instead while it is (tempi
+    // before the factor, strongest first; empty otherwise), and while the
+    // user took one, the tempo found (null otherwise).
+    Q_PROPERTY(bool levelDoubt READ levelDoubt NOTIFY readoutChanged)
+    Q_PROPERTY(QVariantList otherReadings READ otherReadings NOTIFY readoutChanged)
+    Q_PROPERTY(QVariant foundTempo READ foundTempo NOTIFY readoutChanged)
 
 public:
     // The halving and doubling stop at these shown tempos.
@@ -57,6 +67,9 @@ public:
     // The chosen source's result lies in the tempo range (always without a
     // range or a result).
     bool inRange() const;
+    bool levelDoubt() const;
+    QVariantList otherReadings() const;
+    QVariant foundTempo() const;
 
     // Halve or double the shown tempo, as long as it stays within 20..400 BPM.
     void halveTempo();
@@ -71,6 +84,7 @@ signals:
 
 private:
     const std::optional<TempoEstimator::Result>* shownResult() const;
+    const OfferedReadings* shownReadings() const;
 
     std::shared_ptr<QSettings> settings_;
     Sources sources_;

@@ -245,19 +245,40 @@ Item {
             }
         }
 
+        ReadingsLine {
+            anchors.horizontalCenter: parent.horizontalCenter
+            store: root.store
+            secondaryColor: root.secondaryColor
+        }
+
         Item {
             anchors.horizontalCenter: parent.horizontalCenter
-            implicitWidth: root.showsConfidence ? confidence.implicitWidth : placeholder.implicitWidth
-            implicitHeight: Math.max(confidence.implicitHeight, placeholder.implicitHeight)
+            implicitWidth: root.showsConfidence ? confidenceRow.implicitWidth : placeholder.implicitWidth
+            implicitHeight: Math.max(confidenceRow.implicitHeight, placeholder.implicitHeight)
 
-            ConfidenceLabel {
-                id: confidence
-                objectName: "confidenceLabel"
+            // The beat's clarity, and beside it whether its level is in doubt.
+            Row {
+                id: confidenceRow
                 anchors.centerIn: parent
                 visible: root.showsConfidence
-                confidence: root.showsConfidence ? root.store.confidence : 0
-                inRange: root.store.readout.inRange
-                tempoRangeName: qsTr(root.store.range.name)
+                spacing: 5
+
+                ConfidenceLabel {
+                    id: confidence
+                    objectName: "confidenceLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    confidence: root.showsConfidence ? root.store.confidence : 0
+                    inRange: root.store.readout.inRange
+                    tempoRangeName: qsTr(root.store.range.name)
+                }
+                Label {
+                    objectName: "levelDoubtNote"
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: root.store.readout.levelDoubt
+                    text: qsTr("· level in doubt")
+                    font.pixelSize: 11
+                    color: root.secondaryColor
+                }
             }
             Label {
                 id: placeholder

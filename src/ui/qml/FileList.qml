@@ -51,6 +51,13 @@ ColumnLayout {
             font.pixelSize: 11
             color: root.secondaryColor
         }
+        Label {
+            objectName: "tagSkipNote"
+            visible: text !== ""
+            text: root.files.tagSkipNote
+            font.pixelSize: 11
+            color: root.secondaryColor
+        }
         PushButton {
             objectName: "stopButton"
             visible: root.files.working
@@ -125,6 +132,9 @@ ColumnLayout {
             required property bool varies
             required property string sectionsText
             required property string toolTip
+            required property bool levelDoubt
+            required property bool readingTaken
+            required property string readingsText
 
             objectName: "fileRow" + index
             width: ListView.view.width
@@ -137,7 +147,7 @@ ColumnLayout {
             readonly property color errorColor: highlighted ? palette.highlightedText : ViewRules.red
             // What the row shortens or shows as an icon, in full: its place in
             // a subfolder, the error, what writing tags did.
-            ToolTip.visible: hovered && !variesHover.hovered && row.toolTip !== ""
+            ToolTip.visible: hovered && !variesHover.hovered && !levelMark.hovered && row.toolTip !== ""
             ToolTip.text: row.toolTip
             ToolTip.delay: 500
             Accessible.name: ViewRules.fileRowSpokenName(row.name, row.hasTempo ? row.bpm : undefined,
@@ -182,6 +192,15 @@ ColumnLayout {
                     ToolTip.visible: variesHover.hovered && row.sectionsText !== ""
                     ToolTip.text: row.sectionsText
                     ToolTip.delay: 300
+                }
+                LevelMark {
+                    id: levelMark
+                    objectName: "rowLevelMark"
+                    levelDoubt: row.levelDoubt
+                    readingTaken: row.readingTaken
+                    readingsText: row.readingsText
+                    markColor: root.secondaryColor
+                    onSwitched: root.files.switchReading(row.index)
                 }
                 Label {
                     objectName: "rowTempo"

@@ -217,10 +217,10 @@ Item {
                         font.pixelSize: 11
                         padding: 4
                         onClicked: {
-                            if (root.store.tagWriteAsks)
-                                overwriteDialog.open();
+                            if (root.store.tagWriteUncertain)
+                                uncertainWriteDialog.open();
                             else
-                                root.store.writeTempoToFile(false);
+                                root.writeTempo();
                         }
                     }
                 }
@@ -330,6 +330,19 @@ Item {
             enabled: !root.store.analysing || root.listing
             onClicked: root.chooseFiles()
         }
+    }
+
+    function writeTempo() {
+        if (root.store.tagWriteAsks)
+            overwriteDialog.open();
+        else
+            root.store.writeTempoToFile(false);
+    }
+
+    UncertainWriteDialog {
+        id: uncertainWriteDialog
+        store: root.store
+        onWriteAnyway: root.writeTempo()
     }
 
     Dialog {

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Quintrel
 
-// Write Tags asks once for the whole list: how many files change, and
-// whether the tempos some already hold are kept or replaced.
+// Write Tags asks once for the whole list: how many files change, whether
+// the tempos some already hold are kept or replaced, and whether files
+// without a clear beat are written too (they are skipped unless ticked).
 Dialog {
     id: root
     required property FileListModel files
@@ -16,20 +17,40 @@ Dialog {
 
     property int changes: 0
     property int conflicts: 0
+    property int uncertain: 0
     property string question: ""
 
+    function recount() {
+        const include = includeUncertain.checked;
+        changes = root.files.tagChangeCount(include);
+        conflicts = root.files.tagConflictCount(include);
+        question = root.files.tagWriteQuestion(include);
+    }
+
     function ask() {
-        changes = root.files.tagChangeCount();
-        conflicts = root.files.tagConflictCount();
-        question = root.files.tagWriteQuestion();
+        includeUncertain.checked = false;
+        uncertain = root.files.uncertainCount();
+        recount();
         open();
     }
 
-    Label {
-        objectName: "writeTagsQuestion"
+    Column {
         width: root.availableWidth
-        wrapMode: Text.Wrap
-        text: root.question
+        spacing: 8
+
+        Label {
+            objectName: "writeTagsQuestion"
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: root.question
+        }
+        CheckBox {
+            id: includeUncertain
+            objectName: "writeTagsIncludeUncertain"
+            visible: root.uncertain > 0
+            text: qsTr("Write the files with no clear beat too")
+            onToggled: root.recount()
+        }
     }
 
     footer: DialogButtonBox {
@@ -47,7 +68,7 @@ Dialog {
             Accessible.onPressAction: if (enabled) clicked()
             onClicked: {
                 root.close();
-                root.files.writeTags(false);
+                root.files.writeTags(false, includeUncertain.checked);
             }
         }
         Button {
@@ -58,5 +79,5 @@ Dialog {
             Accessible.onPressAction: if (enabled) clicked()
         }
     }
-    onAccepted: root.files.writeTags(conflicts > 0)
+    onAccepted: root.files.writeTags(conflicts > 0, includeUncertain.checked)
 }

@@ -429,7 +429,7 @@ TEST_F(FileListTest, ARowsFactorIsShownSortedByAndExportedAndSurvivesARangeChang
         const QString tempo = QString::number(folded * step.factor, 'f', 1);
         for (const auto& [text, separator] : {std::pair{model->tsvText(), '\t'}, std::pair{model->csvText(), ','}}) {
             const QStringList fields = text.split('\n')[row + 1].split(separator);
-            ASSERT_EQ(fields.size(), 5) << text.toStdString();
+            ASSERT_EQ(fields.size(), 6) << text.toStdString();
             EXPECT_EQ(fields[0], "a.wav");
             EXPECT_EQ(fields[1], tempo) << text.toStdString();
             EXPECT_EQ(fields[4], path);
@@ -458,15 +458,15 @@ TEST_F(FileListTest, TablesQuoteFieldsHoldingTheSeparatorQuotesOrLineBreaks)
     const QString root = QString::fromStdString(folder.string());
 
     EXPECT_EQ(model->tsvText(),
-              "File\tTempo\tConfidence\tSteady\tPath\n"
-              "\"tab\there.wav\"\t128.0\tSteady beat\t\t\"" + root + "/tab\there.wav\"\n"
-              "\"say \"\"hi\"\", ok.wav\"\t100.0\tFairly sure\t\t\"" + root + "/say \"\"hi\"\", ok.wav\"\n"
-              "bad.wav\t\tThis file can't be read as audio.\t\t" + root + "/bad.wav\n");
+              "File\tTempo\tConfidence\tSteady\tPath\tAlternatives\n"
+              "\"tab\there.wav\"\t128.0\tSteady beat\t\t\"" + root + "/tab\there.wav\"\t\n"
+              "\"say \"\"hi\"\", ok.wav\"\t100.0\tFairly sure\t\t\"" + root + "/say \"\"hi\"\", ok.wav\"\t\n"
+              "bad.wav\t\tThis file can't be read as audio.\t\t" + root + "/bad.wav\t\n");
     EXPECT_EQ(model->csvText(),
-              "File,Tempo,Confidence,Steady,Path\n"
-              "tab\there.wav,128.0,Steady beat,,\"" + root + "/tab\there.wav\"\n"
-              "\"say \"\"hi\"\", ok.wav\",100.0,Fairly sure,,\"" + root + "/say \"\"hi\"\", ok.wav\"\n"
-              "bad.wav,,This file can't be read as audio.,,\"" + root + "/bad.wav\"\n");
+              "File,Tempo,Confidence,Steady,Path,Alternatives\n"
+              "tab\there.wav,128.0,Steady beat,,\"" + root + "/tab\there.wav\",\n"
+              "\"say \"\"hi\"\", ok.wav\",100.0,Fairly sure,,\"" + root + "/say \"\"hi\"\", ok.wav\",\n"
+              "bad.wav,,This file can't be read as audio.,,\"" + root + "/bad.wav\",\n");
 }
 
 // Under a translation the list's texts change, and a count goes into its
@@ -486,8 +486,8 @@ TEST_F(FileListTest, ATranslationChangesTheShownTextsButNotTheTablesHeader)
     EXPECT_EQ(model->error(rowNamed("quiet.wav")), "[No steady beat found in this file.]");
     EXPECT_EQ(model->error(rowNamed("bad.wav")), "[This file can't be read as audio.]");
     EXPECT_EQ(model->tagWriteQuestion(), "[Write the tempo to 2 files?]");
-    EXPECT_TRUE(model->csvText().startsWith("File,Tempo,Confidence,Steady,Path\n")) << model->csvText().toStdString();
-    EXPECT_TRUE(model->tsvText().startsWith("File\tTempo\tConfidence\tSteady\tPath\n"));
+    EXPECT_TRUE(model->csvText().startsWith("File,Tempo,Confidence,Steady,Path,Alternatives\n")) << model->csvText().toStdString();
+    EXPECT_TRUE(model->tsvText().startsWith("File\tTempo\tConfidence\tSteady\tPath\tAlternatives\n"));
 }
 
 TEST_F(FileListTest, ARowWhoseTrackChangesTempoVariesAndTheTablesSayWhetherEachIsSteady)
@@ -526,8 +526,8 @@ TEST_F(FileListTest, ARowWhoseTrackChangesTempoVariesAndTheTablesSayWhetherEachI
 
     const QStringList csv = model->csvText().split('\n');
     const QStringList tsv = model->tsvText().split('\n');
-    EXPECT_EQ(csv[0], "File,Tempo,Confidence,Steady,Path");
-    EXPECT_EQ(tsv[0], "File\tTempo\tConfidence\tSteady\tPath");
+    EXPECT_EQ(csv[0], "File,Tempo,Confidence,Steady,Path,Alternatives");
+    EXPECT_EQ(tsv[0], "File\tTempo\tConfidence\tSteady\tPath\tAlternatives");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int row = rowNamed(c.name);
@@ -755,9 +755,14 @@ TEST_F(WriteTagsTest, TheRowsTempoIsWrittenWithTheRangeApplied)
     EXPECT_EQ(model->tagChangeCount(), 0);
 
     model->setTempoRange(TempoRange(100.0, 200.0));
-    EXPECT_EQ(model->tagChangeCount(), 1);
-    EXPECT_EQ(model->tagConflictCount(), 1);
-    model->writeTags(true);
+    // Clicks only on the beat: at twice it the range's reading has no clear
+    // beat, so it is written only when asked.
+    ASSERT_LT(model->result(0)->confidence, 0.3);
+    EXPECT_EQ(model->tagChangeCount(), 0);
+    EXPECT_EQ(model->uncertainCount(), 1);
+    EXPECT_EQ(model->tagChangeCount(true), 1);
+    EXPECT_EQ(model->tagConflictCount(true), 1);
+    model->writeTags(true, true);
     ASSERT_TRUE(writesDone());
     ASSERT_EQ(tags.writes().size(), 1u);
     EXPECT_EQ(tags.writes()[0].bpm, model->result(0)->bpm);
