@@ -22,6 +22,7 @@
 
 #include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "state/file/file_failure.hpp"
 #include "state/range/ranged_sections.hpp"
 #include "state/tags/window_tags.hpp"
 
@@ -45,7 +46,8 @@ namespace quintrel {
 QString noSteadyBeatText();
 
 // One file's analysis, run on a worker thread; none: no steady beat.
-// Throws an error whose what() is the text shown to the user. Once the
+// Throws an error whose what() is the text shown to the user (a FileError's
+// detail is shown beside it). Once the
 // token's stop is requested nobody waits for the outcome any more: it should
 // end soon, by throwing AnalysisCancelled or otherwise. When `map` is given
 // it receives the tempo over time from the same analysis.
@@ -59,7 +61,7 @@ std::optional<TempoEstimator::Search> searchFileInBackground(const std::filesyst
 // How one analysis ended.
 struct AnalysisOutcome {
     std::optional<TempoEstimator::Search> search; // none without error: no steady beat
-    std::optional<QString> error;                 // the text for users, when it failed
+    std::optional<FileFailure> error;             // what users are told, when it failed
     // It ended by throwing AnalysisCancelled after a stop (error says so).
     bool stopped = false;
     // A stop was requested for it (a later analysis or a cancel) by the time
@@ -117,9 +119,10 @@ public:
     // Reads the file's tempo tag; none also when the tags can't be read.
     void readTag(const std::filesystem::path& file, QPointer<QObject> receiver,
                  std::function<void(std::optional<double>)> done);
-    // Writes bpm as a whole number into the file's tags; `done` gets what it did.
-    void writeTag(const std::filesystem::path& file, double bpm, bool overwrite, QPointer<QObject> receiver,
-                  std::function<void(const TagWriteReport&)> done);
+    // Writes bpm as a whole number into the file's tags, replacing what
+    // `allowed` lets it; `done` gets what it did.
+    void writeTag(const std::filesystem::path& file, double bpm, TagWritePermission allowed,
+                  QPointer<QObject> receiver, std::function<void(const TagWriteReport&)> done);
     // Tag writes not started yet are dropped, and those under way are not reported.
     void dropTagWrites();
 
