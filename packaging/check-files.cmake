@@ -45,15 +45,21 @@ string(REGEX MATCH "<launchable type=\"desktop-id\">([^<]*)</launchable>" _ "${c
 expect("AppStream launchable" "${CMAKE_MATCH_1}" "${APP_ID}.desktop")
 
 # "Open With" offers the window for every file its open panel offers: each
-# extension in the panel's filter that the desktop's MIME database knows must
-# have one of its types listed in the entry.
+# audio file extension (the open panel's filter and the list's folders take
+# them from one list) that the desktop's MIME database knows must have one of
+# its types listed in the entry.
 string(REGEX MATCH "\nMimeType=([^\n]*)" _ "${entry}")
 set(listed ";${CMAKE_MATCH_1}")
-file(READ ${FILE_PANEL} panel)
-string(REGEX MATCH "Audio files \\(([^)]*)\\)" _ "${panel}")
-string(REPLACE " " ";" patterns "${CMAKE_MATCH_1}")
+file(READ ${AUDIO_EXTENSIONS} extensions)
+string(REGEX MATCH "audioFileExtensions = {([^}]*)}" _ "${extensions}")
+string(REGEX MATCHALL "\"[a-z0-9]+\"" quoted "${CMAKE_MATCH_1}")
+set(patterns "")
+foreach(name IN LISTS quoted)
+  string(REPLACE "\"" "" name "${name}")
+  list(APPEND patterns "*.${name}")
+endforeach()
 if(NOT patterns)
-  message(SEND_ERROR "no audio file filter in ${FILE_PANEL}")
+  message(SEND_ERROR "no audio file extensions in ${AUDIO_EXTENSIONS}")
 endif()
 if(EXISTS ${MIME_GLOBS})
   file(STRINGS ${MIME_GLOBS} globs)

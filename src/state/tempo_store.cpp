@@ -127,7 +127,7 @@ void TempoStore::resetTaps() { taps_->reset(); }
 const std::optional<QString>& TempoStore::fileName() const { return file_->name(); }
 const std::optional<TempoStore::Result>& TempoStore::fileResult() const { return file_->result(); }
 bool TempoStore::analysing() const { return file_->analysing(); }
-const std::optional<QString>& TempoStore::fileError() const { return file_->error(); }
+std::optional<QString> TempoStore::fileError() const { return file_->error(); }
 
 void TempoStore::analyse(const QUrl& file)
 {

@@ -137,7 +137,7 @@ public:
     const std::optional<QString>& fileName() const;
     const std::optional<Result>& fileResult() const;
     bool analysing() const;
-    const std::optional<QString>& fileError() const;
+    std::optional<QString> fileError() const;
     const std::vector<InputDevice>& devices() const;
     std::optional<std::uint32_t> deviceID() const;
     void setDeviceID(std::optional<std::uint32_t> id);

@@ -2,6 +2,7 @@
 
 #include "ui/dialog_rules.hpp"
 
+#include "analysis/audio_extensions.hpp"
 #include "state/file/audio_files.hpp"
 #include "state/list/file_list_model.hpp"
 #include "ui/file_choice.hpp"
@@ -24,6 +25,14 @@ bool DialogRules::nativeFileDialog()
 QString DialogRules::suggestedExportName()
 {
     return FileChoice::suggestedExportName();
+}
+
+QString DialogRules::audioFilter()
+{
+    QStringList patterns;
+    for (const std::string_view extension : audioFileExtensions)
+        patterns << QStringLiteral("*.") + QString::fromLatin1(extension.data(), static_cast<qsizetype>(extension.size()));
+    return tr("Audio files (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
 QString DialogRules::exportStartFolder(const FileListModel* list)

@@ -1,7 +1,7 @@
 #pragma once
 // The file dialogs' rules as QML reaches them: whether the desktop provides
 // its own dialog, the export's suggested name and start folder, Choose
-// File…'s start folder, the path a typed name saves to, and the export itself.
+// File…'s start folder and filter, the path a typed name saves to, and the export itself.
 
 #include <QObject>
 #include <QString>
@@ -20,12 +20,16 @@ class DialogRules : public QObject {
     // dialogs of its own; else the window shows its own FileChooser.
     Q_PROPERTY(bool nativeFileDialog READ nativeFileDialog CONSTANT)
     Q_PROPERTY(QString suggestedExportName READ suggestedExportName CONSTANT)
+    // Choose File…'s filter: "Audio files (*.wav *.wave …)", the names a
+    // folder gives to the list.
+    Q_PROPERTY(QString audioFilter READ audioFilter CONSTANT)
 
 public:
     using QObject::QObject;
 
     static bool nativeFileDialog();
     static QString suggestedExportName();
+    static QString audioFilter();
 
     // The folder holding every listed file, else the user's Documents.
     Q_INVOKABLE static QString exportStartFolder(const quintrel::FileListModel* list);

@@ -11,6 +11,7 @@
 #include "state/range/range_setting.hpp"
 #include "state/readout/readout_part.hpp"
 #include "state/tempo_store.hpp"
+#include "tags/tag_error.hpp"
 #include "support/qt_wait.hpp"
 #include "support/test_audio.hpp"
 
@@ -144,6 +145,8 @@ public:
         std::optional<TempoEstimator::Search> search = std::nullopt;
         // The tempo over time handed to a caller that asks for it.
         TempoMapSearch map = {};
+        // Thrown when set, as the decoder throws it, sentence and detail.
+        std::optional<DecodeError> decodeError = std::nullopt;
     };
 
     void set(const std::string& name, Outcome outcome)
@@ -192,6 +195,8 @@ public:
             changed_.wait(lock, released);
         }
         const Outcome outcome = outcomes_[name];
+        if (outcome.decodeError)
+            throw *outcome.decodeError;
         if (!outcome.error.empty())
             throw std::runtime_error(outcome.error);
         if (map)
@@ -249,6 +254,13 @@ public:
         std::lock_guard lock(mutex_);
         failures_[name] = std::move(error);
     }
+    // The file belongs to another user: a write is refused as the real one
+    // refuses it, unless it may change the owner.
+    void ownedByAnother(const std::string& name)
+    {
+        std::lock_guard lock(mutex_);
+        othersFiles_.insert(name);
+    }
     std::optional<double> tempo(const std::string& name) const
     {
         std::lock_guard lock(mutex_);
@@ -296,6 +308,8 @@ private:
     {
         if (const auto failure = failures_.find(name); failure != failures_.end())
             throw std::runtime_error(failure->second);
+        if (othersFiles_.count(name) > 0 && !options.allowOwnerChange)
+            throw tags::TagError(tags::TagError::Code::otherOwner, tags::otherOwnerMessage);
         using Kind = tags::WriteOutcome::Kind;
         tags::WriteOutcome outcome;
         outcome.text = tags::tagTempoText(bpm, options.decimals);
@@ -309,6 +323,8 @@ private:
         } else {
             outcome.kind = Kind::written;
             tempos_[name] = value;
+            // The copy that replaced it is this user's.
+            othersFiles_.erase(name);
         }
         return outcome;
     }
@@ -317,6 +333,7 @@ private:
     std::condition_variable changed_;
     std::map<std::string, std::optional<double>> tempos_;
     std::map<std::string, std::string> failures_;
+    std::set<std::string> othersFiles_;
     bool deciding_ = false;
     std::vector<Write> writes_;
     tags::WriteOutcome outcome_;

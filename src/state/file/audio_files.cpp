@@ -3,6 +3,8 @@
 
 #include "state/file/audio_files.hpp"
 
+#include "analysis/audio_extensions.hpp"
+
 #include <QFile>
 
 #include <algorithm>
@@ -17,14 +19,6 @@ bool isHidden(const std::filesystem::path& path)
 {
     const auto name = path.filename().native();
     return !name.empty() && name.front() == '.';
-}
-
-bool hasAudioExtension(const std::filesystem::path& file)
-{
-    QString extension = fromPath(file.extension());
-    if (extension.startsWith(QLatin1Char('.')))
-        extension.remove(0, 1);
-    return audioExtensions().contains(extension.toLower());
 }
 
 // What tells a file apart from the other names it may have.
@@ -60,7 +54,7 @@ void findInFolder(const std::filesystem::path& folder, std::vector<FoundFile>& f
             std::error_code kindError;
             if (entry.is_directory(kindError))
                 subfolders.push_back(entry.path());
-            else if (entry.is_regular_file(kindError) && hasAudioExtension(entry.path()))
+            else if (entry.is_regular_file(kindError) && isNamedLikeAudio(entry.path()))
                 found.push_back({entry.path(),
                                  entry.is_symlink(kindError) ? realLocation(entry.path())
                                                              : fromPath(real / entry.path().filename()),
@@ -71,19 +65,6 @@ void findInFolder(const std::filesystem::path& folder, std::vector<FoundFile>& f
 }
 
 } // namespace
-
-const QStringList& audioExtensions()
-{
-    static const QStringList extensions{
-        QStringLiteral("wav"), QStringLiteral("wave"), QStringLiteral("aif"), QStringLiteral("aiff"),
-        QStringLiteral("aifc"), QStringLiteral("mp3"), QStringLiteral("m4a"), QStringLiteral("aac"),
-        QStringLiteral("flac"), QStringLiteral("ogg"), QStringLiteral("oga"), QStringLiteral("opus"),
-        QStringLiteral("wv"), QStringLiteral("ape"), QStringLiteral("wma"), QStringLiteral("mka"),
-        QStringLiteral("mp4"), QStringLiteral("caf"), QStringLiteral("au"), QStringLiteral("snd"),
-        QStringLiteral("ac3"), QStringLiteral("mp2"), QStringLiteral("amr"), QStringLiteral("3gp"),
-        QStringLiteral("webm")};
-    return extensions;
-}
 
 std::vector<FoundFile> findAudioFiles(const std::vector<std::filesystem::path>& paths)
 {

@@ -20,12 +20,8 @@ struct FoundFile {
     std::filesystem::path folder = {};
 };
 
-// The extensions, lower case without the dot, of the files a folder gives
-// to the list.
-const QStringList& audioExtensions();
-
-// Files as they are, folders as the audio files in them and their
-// subfolders (depth first in name order, subfolders after the files beside
+// Files as they are, folders as the audio files in them (named like audio,
+// isNamedLikeAudio) and their subfolders (depth first in name order, subfolders after the files beside
 // them; hidden ones and symbolic-link loops left out), in the order given.
 std::vector<FoundFile> findAudioFiles(const std::vector<std::filesystem::path>& paths);
 

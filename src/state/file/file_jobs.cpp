@@ -36,11 +36,12 @@ AnalysisOutcome runAnalysis(const FileEstimator& estimate, const std::filesystem
             outcome.map = std::move(map);
     } catch (const AnalysisCancelled& stopped) {
         outcome.stopped = true;
-        outcome.error = shownError(stopped.what());
+        outcome.error = failureOf(stopped);
     } catch (const std::exception& error) {
-        outcome.error = shownError(error.what());
+        outcome.error = failureOf(error);
     } catch (...) {
-        outcome.error = shownError(TempoError::unreadable().what());
+        // Nothing says what: no detail to show.
+        outcome.error = FileFailure{shownError(TempoError::unreadable().what())};
     }
     return outcome;
 }
@@ -156,14 +157,14 @@ void FileJobs::readTag(const std::filesystem::path& file, QPointer<QObject> rece
     });
 }
 
-void FileJobs::writeTag(const std::filesystem::path& file, double bpm, bool overwrite, QPointer<QObject> receiver,
-                        std::function<void(const TagWriteReport&)> done)
+void FileJobs::writeTag(const std::filesystem::path& file, double bpm, TagWritePermission allowed,
+                        QPointer<QObject> receiver, std::function<void(const TagWriteReport&)> done)
 {
-    tags_->start([write = work_.writeTag, file, bpm, overwrite, drops = tagDrops_, queuedIn = tagDrops_->load(),
+    tags_->start([write = work_.writeTag, file, bpm, allowed, drops = tagDrops_, queuedIn = tagDrops_->load(),
                   receiver, done = std::move(done)]() mutable {
         if (drops->load() != queuedIn)
             return;
-        TagWriteReport report = writeTagTempo(write, file, bpm, overwrite);
+        TagWriteReport report = writeTagTempo(write, file, bpm, allowed);
         QtMainThread::application().postFor(
             receiver, [report = std::move(report), drops, queuedIn, done = std::move(done)](QObject&) {
                 if (drops->load() == queuedIn)

@@ -23,6 +23,7 @@
 #include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "state/range/ranged_results.hpp"
+#include "state/file/file_failure.hpp"
 #include "state/range/ranged_sections.hpp"
 #include "state/tags/window_tags.hpp"
 
@@ -46,7 +47,8 @@ namespace quintrel {
 QString noSteadyBeatText();
 
 // One file's analysis, run on a worker thread; none: no steady beat.
-// Throws an error whose what() is the text shown to the user. Once the
+// Throws an error whose what() is the text shown to the user (a FileError's
+// detail is shown beside it). Once the
 // token's stop is requested nobody waits for the outcome any more: it should
 // end soon, by throwing AnalysisCancelled or otherwise. When `map` is given
 // it receives the tempo over time from the same analysis.
@@ -60,7 +62,7 @@ std::optional<TempoEstimator::Search> searchFileInBackground(const std::filesyst
 // How one analysis ended.
 struct AnalysisOutcome {
     std::optional<TempoEstimator::Search> search; // none without error: no steady beat
-    std::optional<QString> error;                 // the text for users, when it failed
+    std::optional<FileFailure> error;             // what users are told, when it failed
     // The search's result and its other readings under each offered range,
     // when it found a tempo: worked out on the worker thread, so that
     // neither the list nor a new range needs the search again.
@@ -122,9 +124,10 @@ public:
     // Reads the file's tempo tag; none also when the tags can't be read.
     void readTag(const std::filesystem::path& file, QPointer<QObject> receiver,
                  std::function<void(std::optional<double>)> done);
-    // Writes bpm as a whole number into the file's tags; `done` gets what it did.
-    void writeTag(const std::filesystem::path& file, double bpm, bool overwrite, QPointer<QObject> receiver,
-                  std::function<void(const TagWriteReport&)> done);
+    // Writes bpm as a whole number into the file's tags, replacing what
+    // `allowed` lets it; `done` gets what it did.
+    void writeTag(const std::filesystem::path& file, double bpm, TagWritePermission allowed,
+                  QPointer<QObject> receiver, std::function<void(const TagWriteReport&)> done);
     // Tag writes not started yet are dropped, and those under way are not reported.
     void dropTagWrites();
 

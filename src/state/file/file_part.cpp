@@ -32,6 +32,7 @@ QString lastPathComponent(const std::filesystem::path& file)
 FilePart::FilePart(FileJobs& jobs, const RangeSetting& range) : jobs_(jobs), range_(range), tags_(jobs)
 {
     connect(&tags_, &FileTags::tagsChanged, this, &FilePart::tagsChanged);
+    connect(&tags_, &FileTags::ownerChangeAsked, this, &FilePart::ownerChangeAsked);
 }
 
 FilePart::~FilePart()
@@ -77,7 +78,7 @@ void FilePart::finish(const AnalysisOutcome& outcome)
     map_ = outcome.map;
     showResult();
     if (!outcome.search)
-        setError(noSteadyBeatText());
+        setError(FileFailure{noSteadyBeatText()});
 }
 
 void FilePart::follow(FileListModel* list)
@@ -117,7 +118,7 @@ void FilePart::showListed(const FileListModel& list, int row)
     map_.reset();
     listed_ = list.rangedResults(row);
     showResult();
-    setError(list.error(row));
+    setError(list.failure(row));
     emit listedFactorShown(list.factor(row));
 }
 
@@ -275,10 +276,25 @@ void FilePart::setAnalysing(bool analysing)
     emit analysingChanged();
 }
 
-void FilePart::setError(std::optional<QString> message)
+std::optional<QString> FilePart::error() const
 {
-    error_ = std::move(message);
+    return failure_ ? std::optional<QString>(failure_->text) : std::nullopt;
+}
+
+QVariant FilePart::errorDetailVariant() const
+{
+    return failure_ && !failure_->detail.isEmpty() ? QVariant(failure_->detail) : QVariant();
+}
+
+void FilePart::setError(std::optional<FileFailure> failure)
+{
+    failure_ = std::move(failure);
     emit errorChanged();
+}
+
+void FilePart::writeTagsChangingOwner()
+{
+    tags_.writeChangingOwner();
 }
 
 } // namespace quintrel

@@ -8,6 +8,7 @@
 
 #include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "state/file/file_failure.hpp"
 #include "state/tags/file_tags.hpp"
 #include "state/range/ranged_results.hpp"
 #include "state/readout/offered_readings.hpp"
@@ -41,6 +42,9 @@ class FilePart : public QObject {
     Q_PROPERTY(bool writingTags READ writingTags NOTIFY tagsChanged)
     Q_PROPERTY(QVariant tagMessage READ tagMessageVariant NOTIFY tagsChanged)
     Q_PROPERTY(QVariant tagError READ tagErrorVariant NOTIFY tagsChanged)
+    // What FFmpeg or the system said of the error the store shows as
+    // fileError, as it said it; null without one.
+    Q_PROPERTY(QVariant errorDetail READ errorDetailVariant NOTIFY errorChanged)
     // The plot of the analysed file's tempo over time: whether there is one,
     // and its summary, "Steady tempo", "Tempo changes: …", "Drifts …"
     // (empty without a section).
@@ -67,7 +71,9 @@ public:
     // Back to the tempo found, with factor 1.
     Q_INVOKABLE void backToFound();
     bool analysing() const { return analysing_; }
-    const std::optional<QString>& error() const { return error_; }
+    // The error's text; none while analysing, with a tempo or without a file.
+    std::optional<QString> error() const;
+    const std::optional<FileFailure>& failure() const { return failure_; }
     FileTags& tags() { return tags_; }
     const FileTags& tags() const { return tags_; }
     // The file's tempo over time under the tempo range, its tempo dashed;
@@ -105,12 +111,20 @@ public:
     // what was kept, and the followed list's rows with it.
     void refold();
 
+    // Repeats the write of the tempo that was refused because the file
+    // belongs to another user, letting it become this user's (after
+    // ownerChangeAsked).
+    Q_INVOKABLE void writeTagsChangingOwner();
+
 signals:
     void nameChanged();
     void resultChanged();
     void analysingChanged();
     void errorChanged();
     void tagsChanged();
+    // A write of the tempo was refused because the file belongs to another
+    // user or group: the window asks whether to write it anyway.
+    void ownerChangeAsked();
     void plotChanged();
     // Another file is shown: the read-out shows it as found.
     void factorReset();
@@ -128,13 +142,14 @@ private:
     void setName(std::optional<QString> name);
     void setResult(std::optional<Result> result);
     void setAnalysing(bool analysing);
-    void setError(std::optional<QString> message);
+    void setError(std::optional<FileFailure> failure);
     void rebuildPlot();
     QVariant tagTempoVariant() const;
     QVariant tagNote() const;
     bool writingTags() const { return tags_.writing(); }
     QVariant tagMessageVariant() const;
     QVariant tagErrorVariant() const;
+    QVariant errorDetailVariant() const;
 
     FileJobs& jobs_;
     const RangeSetting& range_;
@@ -145,7 +160,7 @@ private:
     // The reading taken for a file analysed here (a listed row keeps its own).
     std::optional<double> taken_;
     bool analysing_ = false;
-    std::optional<QString> error_;
+    std::optional<FileFailure> failure_;
     // What the result was found in, kept so that a new tempo range refolds
     // it without decoding the file again: the search of a file analysed
     // here, or what the list keeps of a listed file's.

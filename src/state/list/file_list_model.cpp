@@ -4,6 +4,7 @@
 #include "state/list/file_list_model.hpp"
 
 #include "analysis/thread_budget.hpp"
+#include "tags/tempo_tags.hpp"
 
 #include <QFile>
 #include <QPointer>
@@ -20,6 +21,7 @@ FileListPlatform FileListPlatform::system()
     platform.maxParallel = static_cast<unsigned>(ThreadBudget::process().capacity());
     platform.readTagTempo = fileTagReader();
     platform.writeTagTempo = fileTagWriter();
+    platform.removeLeftovers = [](const std::filesystem::path& folder) { tags::removeLeftoverCopies(folder); };
     return platform;
 }
 
@@ -27,7 +29,8 @@ FileListModel::FileListModel(FileListPlatform platform, QObject* parent)
     : QAbstractListModel(parent), readsTags_(static_cast<bool>(platform.readTagTempo)),
       jobs_(FileJobs::ownPools({std::move(platform.estimateFile), std::move(platform.readTagTempo),
                                 std::move(platform.writeTagTempo)},
-                               platform.maxParallel))
+                               platform.maxParallel)),
+      leftovers_(std::move(platform.removeLeftovers))
 {
     // Whether tags can be written follows the analyses.
     connect(this, &FileListModel::progressChanged, this, &FileListModel::tagsChanged);
@@ -69,6 +72,8 @@ void FileListModel::addFound(std::vector<FoundFile> found)
         if (known_.contains(file.key))
             continue;
         known_.insert(file.key, 0);
+        // The key is the file's real location: its folder's is in it.
+        leftovers_.touch(std::filesystem::path(QFile::encodeName(file.key).toStdString()).parent_path());
         added.push_back(std::move(file));
     }
     if (added.empty())
@@ -123,7 +128,8 @@ void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
     Row& row = rows_[static_cast<std::size_t>(position)];
     if (outcome.error) {
         row.state = RowState::Error;
-        row.error = *outcome.error;
+        row.error = outcome.error->text;
+        row.errorDetail = outcome.error->detail;
     } else {
         // Only the results are kept, not the search: a list may hold thousands.
         row.results = outcome.ranged;
@@ -193,6 +199,7 @@ void FileListModel::clear()
     rows_.clear();
     index_.clear();
     known_.clear();
+    leftovers_.forget();
     analysed_ = 0;
     endResetModel();
     emit progressChanged();
@@ -267,6 +274,14 @@ std::optional<QString> FileListModel::error(int row) const
 {
     const QString& error = rows_.at(static_cast<std::size_t>(row)).error;
     return error.isEmpty() ? std::nullopt : std::optional<QString>(error);
+}
+
+std::optional<FileFailure> FileListModel::failure(int row) const
+{
+    const Row& listed = rows_.at(static_cast<std::size_t>(row));
+    if (listed.error.isEmpty())
+        return std::nullopt;
+    return FileFailure{listed.error, listed.errorDetail};
 }
 
 } // namespace quintrel

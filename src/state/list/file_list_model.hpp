@@ -12,6 +12,7 @@
 #include "analysis/tempo/tempo_range.hpp"
 #include "state/file/audio_files.hpp"
 #include "state/file/file_jobs.hpp"
+#include "state/list/leftover_cleanup.hpp"
 #include "state/range/ranged_results.hpp"
 #include "state/range/ranged_sections.hpp"
 #include "state/readout/offered_readings.hpp"
@@ -42,9 +43,13 @@ struct FileListPlatform {
     // tempo (none set: not read), and writing one.
     TagTempoReader readTagTempo;
     TagTempoWriter writeTagTempo;
+    // Removes the copies killed tag writes left in a folder, once for each
+    // folder files are added from (none set: nothing is removed).
+    LeftoverRemover removeLeftovers;
 
     // searchFileInBackground, as many files at once as the process's
-    // thread budget has threads; the real tags::readTempo and tags::writeTempo.
+    // thread budget has threads; the real tags::readTempo, tags::writeTempo
+    // and tags::removeLeftoverCopies.
     static FileListPlatform system();
 };
 
@@ -97,7 +102,8 @@ public:
         TagStatusRole,       // TagStatus
         RelativePathRole,    // where the file lies in the folder given ("live/intro.flac"), or ""
         ToolTipRole,         // what the row shows only on hover: its place in a subfolder,
-                             // its error and its tag outcome in full, a line each; or ""
+                             // its error in full and what FFmpeg or the system said of it,
+                             // and its tag outcome, a line each; or ""
         LevelDoubtRole,      // bool: the row has a tempo whose level is in doubt, and no reading was taken
         ReadingTakenRole,    // bool: the user took another reading for the row
         ReadingsTextRole,    // what the row's mark tells on hover: its other readings, or the one found; or ""
@@ -176,6 +182,8 @@ public:
     std::filesystem::path path(int row) const;
     // What went wrong with a row's file, none while under way or with a tempo.
     std::optional<QString> error(int row) const;
+    // The same with what FFmpeg or the system said of it.
+    std::optional<FileFailure> failure(int row) const;
 
     // Writing the rows' tempos into their files' tags, as whole numbers:
     // the files a write would change (their tags hold another tempo or
@@ -200,6 +208,13 @@ public:
     // beat" for one left out). Does nothing unless canWriteTags. Clear
     // drops the writes not yet started.
     Q_INVOKABLE void writeTags(bool overwrite, bool includeUncertain = false);
+    // Files whose write was refused because they belong to another user or
+    // group (ownerChangeAsked tells when the writes end), the question
+    // asked once for all of them, and their writes again, letting them
+    // become this user's.
+    Q_INVOKABLE int ownerRefusedCount() const;
+    Q_INVOKABLE QString ownerChangeQuestion() const;
+    Q_INVOKABLE void writeTagsChangingOwner();
 
 signals:
     void progressChanged();
@@ -207,6 +222,8 @@ signals:
     void tagsChanged();
     void selectedRowChanged();
     void sortKeyChanged();
+    // The tag writes have ended, and some were refused for their file's owner.
+    void ownerChangeAsked();
 
 private:
     struct Row {
@@ -223,11 +240,14 @@ private:
         double factor = 1.0;
         std::optional<RangedSections> sections;
         QString error;
+        QString errorDetail; // what FFmpeg or the system said of the error, or ""
         // What the file's tags hold, as read or as written; what the last
         // write did to them.
         std::optional<double> tagTempo;
         QString tagOutcome;
         TagStatus tagStatus = TagStatus::None;
+        // The last write was refused because the file belongs to another user.
+        bool ownerRefused = false;
         QString inFolder; // pathInFolder
     };
 
@@ -258,6 +278,7 @@ private:
     void tagWritten(std::uint64_t id, const TagWriteReport& report);
     static bool noClearBeat(const Row& row);
     static bool writesTag(const Row& row, bool includeUncertain);
+    void writeRowTag(std::size_t position, TagWritePermission allowed);
 
     bool readsTags_;
     std::unique_ptr<FileJobs> jobs_;
@@ -269,9 +290,12 @@ private:
     int selected_ = -1;
     SortKey sortKey_ = SortKey::added;
     std::optional<TempoRange> range_;
-    // Tag writes under way; rows the last Write Tags skipped.
+    // Tag writes under way, what they may change, and the rows the last
+    // Write Tags skipped.
     int tagWrites_ = 0;
     int tagSkips_ = 0;
+    TagWritePermission writesAllowed_;
+    LeftoverCleanup leftovers_;
 };
 
 } // namespace quintrel

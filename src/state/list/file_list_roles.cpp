@@ -123,8 +123,11 @@ QString FileListModel::toolTip(const Row& row)
     // A file straight in the folder given shows its whole path in its name.
     if (!row.inFolder.isEmpty() && row.inFolder != row.name)
         lines << row.inFolder;
-    if (row.state == RowState::Error)
+    if (row.state == RowState::Error) {
         lines << row.error;
+        if (!row.errorDetail.isEmpty())
+            lines << row.errorDetail;
+    }
     if (!row.tagOutcome.isEmpty())
         lines << row.tagOutcome;
     return lines.join(QLatin1Char('\n'));

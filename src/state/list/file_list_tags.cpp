@@ -85,6 +85,7 @@ void FileListModel::writeTags(bool overwrite, bool includeUncertain)
     if (!canWriteTags())
         return;
     tagSkips_ = 0;
+    writesAllowed_ = {.overwrite = overwrite};
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         Row& row = rows_[i];
         if (!row.result)
@@ -96,14 +97,21 @@ void FileListModel::writeTags(bool overwrite, bool includeUncertain)
             changed(static_cast<int>(i));
             continue;
         }
-        row.tagOutcome = tr("Writing tags…");
-        row.tagStatus = TagStatus::Writing;
-        ++tagWrites_;
-        changed(static_cast<int>(i));
-        jobs_->writeTag(row.path, *shownTempo(row), overwrite, QPointer<QObject>(this),
-                        [this, id = row.id](const TagWriteReport& report) { tagWritten(id, report); });
+        writeRowTag(i, writesAllowed_);
     }
     emit tagsChanged();
+}
+
+void FileListModel::writeRowTag(std::size_t position, TagWritePermission allowed)
+{
+    Row& row = rows_[position];
+    row.tagOutcome = tr("Writing tags…");
+    row.tagStatus = TagStatus::Writing;
+    row.ownerRefused = false;
+    ++tagWrites_;
+    changed(static_cast<int>(position));
+    jobs_->writeTag(row.path, *shownTempo(row), allowed, QPointer<QObject>(this),
+                    [this, id = row.id](const TagWriteReport& report) { tagWritten(id, report); });
 }
 
 void FileListModel::tagWritten(std::uint64_t id, const TagWriteReport& report)
@@ -113,12 +121,18 @@ void FileListModel::tagWritten(std::uint64_t id, const TagWriteReport& report)
         Row& row = rows_[static_cast<std::size_t>(position)];
         row.tagOutcome = report.text;
         row.tagStatus = report.failed ? TagStatus::Failed : TagStatus::Written;
+        row.ownerRefused = report.otherOwner;
         if (!report.failed)
             row.tagTempo = report.tagTempo;
         changed(position);
     }
-    if (--tagWrites_ == 0)
+    if (--tagWrites_ == 0) {
         emit tagsChanged();
+        // Asked once for the list, and not again after writes that may
+        // change the owner.
+        if (!writesAllowed_.ownerChange && ownerRefusedCount() > 0)
+            emit ownerChangeAsked();
+    }
 }
 
 } // namespace quintrel

@@ -4,6 +4,8 @@
 // their outcomes are shown only while the same file is open. Lives on the
 // main thread.
 
+#include "state/tags/window_tags.hpp"
+
 #include <QObject>
 #include <QString>
 
@@ -14,7 +16,6 @@
 namespace quintrel {
 
 class FileJobs;
-struct TagWriteReport;
 
 class FileTags : public QObject {
     Q_OBJECT
@@ -37,13 +38,21 @@ public:
     // Writes bpm, a whole number, into the open file's tags; replaces a
     // different tempo there only with overwrite.
     void write(double bpm, bool overwrite);
+    // The last write was refused because the file belongs to another user
+    // (or group): writeChangingOwner would repeat it, letting the file
+    // become this user's.
+    bool asksOwnerChange() const { return ownerRefused_.has_value(); }
+    void writeChangingOwner();
 
 signals:
     void tagsChanged();
+    // A write was just refused for the file's owner: the window asks.
+    void ownerChangeAsked();
 
 private:
+    void start(double bpm, TagWritePermission allowed);
     void finishRead(std::uint64_t generation, std::optional<double> tempo);
-    void finishWrite(std::uint64_t generation, const TagWriteReport& report);
+    void finishWrite(std::uint64_t generation, double bpm, TagWritePermission allowed, const TagWriteReport& report);
 
     FileJobs& jobs_;
     // The open file, and a count of the files opened: a read or a write that
@@ -57,6 +66,12 @@ private:
     bool writing_ = false;
     std::optional<QString> message_;
     std::optional<QString> error_;
+    // The write refused for the file's owner, by what it was to write.
+    struct Refused {
+        double bpm;
+        bool overwrite;
+    };
+    std::optional<Refused> ownerRefused_;
 };
 
 } // namespace quintrel

@@ -3,6 +3,7 @@
 #include "state/tags/window_tags.hpp"
 
 #include "state/qt_values.hpp"
+#include "tags/tag_error.hpp"
 
 #include <QCoreApplication>
 
@@ -56,11 +57,12 @@ bool tagHoldsOther(std::optional<double> existing, double bpm)
 }
 
 TagWriteReport writeTagTempo(const TagTempoWriter& write, const std::filesystem::path& file, double bpm,
-                             bool overwrite)
+                             TagWritePermission allowed)
 {
     tags::WriteOptions options;
     options.decimals = windowDecimals;
-    options.overwrite = overwrite;
+    options.overwrite = allowed.overwrite;
+    options.allowOwnerChange = allowed.ownerChange;
     TagWriteReport report;
     try {
         const tags::WriteOutcome outcome = write(file, bpm, options);
@@ -71,6 +73,9 @@ TagWriteReport writeTagTempo(const TagTempoWriter& write, const std::filesystem:
             report.tagTempo = outcome.existing;
         else if (!report.failed)
             report.tagTempo = tags::parseTempo(outcome.text);
+    } catch (const tags::TagError& failure) {
+        report = {shownError(failure.what()), true, std::nullopt};
+        report.otherOwner = failure.code() == tags::TagError::Code::otherOwner;
     } catch (const std::exception& failure) {
         report = {shownError(failure.what()), true, std::nullopt};
     } catch (...) {

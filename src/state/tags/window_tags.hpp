@@ -34,17 +34,28 @@ bool tagHolds(std::optional<double> existing, double bpm);
 // Whether they hold a tempo, other than the one a write of bpm would put there.
 bool tagHoldsOther(std::optional<double> existing, double bpm);
 
+// What a write may change besides the tempo: a different tempo already in
+// the tags, and the owner of another user's file (whose copy can only be
+// this user's).
+struct TagWritePermission {
+    bool overwrite = false;
+    bool ownerChange = false;
+};
+
 // What a write did, in one sentence; a failure is shown as an error.
 struct TagWriteReport {
     QString text;
     bool failed = false;
     // The tempo the tags hold afterwards, when the write tells.
     std::optional<double> tagTempo;
+    // Refused because the file belongs to another user or group: a write
+    // allowed to change its owner would go ahead.
+    bool otherOwner = false;
 };
 
-// Writes bpm as a whole number into the file's tags, replacing a different
-// tempo there only with overwrite. Blocking; never throws.
+// Writes bpm as a whole number into the file's tags, changing only what
+// `allowed` lets it. Blocking; never throws.
 TagWriteReport writeTagTempo(const TagTempoWriter& write, const std::filesystem::path& file, double bpm,
-                             bool overwrite);
+                             TagWritePermission allowed);
 
 } // namespace quintrel

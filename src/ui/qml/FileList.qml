@@ -331,6 +331,19 @@ ColumnLayout {
         id: writeTagsDialog
         files: root.files
     }
+    // Once for the list: the files of another user, written anyway or left.
+    OwnerChangeDialog {
+        id: listOwnerDialog
+        objectName: "listOwnerDialog"
+        onAccepted: root.files.writeTagsChangingOwner()
+    }
+    Connections {
+        target: root.files
+        function onOwnerChangeAsked() {
+            listOwnerDialog.question = root.files.ownerChangeQuestion();
+            listOwnerDialog.open();
+        }
+    }
 
     Connections {
         target: root.files

@@ -309,16 +309,28 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                 }
 
+                // What went wrong in a sentence; what FFmpeg or the system
+                // said of it on hover.
                 Label {
+                    id: fileErrorText
                     objectName: "fileErrorText"
                     Layout.alignment: Qt.AlignHCenter
                     Layout.maximumWidth: zone.width - 32
                     visible: root.hasError
                     text: root.hasError ? root.store.fileError : ""
+                    readonly property string detail: root.store.file.errorDetail !== undefined
+                                                     ? root.store.file.errorDetail : ""
                     font.pixelSize: 11
                     color: ViewRules.red
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
+                    Accessible.description: detail
+                    HoverHandler {
+                        id: errorHover
+                    }
+                    ToolTip.visible: errorHover.hovered && detail !== ""
+                    ToolTip.text: detail
+                    ToolTip.delay: 500
                 }
             }
         }
@@ -379,7 +391,21 @@ Item {
         onAccepted: root.store.writeTempoToFile(true)
     }
 
-    readonly property string audioFilter: qsTr("Audio files (*.wav *.wave *.aif *.aiff *.aifc *.mp3 *.m4a *.aac *.flac *.ogg *.oga *.opus *.wv *.ape *.wma *.mka *.mp4 *.caf *.au *.snd *.ac3 *.mp2 *.amr *.3gp *.webm)")
+    // A write refused because the file belongs to another user: asked
+    // whether to write it anyway.
+    OwnerChangeDialog {
+        id: ownerDialog
+        objectName: "ownerDialog"
+        question: (root.store.file.tagError !== undefined ? root.store.file.tagError + " " : "")
+                  + qsTr("Write it anyway? The file then belongs to you and your group.")
+        onAccepted: root.store.file.writeTagsChangingOwner()
+    }
+    Connections {
+        target: root.store.file
+        function onOwnerChangeAsked() { ownerDialog.open(); }
+    }
+
+    readonly property string audioFilter: DialogRules.audioFilter
 
     FileChooser {
         id: fileDialog

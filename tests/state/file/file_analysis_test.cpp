@@ -73,6 +73,36 @@ TEST_F(StoreTest, EachOutcomeEndsTheAnalysis)
     }
 }
 
+// A decoder's error reaches the store as its sentence, translated, and what
+// FFmpeg said stays beside it as it is; a failure with nothing more to say
+// has no detail. The sentence is what the store publishes as fileError.
+TEST_F(StoreTest, AFailureKeepsItsDetailBesideTheSentence)
+{
+    test::BracketingTranslator translator;
+    TempoStore& store = make();
+    store.setSource(Source::file);
+    test::GatedAnalysis::Outcome damaged;
+    damaged.decodeError = DecodeError(DecodeError::Code::damaged, -1094995529, "Invalid data found when processing input");
+    analysis->set("cut.flac", damaged);
+    analysis->release("cut.flac");
+    store.analyse(std::filesystem::path("/music/cut.flac"));
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
+    const QString sentence = QStringLiteral("[") + QString::fromUtf8(damaged.decodeError->what()) + "]";
+    EXPECT_EQ(store.fileError(), sentence);
+    EXPECT_EQ(store.file().failure(), (FileFailure{sentence, "Invalid data found when processing input"}));
+    EXPECT_EQ(store.file().property("errorDetail").toString(), "Invalid data found when processing input");
+
+    // Plain errors and no steady beat carry none: the panel offers nothing more.
+    analysis->set("other.wav", {std::nullopt, "Something else"});
+    analysis->release("other.wav");
+    store.analyse(std::filesystem::path("/music/other.wav"));
+    EXPECT_EQ(store.file().failure(), std::nullopt) << "kept while the next file is analysed";
+    EXPECT_TRUE(store.file().property("errorDetail").isNull());
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
+    EXPECT_EQ(store.file().failure(), (FileFailure{"[Something else]"}));
+    EXPECT_TRUE(store.file().property("errorDetail").isNull());
+}
+
 // Runs the event loop until no more than `count` analyses hold a thread of the
 // pool, then delivers what the others posted on their way out: their outcomes
 // have then reached the store.

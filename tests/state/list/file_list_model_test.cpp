@@ -9,6 +9,10 @@
 
 #include <QSignalSpy>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <map>
@@ -829,6 +833,190 @@ TEST_F(WriteTagsTest, AClearDuringAWriteDropsItsOutcomeAndTheWritesNotStarted)
     ASSERT_EQ(writes.size(), 2u) << "a write queued before the clear started";
     EXPECT_EQ(writes[1].file.filename(), "d.wav");
     EXPECT_EQ(names(), (std::vector<QString>{"d.wav"}));
+}
+
+} // namespace
+} // namespace quintrel::test
+
+namespace quintrel::test {
+namespace {
+
+// A failed row shows its sentence, and its tooltip what FFmpeg said beside
+// it; the read-out's panel gets both when the row is selected.
+TEST_F(FileListTest, AFailedRowKeepsWhatTheDecoderSaidForItsTooltip)
+{
+    GatedAnalysis::Outcome damaged;
+    damaged.decodeError = DecodeError(DecodeError::Code::damaged, -1094995529, "Invalid data found when processing input");
+    analysis.set("cut.flac", damaged);
+    analysis.set("odd.wav", failure("Something else went wrong."));
+    analysis.releaseAll();
+    touch(dir / "live/cut.flac");
+    touch(dir / "live/odd.wav");
+    model->addPaths({dir.path()});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+
+    const QString sentence = QString::fromUtf8(damaged.decodeError->what());
+    const QModelIndex cut = model->index(rowNamed("cut.flac"));
+    EXPECT_EQ(cut.data(FileListModel::StateTextRole).toString(), sentence);
+    EXPECT_EQ(cut.data(FileListModel::ErrorRole).toString(), sentence);
+    EXPECT_EQ(cut.data(FileListModel::ToolTipRole).toString(),
+              "live/cut.flac\n" + sentence + "\nInvalid data found when processing input");
+    EXPECT_EQ(model->failure(cut.row()), (FileFailure{sentence, "Invalid data found when processing input"}));
+    const QModelIndex odd = model->index(rowNamed("odd.wav"));
+    EXPECT_EQ(odd.data(FileListModel::ToolTipRole).toString(), "live/odd.wav\nSomething else went wrong.");
+    EXPECT_EQ(model->failure(odd.row()), (FileFailure{"Something else went wrong."}));
+}
+
+// Removes nothing; counts the folders it was asked to clean, from the
+// cleanup's thread.
+struct CountingRemover {
+    std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
+    std::shared_ptr<std::vector<fs::path>> folders = std::make_shared<std::vector<fs::path>>();
+
+    LeftoverRemover remover() const
+    {
+        return [mutex = mutex, folders = folders](const fs::path& folder) {
+            std::lock_guard lock(*mutex);
+            folders->push_back(folder);
+        };
+    }
+    std::vector<fs::path> asked() const
+    {
+        std::lock_guard lock(*mutex);
+        auto sorted = *folders;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
+};
+
+// Each folder files come from is cleaned once, by its real location, also
+// when it is reached under another name or more files come from it later;
+// a cleared list is a new one.
+TEST_F(FileListTest, EachFolderFilesComeFromIsCleanedOnce)
+{
+    CountingRemover counting;
+    FileListPlatform one = platform;
+    one.removeLeftovers = counting.remover();
+    model = std::make_unique<FileListModel>(one);
+    analysis.releaseAll();
+    touch(dir / "a/1.wav");
+    touch(dir / "a/2.wav");
+    touch(dir / "a/deeper/3.wav");
+    touch(dir / "b/4.wav");
+    touch(dir / "c/notes.txt");
+    fs::create_directory_symlink(dir / "a", dir / "same-as-a");
+    const fs::path a = fs::canonical(dir / "a");
+    const fs::path b = fs::canonical(dir / "b");
+
+    model->addPaths({dir / "a/1.wav"});
+    model->addPaths({dir / "same-as-a" / "2.wav", dir / "a", dir / "b", dir / "c"});
+    const std::vector<fs::path> expected{a, a / "deeper", b};
+    ASSERT_TRUE(processEventsUntil([&] { return counting.asked().size() >= expected.size(); }));
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    EXPECT_EQ(counting.asked(), expected) << "c gave no file";
+
+    model->clear();
+    model->addPaths({dir / "b"});
+    ASSERT_TRUE(processEventsUntil([&] { return counting.asked().size() >= expected.size() + 1; }));
+    EXPECT_EQ(counting.asked(), (std::vector<fs::path>{a, a / "deeper", b, b}));
+}
+
+// The real clean-up: a killed writer's copy goes, one a running writer holds
+// stays, and the files beside them are listed as ever.
+TEST_F(FileListTest, LeftoverCopiesGoWhenTheirFolderIsListed)
+{
+    FileListPlatform one = platform;
+    one.removeLeftovers = FileListPlatform::system().removeLeftovers;
+    model = std::make_unique<FileListModel>(one);
+    analysis.releaseAll();
+    touch(dir / "set/song.wav");
+    touch(dir / "set/sub/intro.wav");
+    const fs::path left = dir / "set/.song.quintrel-a1B2c3.wav";
+    const fs::path deeper = dir / "set/sub/.intro.quintrel-Zz9Yy8.wav";
+    const fs::path held = dir / "set/.song.quintrel-HELD00.wav";
+    for (const auto& copy : {left, deeper, held})
+        touch(copy);
+    const int lock = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+
+    model->addPaths({dir / "set"});
+    EXPECT_EQ(names(), (std::vector<QString>{"song.wav", "intro.wav"}));
+    EXPECT_TRUE(processEventsUntil([&] { return !fs::exists(left) && !fs::exists(deeper); }));
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    model.reset(); // waits for the clean-up under way
+    EXPECT_TRUE(fs::exists(held)) << "a running writer's copy removed";
+    ::close(lock);
+}
+
+// The list asks about files of another user once, when its writes end,
+// and writes only those again when the user agrees, never asking twice.
+TEST_F(WriteTagsTest, FilesOfAnotherUserAreAskedAboutOnceAndWrittenOnlyWhenAllowed)
+{
+    analysis.set("mine.wav", tempo(TempoEstimator::Result{120, 0.8}));
+    analysis.set("theirs.wav", tempo(TempoEstimator::Result{128, 0.8}));
+    analysis.set("also-theirs.wav", tempo(TempoEstimator::Result{90, 0.8}));
+    tags.setTempo("also-theirs.wav", 60.0);
+    tags.ownedByAnother("theirs.wav");
+    tags.ownedByAnother("also-theirs.wav");
+    tags.decideByTempo();
+    tags.openGate();
+    analysis.releaseAll();
+    model->addPaths({dir / "mine.wav", dir / "theirs.wav", dir / "also-theirs.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    QSignalSpy asked(model.get(), &FileListModel::ownerChangeAsked);
+
+    model->writeTags(true);
+    ASSERT_TRUE(writesDone());
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_EQ(model->ownerRefusedCount(), 2);
+    EXPECT_EQ(model->ownerChangeQuestion(),
+              "2 files belong to another user or to a group you are not in, so their tempo was not written. "
+              "Write it anyway? The files then belong to you and your group.");
+    EXPECT_EQ(tagOutcome("theirs.wav"), QString::fromStdString(tags::otherOwnerMessage));
+    EXPECT_TRUE(tagFailed("theirs.wav"));
+    EXPECT_EQ(tags.tempo("mine.wav"), 120.0);
+    EXPECT_EQ(tags.tempo("theirs.wav"), std::nullopt);
+
+    const auto before = tags.writes().size();
+    model->writeTagsChangingOwner();
+    ASSERT_TRUE(writesDone());
+    const auto writes = tags.writes();
+    ASSERT_EQ(writes.size(), before + 2);
+    std::vector<std::string> again;
+    for (auto it = writes.begin() + static_cast<std::ptrdiff_t>(before); it != writes.end(); ++it) {
+        EXPECT_TRUE(it->options.allowOwnerChange);
+        EXPECT_TRUE(it->options.overwrite) << "the list's own choice, kept";
+        again.push_back(it->file.filename().string());
+    }
+    std::sort(again.begin(), again.end());
+    EXPECT_EQ(again, (std::vector<std::string>{"also-theirs.wav", "theirs.wav"}));
+    EXPECT_EQ(tags.tempo("theirs.wav"), 128.0);
+    EXPECT_EQ(tags.tempo("also-theirs.wav"), 90.0);
+    EXPECT_EQ(tagOutcome("theirs.wav"), "Tempo 128 written to the file's tags");
+    EXPECT_EQ(model->ownerRefusedCount(), 0);
+    EXPECT_EQ(asked.count(), 1);
+
+    // A list without such files asks nothing.
+    model->writeTags(false);
+    ASSERT_TRUE(writesDone());
+    EXPECT_EQ(asked.count(), 1);
+}
+
+TEST_F(WriteTagsTest, TheOwnerQuestionCountsInTheSingular)
+{
+    analysis.set("theirs.wav", tempo(TempoEstimator::Result{128, 0.8}));
+    tags.ownedByAnother("theirs.wav");
+    tags.decideByTempo();
+    tags.openGate();
+    analysis.releaseAll();
+    model->addPaths({dir / "theirs.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    model->writeTags(false);
+    ASSERT_TRUE(writesDone());
+    EXPECT_EQ(model->ownerChangeQuestion(),
+              "1 file belongs to another user or to a group you are not in, so its tempo was not written. "
+              "Write it anyway? The file then belongs to you and your group.");
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "tags/tempo_tags.hpp"
 
+#include <QSignalSpy>
+
 namespace quintrel {
 namespace {
 
@@ -159,6 +161,79 @@ TEST_F(FileTagsTest, EachOutcomeIsShown)
         EXPECT_EQ(store.file().tags().tempo(), c.tagTempo);
         EXPECT_TRUE(fakeTags->writes().back().options.overwrite);
     }
+}
+
+// A write refused because the file belongs to another user says so and asks,
+// once: repeated on request, the same tempo is written with the owner's
+// change allowed, and the question is not asked again.
+TEST_F(FileTagsTest, AnotherUsersFileIsWrittenOnlyWhenTheUserAgrees)
+{
+    fakeTags->setTempo("shared.mp3", 64.0);
+    fakeTags->ownedByAnother("shared.mp3");
+    fakeTags->decideByTempo();
+    fakeTags->openGate();
+    TempoStore& store = analysed("shared.mp3", 128.0);
+    FileTags& tags = store.file().tags();
+    QSignalSpy asked(&store.file(), &FilePart::ownerChangeAsked);
+
+    store.writeTempoToFile(true);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !tags.writing(); }));
+    EXPECT_EQ(asked.count(), 1);
+    EXPECT_TRUE(tags.asksOwnerChange());
+    EXPECT_EQ(tags.error(), QString::fromStdString(tags::otherOwnerMessage));
+    EXPECT_EQ(fakeTags->tempo("shared.mp3"), 64.0) << "written without asking";
+    ASSERT_EQ(fakeTags->writes().size(), 1u);
+    EXPECT_FALSE(fakeTags->writes()[0].options.allowOwnerChange);
+
+    store.file().writeTagsChangingOwner();
+    ASSERT_TRUE(test::processEventsUntil([&] { return !tags.writing(); }));
+    ASSERT_EQ(fakeTags->writes().size(), 2u);
+    EXPECT_TRUE(fakeTags->writes()[1].options.allowOwnerChange);
+    EXPECT_TRUE(fakeTags->writes()[1].options.overwrite) << "the refused write's own choice";
+    EXPECT_DOUBLE_EQ(fakeTags->writes()[1].bpm, 128.0);
+    EXPECT_EQ(fakeTags->tempo("shared.mp3"), 128.0);
+    EXPECT_EQ(tags.message(), "Tempo 128 written to the file's tags");
+    EXPECT_EQ(tags.error(), std::nullopt);
+    EXPECT_FALSE(tags.asksOwnerChange());
+    EXPECT_EQ(asked.count(), 1);
+
+    // Nothing refused, nothing to repeat.
+    store.file().writeTagsChangingOwner();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakeTags->writes().size(), 2u);
+}
+
+// The question goes with the file: another file opened, a late "write
+// anyway" writes nothing.
+TEST_F(FileTagsTest, TheOwnerQuestionIsForgottenWithTheFile)
+{
+    fakeTags->ownedByAnother("shared.mp3");
+    fakeTags->decideByTempo();
+    fakeTags->openGate();
+    TempoStore& store = analysed("shared.mp3", 128.0);
+    store.writeTempoToFile(false);
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store.file().tags().writing(); }));
+    ASSERT_TRUE(store.file().tags().asksOwnerChange());
+    analysed("mine.mp3", 100.0);
+    EXPECT_FALSE(store.file().tags().asksOwnerChange());
+    store.file().writeTagsChangingOwner();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fakeTags->writes().size(), 1u);
+}
+
+// Other refusals are shown as the writer words them, and ask nothing.
+TEST_F(FileTagsTest, ARefusalForOtherTagsIsShownWithoutAQuestion)
+{
+    const std::string refusal = "Writing the tempo would have changed other tags in this file; it was left as it "
+                                "was. What would have changed: TPE1.";
+    const TagWriteReport report = writeTagTempo(
+        [&](const std::filesystem::path&, double, const tags::WriteOptions&) -> tags::WriteOutcome {
+            throw tags::TagError(tags::TagError::Code::otherTagsChanged, refusal);
+        },
+        "/music/song.mp3", 128, {});
+    EXPECT_TRUE(report.failed);
+    EXPECT_FALSE(report.otherOwner);
+    EXPECT_EQ(report.text, QString::fromStdString(refusal));
 }
 
 TEST_F(FileTagsTest, NothingIsWrittenWithoutAFileTempo)
