@@ -14,6 +14,8 @@
 #include <cmath>
 #include <chrono>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace quintrel {
 namespace {
@@ -256,6 +258,82 @@ TEST_F(LiveInputTest, ASourceWhoseDataStopsForFiveSecondsReadsAsSilenceAndTheTem
         << "no tempo after the data came back";
     EXPECT_FALSE(listener.failure) << *listener.failure;
     EXPECT_TRUE(listener.input->isCapturing());
+}
+
+// The server's index of a source, as `pactl list sources short` gives it.
+std::string sourceIndex(const std::string& name)
+{
+    std::istringstream lines(test::commandOutput("pactl list sources short"));
+    std::string index;
+    std::string listedName;
+    std::string rest;
+    while (lines >> index >> listedName && std::getline(lines, rest)) {
+        if (listedName == name)
+            return index;
+    }
+    return {};
+}
+
+// How many clients' streams capture the source with that index.
+int capturesOf(const std::string& index)
+{
+    std::istringstream lines(test::commandOutput("pactl list source-outputs short"));
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string output;
+        std::string source;
+        std::string client;
+        fields >> output >> source >> client;
+        if (source == index && client != "-")
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(LiveInputTest, TheStreamStaysOnItsInputWhenTheDefaultChangesAndAnotherIsReplugged)
+{
+    const auto slow = folder / "100.wav";
+    const auto fast = folder / "150.wav";
+    test::makeClickTrack(slow, 100, 60);
+    test::makeClickTrack(fast, 150, 60);
+    VirtualSource chosen;
+    VirtualSource other;
+    test::Player chosenPlayer(chosen.sinkName(), slow);
+    test::Player otherPlayer(other.sinkName(), fast);
+    const auto id = idOf(chosen);
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(other.waitUntilLive());
+    Listener listener(mainThread);
+    listener.start(*id, ChannelMode::stereo);
+    ASSERT_TRUE(processEventsUntil([&] { return !listener.estimates.empty(); })) << "no reading at all";
+
+    {
+        const test::DefaultSource otherIsDefault(other.sourceName());
+        test::processEventsFor(2.0);
+        for (int replug = 0; replug < 3; ++replug) {
+            other.unloadSource();
+            test::processEventsFor(1.0);
+            other.plugSourceBackIn();
+            test::processEventsFor(1.5);
+        }
+        EXPECT_EQ(capturesOf(sourceIndex(other.sourceName())), 0) << "a stream was moved to the other input";
+        const double replugged = listener.secondsSinceStart();
+        // Long enough for a moved stream's audio to fill the analysed window.
+        ASSERT_TRUE(processEventsUntil([&] {
+            return std::count_if(listener.estimates.begin(), listener.estimates.end(),
+                                 [&](const auto& entry) { return entry.first > replugged; }) >= 9;
+        }));
+    }
+
+    EXPECT_FALSE(listener.failure) << *listener.failure;
+    EXPECT_TRUE(listener.input->isCapturing());
+    for (const auto& [when, estimate] : listener.estimates) {
+        SCOPED_TRACE(testing::Message() << "at " << when << " s");
+        ASSERT_TRUE(estimate.has_value()) << "no tempo";
+        EXPECT_NEAR(estimate->bpm, 100.0, 2.0);
+    }
 }
 
 TEST_F(LiveInputTest, TheServerShowsTheStreamAsQuintrelsTempoAnalysis)
