@@ -180,10 +180,10 @@ struct AudioInput::Impl {
     ChannelMode mode = ChannelMode::stereo;
     std::uint64_t listening = 0;
     std::uint64_t session = 0;
-    // Since when the input has been away (no stream), and since when the
-    // server has answered without listing it.
+    // Since when the input has been away (no stream), and what the owner
+    // was last told of it.
     std::optional<Clock::time_point> awaySince;
-    std::optional<Clock::time_point> missingSince;
+    InputPresence presence = InputPresence::capturing;
     // Up to when silence has stood in for a stream that delivered nothing.
     std::optional<Clock::time_point> silencedUntil;
     // Declared last: destroyed first, so no capture or tick outlives the rest.
@@ -226,6 +226,18 @@ struct AudioInput::Impl {
         awaySince = mainThread->now();
     }
 
+    void tellPresence(AudioInput& self, InputPresence now)
+    {
+        if (now == presence)
+            return;
+        presence = now;
+        mainThread->post([owner = self.weak_from_this(), now, current = listening] {
+            const auto input = owner.lock();
+            if (input && input->impl_->listening == current && input->impl_->timer && input->onPresence)
+                input->onPresence(now);
+        });
+    }
+
     // Posted even from the tick: stopping destroys the timer, which must not
     // happen inside its own tick.
     void giveUp(AudioInput& self)
@@ -242,7 +254,7 @@ struct AudioInput::Impl {
 
     // Closes the stream of an input the server no longer lists (it may have
     // moved the stream to another input), opens it again once it is back,
-    // and gives up on it after a while. False once given up.
+    // and gives up on it only after the owner's limit. False once given up.
     bool followInput(AudioInput& self)
     {
         const auto now = mainThread->now();
@@ -252,8 +264,10 @@ struct AudioInput::Impl {
             return input.key == key && input.channels > 0;
         });
         if (stream) {
-            if (!state.current || listed)
+            if (!state.current || listed) {
+                tellPresence(self, InputPresence::capturing);
                 return true;
+            }
             stream.reset();
             awaySince = now;
         }
@@ -261,21 +275,16 @@ struct AudioInput::Impl {
             try {
                 openStream(self);
                 awaySince.reset();
-                missingSince.reset();
+                tellPresence(self, InputPresence::capturing);
                 return true;
             } catch (const std::exception&) {
                 // Not ready yet: tried again at the next tick.
             }
         }
-        if (state.current) {
-            if (!missingSince)
-                missingSince = now;
-        } else {
-            missingSince.reset();
-        }
-        const bool inputGone = missingSince && now - *missingSince >= Seconds(inputReturnSeconds);
-        const bool serverGone = awaySince && now - *awaySince >= Seconds(serverReturnSeconds);
-        if (!inputGone && !serverGone)
+        if (!awaySince)
+            awaySince = now;
+        tellPresence(self, state.problem ? InputPresence::serverAway : InputPresence::inputAway);
+        if (!self.giveUpAfterSeconds || now - *awaySince < Seconds(*self.giveUpAfterSeconds))
             return true;
         giveUp(self);
         return false;
@@ -369,7 +378,7 @@ void AudioInput::stop()
     impl_->timer.reset();
     impl_->stream.reset();
     impl_->awaySince.reset();
-    impl_->missingSince.reset();
+    impl_->presence = InputPresence::capturing;
     impl_->silencedUntil.reset();
 }
 

@@ -102,6 +102,7 @@ protected:
         made->onLevel = [this](float level) { levels.push_back(level); };
         made->onEstimate = [this](std::optional<TempoEstimator::Result> estimate) { estimates.push_back(estimate); };
         made->onFailure = [this](const std::exception& error) { failures.emplace_back(error.what()); };
+        made->onPresence = [this](InputPresence presence) { presences.push_back(presence); };
         return made;
     }
 
@@ -156,6 +157,7 @@ protected:
     std::vector<float> levels;
     std::vector<std::optional<TempoEstimator::Result>> estimates;
     std::vector<std::string> failures;
+    std::vector<InputPresence> presences;
 };
 
 TEST_F(AudioInputTest, StartOpensTheDeviceAndTicksEverySecond)
@@ -457,6 +459,7 @@ struct Departure {
     const char* what;
     std::function<void(FakeBackend&)> leave;
     std::function<void(FakeBackend&)> comeBack; // none: it is still listed, so back at once
+    std::optional<InputPresence> away;           // what the owner is told meanwhile
 };
 
 std::vector<Departure> departures()
@@ -464,8 +467,9 @@ std::vector<Departure> departures()
     const std::vector<DeviceDescription> all = {{"live:stereo", "Line in", 2}, {"live:mono", "Microphone", 1}};
     return {
         {"unplugged", [](FakeBackend& b) { b.setInputs({{"live:mono", "Microphone", 1}}); },
-         [all](FakeBackend& b) { b.setInputs(all); }},
-        {"stream broke", [](FakeBackend& b) { std::thread([&] { EXPECT_TRUE(b.breakStream()); }).join(); }, {}},
+         [all](FakeBackend& b) { b.setInputs(all); }, InputPresence::inputAway},
+        {"stream broke", [](FakeBackend& b) { std::thread([&] { EXPECT_TRUE(b.breakStream()); }).join(); }, {},
+         std::nullopt},
         {"server went away",
          [](FakeBackend& b) {
              EXPECT_TRUE(b.breakStream());
@@ -475,7 +479,8 @@ std::vector<Departure> departures()
          [all](FakeBackend& b) {
              b.setState({});
              b.setInputs(all);
-         }},
+         },
+         InputPresence::serverAway},
     };
 }
 
@@ -487,6 +492,7 @@ TEST_F(AudioInputTest, AnInputThatLeftIsOpenedAgainWhenItIsBack)
         backend->setState({});
         estimates.clear();
         failures.clear();
+        presences.clear();
         input->start(device("live:stereo"), ChannelMode::stereo);
         capture(clickTrack(120, 7, 2), 2);
         tick();
@@ -496,13 +502,17 @@ TEST_F(AudioInputTest, AnInputThatLeftIsOpenedAgainWhenItIsBack)
         departure.leave(*backend);
         mainThread->advance(1s);
         tick();
+        mainThread->drain();
         EXPECT_TRUE(input->isRunning()) << "listening goes on while the input is away";
         if (departure.comeBack) {
             EXPECT_FALSE(input->isCapturing());
             EXPECT_FALSE(backend->capturing()) << "nothing else is captured in its place";
+            EXPECT_EQ(presences, std::vector<InputPresence>{*departure.away});
             departure.comeBack(*backend);
             mainThread->advance(1s);
             tick();
+            mainThread->drain();
+            EXPECT_EQ(presences, (std::vector<InputPresence>{*departure.away, InputPresence::capturing}));
         }
         EXPECT_TRUE(input->isCapturing());
         EXPECT_EQ(backend->opens(), opens + 1);
@@ -516,22 +526,27 @@ TEST_F(AudioInputTest, AnInputThatLeftIsOpenedAgainWhenItIsBack)
     }
 }
 
-TEST_F(AudioInputTest, AnInputThatDoesNotComeBackIsGivenUp)
+TEST_F(AudioInputTest, AnInputThatDoesNotComeBackIsWaitedForUnlessTheOwnerGivesUp)
 {
     struct Case {
         const char* what;
         bool serverAnswers;
-        double patience;
+        std::optional<double> giveUpAfter;
     };
     const Case cases[] = {
-        {"the server answers without it", true, AudioInput::inputReturnSeconds},
-        {"no server answers", false, AudioInput::serverReturnSeconds},
+        {"the server answers without it, waited for", true, std::nullopt},
+        {"no server answers, waited for", false, std::nullopt},
+        {"the server answers without it, given up", true, 10.0},
+        {"no server answers, given up", false, 30.0},
     };
+    // Ten times the longest wait the input ever had.
+    constexpr double longOutage = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         backend->setInputs({{"live:stereo", "Line in", 2}});
         backend->setState({});
         failures.clear();
+        input->giveUpAfterSeconds = c.giveUpAfter;
         input->start(device("live:stereo"), ChannelMode::stereo);
         capture(clickTrack(120, 1, 2), 2);
         ASSERT_TRUE(backend->breakStream());
@@ -539,7 +554,8 @@ TEST_F(AudioInputTest, AnInputThatDoesNotComeBackIsGivenUp)
         if (!c.serverAnswers)
             backend->setState({false, AudioInputError::noSoundServer()});
         tick(); // notices it gone
-        for (double waited = 0; waited + 1.0 < c.patience; waited += 1.0) {
+        const double patience = c.giveUpAfter.value_or(longOutage);
+        for (double waited = 0; waited + 1.0 < patience; waited += 1.0) {
             mainThread->advance(1s);
             tick();
         }
@@ -547,8 +563,14 @@ TEST_F(AudioInputTest, AnInputThatDoesNotComeBackIsGivenUp)
         EXPECT_TRUE(input->isRunning());
         mainThread->advance(1500ms);
         tick();
-        EXPECT_EQ(failures, std::vector<std::string>{deviceUnavailableText});
-        expectIdle();
+        if (c.giveUpAfter) {
+            EXPECT_EQ(failures, std::vector<std::string>{deviceUnavailableText});
+            expectIdle();
+        } else {
+            EXPECT_TRUE(failures.empty());
+            EXPECT_TRUE(input->isRunning());
+            input->stop();
+        }
     }
 }
 

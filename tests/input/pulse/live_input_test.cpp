@@ -205,12 +205,13 @@ TEST_F(LiveInputTest, LevelIsThePeakOfTheSignal)
     EXPECT_FALSE(quietListener.failure);
 }
 
-TEST_F(LiveInputTest, RemovingTheSourceEndsInTheFailureCallback)
+TEST_F(LiveInputTest, RemovingTheSourceEndsInTheFailureCallbackWhenTheOwnerGivesUp)
 {
     VirtualSource source;
     const auto id = idOf(source);
     ASSERT_TRUE(id);
     Listener listener(mainThread);
+    listener.input->giveUpAfterSeconds = 2.0;
     listener.start(*id, ChannelMode::stereo);
     ASSERT_TRUE(processEventsUntil([&] { return !listener.levels.empty(); })) << "no audio came";
 
@@ -334,6 +335,39 @@ TEST_F(LiveInputTest, TheStreamStaysOnItsInputWhenTheDefaultChangesAndAnotherIsR
         ASSERT_TRUE(estimate.has_value()) << "no tempo";
         EXPECT_NEAR(estimate->bpm, 100.0, 2.0);
     }
+}
+
+TEST_F(LiveInputTest, ASourceUnpluggedForFifteenSecondsIsWaitedForAndReadAgainWhenItIsBack)
+{
+    const auto clicks = folder / "clicks.wav";
+    test::makeStereoClicks(clicks, 90, 1.0, 1.0);
+    VirtualSource source;
+    test::Player player(source.sinkName(), clicks);
+    const auto id = idOf(source);
+    ASSERT_TRUE(id);
+    Listener listener(mainThread);
+    std::vector<InputPresence> presences;
+    listener.input->onPresence = [&](InputPresence presence) { presences.push_back(presence); };
+    listener.start(*id, ChannelMode::stereo);
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, 0) >= 1; })) << "no tempo before the unplug";
+
+    source.unloadSource();
+    ASSERT_TRUE(processEventsUntil([&] { return !presences.empty(); }));
+    EXPECT_EQ(presences.back(), InputPresence::inputAway);
+    test::processEventsFor(15.0);
+    EXPECT_TRUE(listener.input->isRunning()) << "listening gave up";
+    EXPECT_FALSE(listener.failure) << *listener.failure;
+    source.plugSourceBackIn();
+    const double back = listener.secondsSinceStart();
+
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, back) >= 1; })) << "no tempo after the return";
+    const auto first = std::find_if(listener.estimates.begin(), listener.estimates.end(), [&](const auto& entry) {
+        return entry.first > back && entry.second && std::abs(entry.second->bpm - 120.0) <= 1.0;
+    });
+    // The ring needs 6 s of the returned audio; a busy machine gets some slack.
+    EXPECT_LE(first->first - back, 10.0);
+    EXPECT_EQ(presences.back(), InputPresence::capturing);
+    EXPECT_TRUE(listener.input->isCapturing());
 }
 
 TEST_F(LiveInputTest, TheServerShowsTheStreamAsQuintrelsTempoAnalysis)
