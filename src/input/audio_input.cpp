@@ -47,10 +47,10 @@ struct CaptureShared {
     void markAudio() { lastAudio.store(mainThread->now().time_since_epoch().count()); }
     Clock::time_point lastAudioAt() const { return Clock::time_point(Clock::duration(lastAudio.load())); }
 
-    bool goneQuiet() const
+    bool inGap() const
     {
         const Seconds quiet = mainThread->now() - lastAudioAt();
-        const double limit = heardAudio.load() ? AudioInput::silentStreamSeconds : AudioInput::firstAudioSeconds;
+        const double limit = heardAudio.load() ? AudioInput::gapSeconds : AudioInput::firstAudioSeconds;
         return quiet >= Seconds(limit);
     }
 
@@ -184,8 +184,6 @@ struct AudioInput::Impl {
     // was last told of it.
     std::optional<Clock::time_point> awaySince;
     InputPresence presence = InputPresence::capturing;
-    // Up to when silence has stood in for a stream that delivered nothing.
-    std::optional<Clock::time_point> silencedUntil;
     // Declared last: destroyed first, so no capture or tick outlives the rest.
     std::unique_ptr<CaptureStream> stream;
     std::unique_ptr<MainThread::Timer> timer;
@@ -290,28 +288,30 @@ struct AudioInput::Impl {
         return false;
     }
 
-    // A stream that delivers nothing is a silent input: the time without
-    // audio goes into the ring as silence, and the level reads 0.
-    void fillSilence(AudioInput& self)
+    // A tick in a gap: what the ring holds is from before it, and a window
+    // joining that to the audio after the gap would give a tempo of neither.
+    // The ring starts again, and this second has no tempo.
+    void passGap(AudioInput& self)
     {
-        if (!capture->goneQuiet())
-            return;
-        const auto now = mainThread->now();
-        const auto from = std::max(capture->lastAudioAt(), silencedUntil.value_or(Clock::time_point()));
-        silencedUntil = now;
-        const double seconds = std::max(Seconds(now - from).count(), 0.0);
-        const auto samples = std::min(static_cast<std::size_t>(seconds * TempoEstimator::sampleRate),
-                                      AudioInput::ringCapacity);
-        capture->ring.append(std::vector<float>(samples, 0.0f));
+        capture->ring.clear();
         capture->postLevel(0.0f, self.weak_from_this());
+        analysis.post([owner = self.weak_from_this(), thread = mainThread, range = self.tempoRange] {
+            thread->post([owner, range] {
+                const auto input = owner.lock();
+                if (input && input->onEstimate && input->tempoRange == range)
+                    input->onEstimate(std::nullopt);
+            });
+        });
     }
 
     void tick(AudioInput& self)
     {
         if (!timer || !followInput(self))
             return;
-        fillSilence(self);
-        analyse(self);
+        if (capture->inGap())
+            passGap(self);
+        else
+            analyse(self);
     }
 
     void analyse(AudioInput& self)
@@ -379,7 +379,6 @@ void AudioInput::stop()
     impl_->stream.reset();
     impl_->awaySince.reset();
     impl_->presence = InputPresence::capturing;
-    impl_->silencedUntil.reset();
 }
 
 bool AudioInput::isRunning() const

@@ -16,7 +16,8 @@
 //   one append or one snapshot copy), and posting the thinned level;
 // - the analysis worker (a SerialQueue, one job at a time in order): the
 //   silence gate and tempo search on its own copy of the window, then
-//   posting the estimate;
+//   posting the estimate (a gap's missing estimates go the same way, so
+//   that they arrive in order with the analyses before them);
 // - whichever thread the sound system reports a broken stream on: that
 //   only posts to the main thread.
 // The destructor, on the main thread, closes the stream (after which the
@@ -51,10 +52,12 @@ public:
     static constexpr std::chrono::milliseconds fragment{50};
     static constexpr double tickSeconds = 1.0;
     static constexpr double levelSpacingSeconds = 0.05;
-    // With nothing captured for this long, the input counts as silent for
-    // the time it has nothing: the ring gets silence and the level is 0.
-    static constexpr double silentStreamSeconds = 2.0;
-    // ... and before its first buffer, which a sound server may hold back a while.
+    // A gap: the server delivered nothing for this long (the server or the
+    // input is gone, or the stream stalled). Each tick of a gap counts as an
+    // analysis without a tempo, the level reads 0, and the analysis starts
+    // again from the audio after it. Silence that arrives as audio is no gap.
+    static constexpr double gapSeconds = 1.0;
+    // ... and before the first buffer, which a sound server may hold back a while.
     static constexpr double firstAudioSeconds = 5.0;
     // An input that left (its stream broke, the server went away or no
     // longer lists it) is opened again when it is back, however long that

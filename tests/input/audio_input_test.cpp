@@ -517,10 +517,13 @@ TEST_F(AudioInputTest, AnInputThatLeftIsOpenedAgainWhenItIsBack)
         EXPECT_TRUE(input->isCapturing());
         EXPECT_EQ(backend->opens(), opens + 1);
         EXPECT_EQ(backend->openKey(), "live:stereo");
-        capture(clickTrack(120, 2, 2), 2);
+        // The time away was a gap: the tempo is read again from the audio
+        // after it, once there is enough of it.
+        capture(clickTrack(120, 7, 2), 2);
         tick();
         ASSERT_FALSE(estimates.empty());
-        EXPECT_TRUE(estimates.back().has_value()) << "the tempo is read again";
+        ASSERT_TRUE(estimates.back().has_value()) << "the tempo is read again";
+        EXPECT_NEAR(estimates.back()->bpm, 120.0, 1.0);
         EXPECT_TRUE(failures.empty());
         input->stop();
     }
@@ -574,38 +577,52 @@ TEST_F(AudioInputTest, AnInputThatDoesNotComeBackIsWaitedForUnlessTheOwnerGivesU
     }
 }
 
-TEST_F(AudioInputTest, AStreamThatDeliversNothingIsASilentInput)
+TEST_F(AudioInputTest, EachTickOfAGapIsAnAnalysisWithoutATempoAndTheAnalysisStartsAfterIt)
 {
     input->start(device("live:stereo"), ChannelMode::stereo);
-    capture(clickTrack(120, 7, 2), 2);
+    capture(clickTrack(150, 7, 2), 2);
     tick();
     ASSERT_EQ(estimates.size(), 1u);
     ASSERT_TRUE(estimates.back().has_value());
     levels.clear();
 
-    mainThread->advance(1900ms);
+    mainThread->advance(900ms);
     tick();
-    EXPECT_TRUE(levels.empty()) << "under 2 s without audio is no silence yet";
+    EXPECT_TRUE(levels.empty()) << "under 1 s without audio is no gap yet";
+    ASSERT_EQ(estimates.size(), 2u);
+    EXPECT_TRUE(estimates.back().has_value()) << "the window before it is still analysed";
     mainThread->advance(100ms);
     tick();
     EXPECT_EQ(levels, std::vector<float>{0.0f});
 
-    // Ten more quiet seconds: the window is all silence, which gives no tempo.
-    for (int second = 0; second < 10; ++second) {
+    // Every second of the gap is a missing tempo, however long it lasts.
+    const std::size_t before = estimates.size() - 1;
+    for (int second = 0; second < 9; ++second) {
         mainThread->advance(1s);
         tick();
     }
-    ASSERT_FALSE(estimates.empty());
-    EXPECT_FALSE(estimates.back().has_value());
+    ASSERT_EQ(estimates.size(), before + 10);
+    for (std::size_t i = before; i < estimates.size(); ++i)
+        EXPECT_FALSE(estimates[i].has_value()) << "a tempo of " << estimates[i]->bpm << " in the gap";
     EXPECT_TRUE(input->isRunning());
     EXPECT_TRUE(input->isCapturing());
     EXPECT_TRUE(failures.empty());
 
-    // The audio comes back: so does the tempo.
-    capture(clickTrack(120, 8, 2), 2);
-    tick();
-    ASSERT_TRUE(estimates.back().has_value());
-    EXPECT_NEAR(estimates.back()->bpm, 120.0, 1.0);
+    // Audio of another tempo comes: nothing is read from a window that
+    // joins the old audio to the new, and the new tempo once there is enough.
+    const std::size_t gapEnd = estimates.size();
+    const auto after = clickTrack(100, 8, 2);
+    const std::size_t second = static_cast<std::size_t>(cdRate) * 2;
+    for (int s = 0; s < 8; ++s) {
+        capture(std::span<const float>(after).subspan(s * second, second), 2);
+        tick();
+    }
+    ASSERT_GT(estimates.size(), gapEnd);
+    for (std::size_t i = gapEnd; i < estimates.size(); ++i) {
+        ASSERT_TRUE(estimates[i].has_value()) << "no tempo " << i - gapEnd << " s after the gap";
+        EXPECT_NEAR(estimates[i]->bpm, 100.0, 1.0) << i - gapEnd << " s after the gap";
+    }
+    EXPECT_LE(estimates.size() - gapEnd, 3u) << "the analysis waited for 6 s of the new audio";
     EXPECT_TRUE(failures.empty());
 }
 

@@ -370,6 +370,55 @@ TEST_F(LiveInputTest, ASourceUnpluggedForFifteenSecondsIsWaitedForAndReadAgainWh
     EXPECT_TRUE(listener.input->isCapturing());
 }
 
+TEST_F(LiveInputTest, ATenSecondStallGivesNoTempoDuringItAndNoWrongOneAfterIt)
+{
+    const auto clicks = folder / "clicks.wav";
+    test::makeStereoClicks(clicks, 60, 1.0, 1.0);
+    test::PipeSource source(folder.path());
+    std::optional<std::uint32_t> id;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const InputDevice& device : InputDevice::all()) {
+            if (InputDevice::keyOf(device.id) == source.sourceName())
+                id = device.id;
+        }
+        return id.has_value();
+    }));
+    Listener listener(mainThread);
+    listener.start(*id, ChannelMode::stereo);
+    source.startWriting(clicks);
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, 0) >= 1; })) << "no tempo before the stall";
+
+    source.writer().pause();
+    const double stalled = listener.secondsSinceStart();
+    test::processEventsFor(10.0);
+    source.writer().resume();
+    const double resumed = listener.secondsSinceStart();
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, resumed) >= 3; }))
+        << "no tempo after the data came back";
+
+    // PulseAudio's pipe source sends nothing while its writer stalls: a gap.
+    // PipeWire's sends silence in its place, which is audio like any other
+    // silence, and the old clicks in the window may still give their tempo.
+    const bool stallIsAGap = test::commandOutput("pactl info").find("PipeWire") == std::string::npos;
+    // Allow the first seconds for what the server held when the data stopped.
+    const auto inStall = [&](double when) { return when > stalled + 2.0 && when <= resumed; };
+    int missing = 0;
+    for (const auto& [when, estimate] : listener.estimates) {
+        SCOPED_TRACE(testing::Message() << "at " << when << " s");
+        if (inStall(when) && stallIsAGap) {
+            EXPECT_FALSE(estimate.has_value()) << "a tempo of " << estimate->bpm << " in the gap";
+            ++missing;
+        } else if (when > stalled && estimate) {
+            EXPECT_NEAR(estimate->bpm, 120.0, 120.0 * 0.04);
+        }
+    }
+    if (stallIsAGap) {
+        EXPECT_GE(missing, 6) << "every second of the gap counts as one without a tempo";
+    }
+    EXPECT_FALSE(listener.failure) << *listener.failure;
+    EXPECT_TRUE(listener.input->isCapturing());
+}
+
 TEST_F(LiveInputTest, TheServerShowsTheStreamAsQuintrelsTempoAnalysis)
 {
     VirtualSource source;
