@@ -271,6 +271,12 @@ struct AudioInput::Impl {
         }
         if (state.current && listed) {
             try {
+                // A new stream, which the server may take a while to start:
+                // its first buffer is waited for as at the start, and the
+                // analysis starts from its audio.
+                capture->ring.clear();
+                capture->markAudio();
+                capture->heardAudio.store(false);
                 openStream(self);
                 awaySince.reset();
                 tellPresence(self, InputPresence::capturing);

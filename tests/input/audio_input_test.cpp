@@ -517,6 +517,12 @@ TEST_F(AudioInputTest, AnInputThatLeftIsOpenedAgainWhenItIsBack)
         EXPECT_TRUE(input->isCapturing());
         EXPECT_EQ(backend->opens(), opens + 1);
         EXPECT_EQ(backend->openKey(), "live:stereo");
+        // The new stream's first buffer is given as long as the first one
+        // of a start: no gap is counted meanwhile.
+        const std::size_t reopened = estimates.size();
+        mainThread->advance(std::chrono::duration<double>(AudioInput::firstAudioSeconds - 1.0));
+        tick();
+        EXPECT_EQ(estimates.size(), reopened) << "a gap was counted before the new stream's first buffer";
         // The time away was a gap: the tempo is read again from the audio
         // after it, once there is enough of it.
         capture(clickTrack(120, 7, 2), 2);
