@@ -54,6 +54,10 @@ Options:
                     2, the default), left (input 1) or right (input 2); an
                     input with one channel is always analysed as left
   --seconds N       stop after N seconds (N lines); default: until stopped
+  --give-up-after SECONDS
+                    end with an error once the input (or the sound server)
+                    has been away this long; default: wait for it to come
+                    back, the status line saying what is awaited
 )";
     text += rangeOptionHelp(20);
     text += R"(  --json            print one JSON object per line instead of text columns
@@ -66,7 +70,8 @@ Output: four columns separated by tabs
   LEVEL   the input's peak level over the last second in dB with one decimal
           (0 dB is full scale, -120 dB silence), e.g. "-12.0 dB"
   STATUS  the panel's status line, e.g. "Tempo of the last 10 seconds",
-          "No steady beat" or "No signal on this input"
+          "No steady beat", "No signal on this input" or, while the input
+          is away, "Waiting for NAME…"
 For example:
   -	-	-18.4 dB	Listening… the first tempo appears after about 6 seconds
   120.0	Steady beat	-6.0 dB	Tempo of the last 10 seconds
@@ -80,12 +85,13 @@ Output with --json: one object per line, e.g.
                    included (always true without one)
   level_db         the level in dB with one decimal
 
-Errors (no such input, an input that can't be opened, a capture that breaks)
-go to standard error.
+Errors (no such input, an input that can't be opened, an input away longer
+than --give-up-after) go to standard error.
 
 Exit status:
   0  listened as long as asked, or stopped by SIGINT or SIGTERM
-  1  no such input, the input failed, or the output could not be written
+  1  no such input, the input failed or was away longer than --give-up-after,
+     or the output could not be written
   2  the command line is wrong
 )";
     return text;
@@ -180,7 +186,7 @@ private:
 
 PanelReading panelReading(const LiveSession& session, float level, const std::optional<TempoRange>& range)
 {
-    return {session.result(), level, listenStatusText(session.status()), range};
+    return {session.result(), level, listenStatusText(session), range};
 }
 
 // Runs the loop from the start of listening until it ends; returns the exit
@@ -285,7 +291,10 @@ int listenOnInput(const ListenOptions& options)
         SoundSystem soundSystem;
         const auto loop = std::make_shared<EventLoop>();
         LiveSession::Platform platform;
-        platform.input = AudioInput::create(loop);
+        const auto input = AudioInput::create(loop);
+        if (options.giveUpAfter)
+            input->giveUpAfterSeconds = static_cast<double>(*options.giveUpAfter);
+        platform.input = input;
         platform.listDevices = [] { return InputDevice::all(); };
         platform.defaultDevice = [] { return InputDevice::defaultID(); };
         platform.watchDevices = [](std::function<void()> changed) { return InputDevice::watch(std::move(changed)); };
@@ -327,6 +336,8 @@ ListenOptions parseListenOptions(Arguments arguments)
                 [&](const std::string& value) { options.channels = parseChannels(value); });
     line.option("--seconds", "a number of seconds",
                 [&](const std::string& value) { options.seconds = parseSeconds(value); });
+    line.option("--give-up-after", "a number of seconds",
+                [&](const std::string& value) { options.giveUpAfter = parseSeconds(value); });
     addRangeOption(line, options.range);
     line.parse(arguments);
     return options;

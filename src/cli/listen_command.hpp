@@ -20,7 +20,7 @@ namespace quintrel::cli {
 
 // Returns success when listening ended as asked (the time was up, or SIGINT
 // or SIGTERM); commandFailed when there is no such input, it can't be opened,
-// the capture broke or the output couldn't be written; usageError for a
+// it was away longer than --give-up-after or the output couldn't be written; usageError for a
 // malformed command line.
 int runListen(Arguments arguments);
 
@@ -28,6 +28,7 @@ struct ListenOptions {
     std::optional<std::string> device;       // an id or a name; none: the session's choice
     std::optional<ChannelMode> channels;     // none: the session's own mode
     std::optional<unsigned long> seconds;    // none: until stopped
+    std::optional<unsigned long> giveUpAfter; // seconds an input may be away; none: waited for
     std::optional<TempoRange> range;         // none: the search's own tempo
     bool json = false;
     bool help = false;

@@ -5,6 +5,7 @@
 #include "cli/json.hpp"
 #include "cli/output.hpp"
 #include "cli/range_option.hpp"
+#include "input/audio_input_error.hpp"
 #include "state/readout/confidence_level.hpp"
 #include "live/level_meter.hpp"
 
@@ -42,8 +43,29 @@ std::string listenStatusText(LiveStatus status)
         return "No steady beat";
     case LiveStatus::stoppedWithTempo:
         return "Stopped \u2014 last measured tempo";
+    case LiveStatus::waitingForInput:
+        return "Waiting for the input\u2026";
+    case LiveStatus::noSoundServer:
+        return AudioInputError::noSoundServer().what();
     }
     return {};
+}
+
+std::string listenStatusText(const LiveSession& session)
+{
+    switch (session.status()) {
+    case LiveStatus::waitingForInput:
+        if (const auto& device = session.listenedDevice(); device && !device->name.empty())
+            return "Waiting for " + device->name + "\u2026";
+        break;
+    case LiveStatus::noSoundServer:
+        if (const auto& problem = session.serverProblem())
+            return *problem;
+        break;
+    default:
+        break;
+    }
+    return listenStatusText(session.status());
 }
 
 std::string listenErrorText(const LiveError& error)

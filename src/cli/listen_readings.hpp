@@ -22,6 +22,9 @@ struct PanelReading {
 // The status line as the command prints it, in English whatever the
 // locale: e.g. "Tempo of the last 10 seconds"; empty for LiveStatus::none.
 std::string listenStatusText(LiveStatus status);
+// The same for the session's status, naming the input it waits for
+// ("Waiting for Line in…") and the sound system's reason for no server.
+std::string listenStatusText(const LiveSession& session);
 
 // What the command says of a listening error: the error's own text, or
 // "No audio input found.".

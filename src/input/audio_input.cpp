@@ -47,10 +47,10 @@ struct CaptureShared {
     void markAudio() { lastAudio.store(mainThread->now().time_since_epoch().count()); }
     Clock::time_point lastAudioAt() const { return Clock::time_point(Clock::duration(lastAudio.load())); }
 
-    bool goneQuiet() const
+    bool inGap() const
     {
         const Seconds quiet = mainThread->now() - lastAudioAt();
-        const double limit = heardAudio.load() ? AudioInput::silentStreamSeconds : AudioInput::firstAudioSeconds;
+        const double limit = heardAudio.load() ? AudioInput::gapSeconds : AudioInput::firstAudioSeconds;
         return quiet >= Seconds(limit);
     }
 
@@ -180,12 +180,10 @@ struct AudioInput::Impl {
     ChannelMode mode = ChannelMode::stereo;
     std::uint64_t listening = 0;
     std::uint64_t session = 0;
-    // Since when the input has been away (no stream), and since when the
-    // server has answered without listing it.
+    // Since when the input has been away (no stream), and what the owner
+    // was last told of it.
     std::optional<Clock::time_point> awaySince;
-    std::optional<Clock::time_point> missingSince;
-    // Up to when silence has stood in for a stream that delivered nothing.
-    std::optional<Clock::time_point> silencedUntil;
+    InputPresence presence = InputPresence::capturing;
     // Declared last: destroyed first, so no capture or tick outlives the rest.
     std::unique_ptr<CaptureStream> stream;
     std::unique_ptr<MainThread::Timer> timer;
@@ -226,6 +224,18 @@ struct AudioInput::Impl {
         awaySince = mainThread->now();
     }
 
+    void tellPresence(AudioInput& self, InputPresence now)
+    {
+        if (now == presence)
+            return;
+        presence = now;
+        mainThread->post([owner = self.weak_from_this(), now, current = listening] {
+            const auto input = owner.lock();
+            if (input && input->impl_->listening == current && input->impl_->timer && input->onPresence)
+                input->onPresence(now);
+        });
+    }
+
     // Posted even from the tick: stopping destroys the timer, which must not
     // happen inside its own tick.
     void giveUp(AudioInput& self)
@@ -242,7 +252,7 @@ struct AudioInput::Impl {
 
     // Closes the stream of an input the server no longer lists (it may have
     // moved the stream to another input), opens it again once it is back,
-    // and gives up on it after a while. False once given up.
+    // and gives up on it only after the owner's limit. False once given up.
     bool followInput(AudioInput& self)
     {
         const auto now = mainThread->now();
@@ -252,57 +262,62 @@ struct AudioInput::Impl {
             return input.key == key && input.channels > 0;
         });
         if (stream) {
-            if (!state.current || listed)
+            if (!state.current || listed) {
+                tellPresence(self, InputPresence::capturing);
                 return true;
+            }
             stream.reset();
             awaySince = now;
         }
         if (state.current && listed) {
             try {
+                // A new stream, which the server may take a while to start:
+                // its first buffer is waited for as at the start, and the
+                // analysis starts from its audio.
+                capture->ring.clear();
+                capture->markAudio();
+                capture->heardAudio.store(false);
                 openStream(self);
                 awaySince.reset();
-                missingSince.reset();
+                tellPresence(self, InputPresence::capturing);
                 return true;
             } catch (const std::exception&) {
                 // Not ready yet: tried again at the next tick.
             }
         }
-        if (state.current) {
-            if (!missingSince)
-                missingSince = now;
-        } else {
-            missingSince.reset();
-        }
-        const bool inputGone = missingSince && now - *missingSince >= Seconds(inputReturnSeconds);
-        const bool serverGone = awaySince && now - *awaySince >= Seconds(serverReturnSeconds);
-        if (!inputGone && !serverGone)
+        if (!awaySince)
+            awaySince = now;
+        tellPresence(self, state.problem ? InputPresence::serverAway : InputPresence::inputAway);
+        if (!self.giveUpAfterSeconds || now - *awaySince < Seconds(*self.giveUpAfterSeconds))
             return true;
         giveUp(self);
         return false;
     }
 
-    // A stream that delivers nothing is a silent input: the time without
-    // audio goes into the ring as silence, and the level reads 0.
-    void fillSilence(AudioInput& self)
+    // A tick in a gap: what the ring holds is from before it, and a window
+    // joining that to the audio after the gap would give a tempo of neither.
+    // The ring starts again, and this second has no tempo.
+    void passGap(AudioInput& self)
     {
-        if (!capture->goneQuiet())
-            return;
-        const auto now = mainThread->now();
-        const auto from = std::max(capture->lastAudioAt(), silencedUntil.value_or(Clock::time_point()));
-        silencedUntil = now;
-        const double seconds = std::max(Seconds(now - from).count(), 0.0);
-        const auto samples = std::min(static_cast<std::size_t>(seconds * TempoEstimator::sampleRate),
-                                      AudioInput::ringCapacity);
-        capture->ring.append(std::vector<float>(samples, 0.0f));
+        capture->ring.clear();
         capture->postLevel(0.0f, self.weak_from_this());
+        analysis.post([owner = self.weak_from_this(), thread = mainThread, range = self.tempoRange] {
+            thread->post([owner, range] {
+                const auto input = owner.lock();
+                if (input && input->onEstimate && input->tempoRange == range)
+                    input->onEstimate(std::nullopt);
+            });
+        });
     }
 
     void tick(AudioInput& self)
     {
         if (!timer || !followInput(self))
             return;
-        fillSilence(self);
-        analyse(self);
+        if (capture->inGap())
+            passGap(self);
+        else
+            analyse(self);
     }
 
     void analyse(AudioInput& self)
@@ -369,8 +384,7 @@ void AudioInput::stop()
     impl_->timer.reset();
     impl_->stream.reset();
     impl_->awaySince.reset();
-    impl_->missingSince.reset();
-    impl_->silencedUntil.reset();
+    impl_->presence = InputPresence::capturing;
 }
 
 bool AudioInput::isRunning() const

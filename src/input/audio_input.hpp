@@ -7,7 +7,7 @@
 // An AudioInput belongs to the thread of its MainThread, the main thread:
 // make it, call start(), stop(), isRunning(), isCapturing() and set its
 // callbacks and tempoRange there. Its callbacks (onLevel, onEstimate,
-// onFailure) are called only there, from jobs posted to the MainThread, each
+// onFailure, onPresence) are called only there, from jobs posted to the MainThread, each
 // of which finds the AudioInput through a weak reference and does nothing
 // once it is gone; a delivery posted before stop() still arrives after it.
 // Three other threads work for it and never call back into it directly:
@@ -16,7 +16,8 @@
 //   one append or one snapshot copy), and posting the thinned level;
 // - the analysis worker (a SerialQueue, one job at a time in order): the
 //   silence gate and tempo search on its own copy of the window, then
-//   posting the estimate;
+//   posting the estimate (a gap's missing estimates go the same way, so
+//   that they arrive in order with the analyses before them);
 // - whichever thread the sound system reports a broken stream on: that
 //   only posts to the main thread.
 // The destructor, on the main thread, closes the stream (after which the
@@ -51,17 +52,21 @@ public:
     static constexpr std::chrono::milliseconds fragment{50};
     static constexpr double tickSeconds = 1.0;
     static constexpr double levelSpacingSeconds = 0.05;
-    // With nothing captured for this long, the input counts as silent for
-    // the time it has nothing: the ring gets silence and the level is 0.
-    static constexpr double silentStreamSeconds = 2.0;
-    // ... and before its first buffer, which a sound server may hold back a while.
+    // A gap: the server delivered nothing for this long (the server or the
+    // input is gone, or the stream stalled). Each tick of a gap counts as an
+    // analysis without a tempo, the level reads 0, and the analysis starts
+    // again from the audio after it. Silence that arrives as audio is no gap.
+    static constexpr double gapSeconds = 1.0;
+    // ... and before the first buffer, which a sound server may hold back a while.
     static constexpr double firstAudioSeconds = 5.0;
     // An input that left (its stream broke, the server went away or no
-    // longer lists it) is opened again when it is back. It is given up
-    // once the server has answered this long without listing it...
-    static constexpr double inputReturnSeconds = 10.0;
-    // ... or once no server has answered for this long.
-    static constexpr double serverReturnSeconds = 30.0;
+    // longer lists it) is opened again when it is back, however long that
+    // takes, unless the owner gives up after a while.
+
+    // Set on the main thread before start(): once the input has been away
+    // this many seconds, listening stops with onFailure. None: it is waited
+    // for until stop().
+    std::optional<double> giveUpAfterSeconds;
 
     // Made shared: every job handed to another thread holds it weakly.
     static std::shared_ptr<AudioInput> create(std::shared_ptr<MainThread> mainThread);
@@ -76,7 +81,7 @@ public:
     void stop() override;
 
     // Listening: from a successful start until stop() or the input is given up,
-    // also while it waits for the input to come back.
+    // also while it waits for the input or the server to come back.
     bool isRunning() const;
     // A stream is open on the input.
     bool isCapturing() const;

@@ -14,6 +14,13 @@
 
 namespace quintrel {
 
+// Whether the input is there to be captured while listening.
+enum class InputPresence {
+    capturing,  // a stream is open on it
+    inputAway,  // the server answers but the input is gone: waited for
+    serverAway, // no sound server answers: waited for
+};
+
 class LiveInput {
 public:
     virtual ~LiveInput() = default;
@@ -28,6 +35,9 @@ public:
     std::function<void(std::optional<TempoEstimator::Result>)> onEstimate;
     // Capture broke, or the device left the catalogue; listening has stopped.
     std::function<void(const std::exception& error)> onFailure;
+    // Optional. Listening goes on while the input or the server is away;
+    // called when that changes, with what it is now.
+    std::function<void(InputPresence)> onPresence;
 
     // The range each estimate is folded into before it is delivered; none:
     // the search's own. Set by the owner on the main thread; it applies from

@@ -75,6 +75,10 @@ void LiveSession::connectInput(std::optional<TempoRange> range)
         if (const auto session = self.lock())
             session->inputFailed(error.what());
     };
+    input.onPresence = [self](InputPresence presence) {
+        if (const auto session = self.lock())
+            session->presenceChanged(presence);
+    };
     if (platform_.watchDevices) {
         deviceWatch_ = platform_.watchDevices([self, thread = platform_.mainThread.get()] {
             thread->post([self] {
@@ -163,6 +167,9 @@ void LiveSession::beginListening()
         setError(LiveError{error.what()});
         return;
     }
+    listenedDevice_ = device;
+    presence_ = InputPresence::capturing;
+    serverProblem_.reset();
     setIsListening(true);
     setError(std::nullopt);
     smoothing_.reset();
@@ -176,6 +183,9 @@ void LiveSession::stopListening()
     if (!isListening_)
         return;
     platform_.input->stop();
+    listenedDevice_.reset();
+    presence_ = InputPresence::capturing;
+    serverProblem_.reset();
     setIsListening(false);
     setLevel(0);
     // The last tempo stays on show, and the smoothing is kept until the next start.
@@ -187,6 +197,27 @@ void LiveSession::inputFailed(std::string message)
     // The input has stopped itself already; stopping again is harmless.
     stopListening();
     setError(LiveError{std::move(message)});
+}
+
+void LiveSession::presenceChanged(InputPresence presence)
+{
+    if (!isListening_ || presence == presence_)
+        return;
+    presence_ = presence;
+    switch (presence) {
+    case InputPresence::capturing:
+        serverProblem_.reset();
+        setStatus(result_ ? LiveStatus::measuring : LiveStatus::listening);
+        break;
+    case InputPresence::inputAway:
+        serverProblem_.reset();
+        setStatus(LiveStatus::waitingForInput);
+        break;
+    case InputPresence::serverAway:
+        serverProblem_ = platform_.noDeviceReason ? platform_.noDeviceReason() : std::nullopt;
+        setStatus(LiveStatus::noSoundServer);
+        break;
+    }
 }
 
 void LiveSession::refreshDevices()
@@ -222,7 +253,9 @@ void LiveSession::receive(std::optional<Result> estimate)
         return; // late deliveries of a stopped capture
     if (!estimate) {
         const auto misses = smoothing_.miss();
-        if (misses >= LiveSmoothing::statusMisses)
+        // While the input is away, the status says so rather than what its
+        // absence sounds like.
+        if (misses >= LiveSmoothing::statusMisses && presence_ == InputPresence::capturing)
             setStatus(level_ < LiveInput::silenceLevel ? LiveStatus::noSignal : LiveStatus::noBeat);
         if (misses >= LiveSmoothing::clearMisses) {
             setResult(std::nullopt);
@@ -231,7 +264,8 @@ void LiveSession::receive(std::optional<Result> estimate)
         return;
     }
     setResult(smoothing_.add(*estimate));
-    setStatus(LiveStatus::measuring);
+    if (presence_ == InputPresence::capturing)
+        setStatus(LiveStatus::measuring);
 }
 
 void LiveSession::catalogueChanged()

@@ -50,6 +50,8 @@ enum class LiveStatus {
     noSignal,         // a run of analyses without a tempo, the input silent
     noBeat,           // the same with sound on the input
     stoppedWithTempo, // stopped; the last measured tempo stays on show
+    waitingForInput,  // listening, but the input is away: listenedDevice() names it
+    noSoundServer,    // listening, but no sound server answers: serverProblem() says why
 };
 
 // Why listening did not start, or stopped by itself.
@@ -137,6 +139,12 @@ public:
     const std::optional<Result>& result() const { return result_; }
     LiveStatus status() const { return status_; }
     const std::optional<LiveError>& error() const { return error_; }
+    // The input this listening started on, kept while it is away; none
+    // while not listening.
+    const std::optional<InputDevice>& listenedDevice() const { return listenedDevice_; }
+    // While the status is noSoundServer: the sound system's own words for
+    // it, when it has them.
+    const std::optional<std::string>& serverProblem() const { return serverProblem_; }
     // The shown tempo once a second while listening; empty again on every
     // start and stop.
     const LiveTempoHistory& history() const { return history_; }
@@ -161,6 +169,7 @@ private:
     void beginListening();
     void receive(std::optional<Result> estimate);
     void inputFailed(std::string message);
+    void presenceChanged(InputPresence presence);
     // The sound system's inputs changed: what refresh does, except that an
     // input that left while listening stays chosen (the live input waits for it).
     void catalogueChanged();
@@ -204,6 +213,9 @@ private:
     std::optional<Result> result_;
     LiveStatus status_ = LiveStatus::none;
     std::optional<LiveError> error_;
+    std::optional<InputDevice> listenedDevice_;
+    InputPresence presence_ = InputPresence::capturing;
+    std::optional<std::string> serverProblem_;
     LiveSmoothing smoothing_;
     LiveTempoHistory history_;
     // Last: stopped before the rest goes.

@@ -30,13 +30,24 @@ void LiveTempoHistory::add(std::optional<double> bpm)
     values_.push_back(bpm);
     if (values_.size() > capacity)
         values_.pop_front();
-    if (reference_)
-        return;
     if (!bpm) {
         run_.clear();
         return;
     }
     run_.push_back(*bpm);
+    if (run_.size() > steadySeconds)
+        run_.erase(run_.begin());
+    if (reference_) {
+        if (std::abs(*bpm / *reference_ - 1.0) > newTempoTolerance)
+            ++farSeconds_;
+        else
+            farSeconds_ = 0;
+        if (farSeconds_ < newTempoSeconds)
+            return;
+        // Another tempo, not a drift: the last minute may already be its steady one.
+        reference_.reset();
+        farSeconds_ = 0;
+    }
     findReference();
 }
 
@@ -44,8 +55,6 @@ void LiveTempoHistory::add(std::optional<double> bpm)
 // of its median; otherwise the run's oldest seconds cannot start one.
 void LiveTempoHistory::findReference()
 {
-    if (run_.size() > steadySeconds)
-        run_.erase(run_.begin());
     if (run_.size() < steadySeconds)
         return;
     const double middle = median(run_);
@@ -60,6 +69,7 @@ void LiveTempoHistory::clear()
     values_.clear();
     run_.clear();
     reference_.reset();
+    farSeconds_ = 0;
 }
 
 LiveTempoHistory::Bounds LiveTempoHistory::bounds() const

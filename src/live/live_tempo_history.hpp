@@ -1,7 +1,9 @@
 #pragma once
 // The live read-out's tempo over the last five minutes, one value a second,
-// and the tempo of the first steady minute as a reference: whether a band
-// speeds up or drags shows against it. Positions are fractions of the plot,
+// and the tempo of a steady minute as a reference: whether a band speeds up
+// or drags shows against it. The reference holds through a drift; once the
+// tempo has stayed far from it for a while (another track), it is looked for
+// again in what follows. Positions are fractions of the plot,
 // x from five minutes ago (0) to now (1), y from the top.
 
 #include <cstddef>
@@ -16,6 +18,10 @@ public:
     static constexpr std::size_t capacity = 300;     // five minutes of seconds
     static constexpr std::size_t steadySeconds = 60; // the reference minute
     static constexpr double tolerance = 0.02;
+    // Further than this from the reference for this many seconds with a
+    // tempo in a row: the reference is looked for afresh.
+    static constexpr double newTempoTolerance = 0.08;
+    static constexpr std::size_t newTempoSeconds = 30;
 
     struct Point {
         double x = 0;
@@ -29,7 +35,8 @@ public:
     bool empty() const noexcept { return values_.empty(); }
     std::size_t size() const noexcept { return values_.size(); }
     // The median of the first 60 seconds in a row that all lie within 2 % of
-    // it, since the history was cleared; kept once found.
+    // it, since the history was cleared or the reference last let go; kept
+    // until 30 seconds with a tempo in a row lie more than 8 % from it.
     std::optional<double> reference() const noexcept { return reference_; }
 
     // Runs of seconds with a tempo, as lines.
@@ -49,9 +56,12 @@ private:
     void findReference();
 
     std::deque<std::optional<double>> values_;
-    // The seconds since the last clear that are candidates for the reference.
+    // The last seconds in a row with a tempo, at most a minute of them: the
+    // candidates for the reference.
     std::vector<double> run_;
     std::optional<double> reference_;
+    // Seconds in a row far from the reference.
+    std::size_t farSeconds_ = 0;
 };
 
 } // namespace quintrel

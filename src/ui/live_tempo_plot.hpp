@@ -1,6 +1,6 @@
 #pragma once
 // The Audio In panel's plot: the live read-out's tempo once a second over the
-// last five minutes, with the first steady minute's tempo as a dashed line.
+// last five minutes, with the reference steady minute's tempo as a dashed line.
 // It draws the listening session's history, which starts afresh on Listen
 // and on Stop.
 
@@ -23,7 +23,7 @@ class LiveTempoPlot : public QQuickPaintedItem {
     Q_PROPERTY(QColor textColor MEMBER textColor_ NOTIFY coloursChanged)
     // Seconds held; 0 after Listen or Stop.
     Q_PROPERTY(int seconds READ seconds NOTIFY historyChanged)
-    // "Steady at 120.0 BPM" once the first steady minute is found, else empty.
+    // "Steady at 120.0 BPM" while a steady minute is the reference, else empty.
     Q_PROPERTY(QString referenceText READ referenceText NOTIFY historyChanged)
 
 public:

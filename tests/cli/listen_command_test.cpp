@@ -206,11 +206,11 @@ TEST_F(ListenCommandTest, SigintAndSigtermStopCleanly)
     }
 }
 
-TEST_F(ListenCommandTest, ARemovedSourceEndsTheRunWithItsError)
+TEST_F(ListenCommandTest, ARemovedSourceEndsTheRunWithItsErrorAfterGiveUpAfter)
 {
     NamedSource named;
     ASSERT_TRUE(named.source().waitUntilLive());
-    CliProcess cli(QUINTREL_CLI, {"listen", "--device", named.name()});
+    CliProcess cli(QUINTREL_CLI, {"listen", "--device", named.name(), "--give-up-after", "2"});
     ASSERT_TRUE(cli.readLine()) << cli.finish().err;
 
     named.source().unloadSource();
@@ -218,6 +218,54 @@ TEST_F(ListenCommandTest, ARemovedSourceEndsTheRunWithItsError)
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err,
               std::string("quintrel-cli listen: ") + AudioInputError::deviceUnavailable().what() + "\n");
+}
+
+TEST_F(ListenCommandTest, ASourceUnpluggedForFifteenSecondsIsAwaitedOnceASecondAndReadAgain)
+{
+    const auto clicks = makeStereoClicks(folder / "clicks.wav", 90, 1.0, 1.0);
+    NamedSource named;
+    ASSERT_TRUE(named.source().waitUntilLive());
+    Player player(named.source().sinkName(), clicks);
+    CliProcess cli(QUINTREL_CLI, {"listen", "--device", named.name(), "--json"});
+    const auto nextReading = [&]() -> std::optional<Reading> {
+        const auto line = cli.readLine();
+        if (!line)
+            return std::nullopt;
+        const auto parsed = readings(*line);
+        return parsed.empty() ? std::nullopt : std::optional(parsed.front());
+    };
+    for (;;) {
+        const auto reading = nextReading();
+        ASSERT_TRUE(reading) << cli.finish().err;
+        if (reading->bpm)
+            break;
+    }
+
+    named.source().unloadSource();
+    const std::string waiting = "Waiting for " + named.name() + "\u2026";
+    int waitingLines = 0;
+    while (waitingLines < 15) {
+        const auto reading = nextReading();
+        ASSERT_TRUE(reading) << "listen ended: " << cli.finish().err;
+        if (reading->status == waiting)
+            ++waitingLines;
+        else
+            ASSERT_EQ(waitingLines, 0) << "the status changed while the input was away: " << reading->status;
+    }
+    named.source().plugSourceBackIn();
+    // A line a second: the right tempo within 8 s of the return, with slack
+    // for a busy machine.
+    bool measured = false;
+    for (int line = 0; line < 12 && !measured; ++line) {
+        const auto reading = nextReading();
+        ASSERT_TRUE(reading) << "listen ended: " << cli.finish().err;
+        measured = reading->bpm && std::abs(*reading->bpm - 120.0) <= 1.0 && reading->status == tempoStatus;
+    }
+    EXPECT_TRUE(measured) << "no tempo after the input came back";
+    cli.sendSignal(SIGTERM);
+    const auto outcome = cli.finish();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
 }
 
 // Stops the server under the test suite: ctest runs it alone (ServerRestart

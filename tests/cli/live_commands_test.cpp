@@ -36,20 +36,23 @@ ListenOptions parse(const std::vector<std::string_view>& arguments)
 TEST(ListenOptionsTest, ReadsEveryOptionInBothForms)
 {
     const ListenOptions none = parse({});
-    EXPECT_FALSE(none.device || none.channels || none.seconds || none.json || none.help);
+    EXPECT_FALSE(none.device || none.channels || none.seconds || none.giveUpAfter || none.json || none.help);
 
-    const ListenOptions separate =
-        parse({"--device", "USB Mic", "--channels", "left", "--seconds", "12", "--json"});
+    const ListenOptions separate = parse(
+        {"--device", "USB Mic", "--channels", "left", "--seconds", "12", "--give-up-after", "30", "--json"});
     EXPECT_EQ(separate.device, "USB Mic");
     EXPECT_EQ(separate.channels, ChannelMode::left);
     EXPECT_EQ(separate.seconds, 12ul);
+    EXPECT_EQ(separate.giveUpAfter, 30ul);
     EXPECT_TRUE(separate.json);
 
     // A value may itself start with '-' or be empty when joined with '='.
-    const ListenOptions joined = parse({"--device=-3 dB pad", "--channels=right", "--seconds=1", "-h"});
+    const ListenOptions joined =
+        parse({"--device=-3 dB pad", "--channels=right", "--seconds=1", "--give-up-after=5", "-h"});
     EXPECT_EQ(joined.device, "-3 dB pad");
     EXPECT_EQ(joined.channels, ChannelMode::right);
     EXPECT_EQ(joined.seconds, 1ul);
+    EXPECT_EQ(joined.giveUpAfter, 5ul);
     EXPECT_TRUE(joined.help);
 
     EXPECT_EQ(parse({"--channels", "stereo"}).channels, ChannelMode::stereo);
@@ -71,6 +74,7 @@ TEST(ListenOptionsTest, RejectsMalformedCommandLines)
         {"--jsonl"},          {"-j"},                   {"extra"},
         {"--json", "extra"},      {"--range"},              {"--range", "160-80"},
         {"--range", "80-500"},    {"--range=80"},
+        {"--give-up-after", "0"}, {"--give-up-after", "2.5"}, {"--give-up-after"},
     };
     for (const auto& arguments : wrong) {
         std::string shown;
@@ -210,6 +214,8 @@ TEST(ListenLineTest, StatusAndErrorTextsAreFixedEnglish)
         {LiveStatus::noSignal, "No signal on this input"},
         {LiveStatus::noBeat, "No steady beat"},
         {LiveStatus::stoppedWithTempo, "Stopped \u2014 last measured tempo"},
+        {LiveStatus::waitingForInput, "Waiting for the input\u2026"},
+        {LiveStatus::noSoundServer, "No sound server is running. Start PulseAudio or PipeWire."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(listenStatusText(c.status), c.text) << static_cast<int>(c.status);

@@ -102,6 +102,7 @@ protected:
         made->onLevel = [this](float level) { levels.push_back(level); };
         made->onEstimate = [this](std::optional<TempoEstimator::Result> estimate) { estimates.push_back(estimate); };
         made->onFailure = [this](const std::exception& error) { failures.emplace_back(error.what()); };
+        made->onPresence = [this](InputPresence presence) { presences.push_back(presence); };
         return made;
     }
 
@@ -156,6 +157,7 @@ protected:
     std::vector<float> levels;
     std::vector<std::optional<TempoEstimator::Result>> estimates;
     std::vector<std::string> failures;
+    std::vector<InputPresence> presences;
 };
 
 TEST_F(AudioInputTest, StartOpensTheDeviceAndTicksEverySecond)
@@ -457,6 +459,7 @@ struct Departure {
     const char* what;
     std::function<void(FakeBackend&)> leave;
     std::function<void(FakeBackend&)> comeBack; // none: it is still listed, so back at once
+    std::optional<InputPresence> away;           // what the owner is told meanwhile
 };
 
 std::vector<Departure> departures()
@@ -464,8 +467,9 @@ std::vector<Departure> departures()
     const std::vector<DeviceDescription> all = {{"live:stereo", "Line in", 2}, {"live:mono", "Microphone", 1}};
     return {
         {"unplugged", [](FakeBackend& b) { b.setInputs({{"live:mono", "Microphone", 1}}); },
-         [all](FakeBackend& b) { b.setInputs(all); }},
-        {"stream broke", [](FakeBackend& b) { std::thread([&] { EXPECT_TRUE(b.breakStream()); }).join(); }, {}},
+         [all](FakeBackend& b) { b.setInputs(all); }, InputPresence::inputAway},
+        {"stream broke", [](FakeBackend& b) { std::thread([&] { EXPECT_TRUE(b.breakStream()); }).join(); }, {},
+         std::nullopt},
         {"server went away",
          [](FakeBackend& b) {
              EXPECT_TRUE(b.breakStream());
@@ -475,7 +479,8 @@ std::vector<Departure> departures()
          [all](FakeBackend& b) {
              b.setState({});
              b.setInputs(all);
-         }},
+         },
+         InputPresence::serverAway},
     };
 }
 
@@ -487,6 +492,7 @@ TEST_F(AudioInputTest, AnInputThatLeftIsOpenedAgainWhenItIsBack)
         backend->setState({});
         estimates.clear();
         failures.clear();
+        presences.clear();
         input->start(device("live:stereo"), ChannelMode::stereo);
         capture(clickTrack(120, 7, 2), 2);
         tick();
@@ -496,42 +502,60 @@ TEST_F(AudioInputTest, AnInputThatLeftIsOpenedAgainWhenItIsBack)
         departure.leave(*backend);
         mainThread->advance(1s);
         tick();
+        mainThread->drain();
         EXPECT_TRUE(input->isRunning()) << "listening goes on while the input is away";
         if (departure.comeBack) {
             EXPECT_FALSE(input->isCapturing());
             EXPECT_FALSE(backend->capturing()) << "nothing else is captured in its place";
+            EXPECT_EQ(presences, std::vector<InputPresence>{*departure.away});
             departure.comeBack(*backend);
             mainThread->advance(1s);
             tick();
+            mainThread->drain();
+            EXPECT_EQ(presences, (std::vector<InputPresence>{*departure.away, InputPresence::capturing}));
         }
         EXPECT_TRUE(input->isCapturing());
         EXPECT_EQ(backend->opens(), opens + 1);
         EXPECT_EQ(backend->openKey(), "live:stereo");
-        capture(clickTrack(120, 2, 2), 2);
+        // The new stream's first buffer is given as long as the first one
+        // of a start: no gap is counted meanwhile.
+        const std::size_t reopened = estimates.size();
+        mainThread->advance(std::chrono::duration<double>(AudioInput::firstAudioSeconds - 1.0));
+        tick();
+        EXPECT_EQ(estimates.size(), reopened) << "a gap was counted before the new stream's first buffer";
+        // The time away was a gap: the tempo is read again from the audio
+        // after it, once there is enough of it.
+        capture(clickTrack(120, 7, 2), 2);
         tick();
         ASSERT_FALSE(estimates.empty());
-        EXPECT_TRUE(estimates.back().has_value()) << "the tempo is read again";
+        ASSERT_TRUE(estimates.back().has_value()) << "the tempo is read again";
+        EXPECT_NEAR(estimates.back()->bpm, 120.0, 1.0);
         EXPECT_TRUE(failures.empty());
         input->stop();
     }
 }
 
-TEST_F(AudioInputTest, AnInputThatDoesNotComeBackIsGivenUp)
+TEST_F(AudioInputTest, AnInputThatDoesNotComeBackIsWaitedForUnlessTheOwnerGivesUp)
 {
     struct Case {
         const char* what;
         bool serverAnswers;
-        double patience;
+        std::optional<double> giveUpAfter;
     };
     const Case cases[] = {
-        {"the server answers without it", true, AudioInput::inputReturnSeconds},
-        {"no server answers", false, AudioInput::serverReturnSeconds},
+        {"the server answers without it, waited for", true, std::nullopt},
+        {"no server answers, waited for", false, std::nullopt},
+        {"the server answers without it, given up", true, 10.0},
+        {"no server answers, given up", false, 30.0},
     };
+    // Ten times the longest wait the input ever had.
+    constexpr double longOutage = 300;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         backend->setInputs({{"live:stereo", "Line in", 2}});
         backend->setState({});
         failures.clear();
+        input->giveUpAfterSeconds = c.giveUpAfter;
         input->start(device("live:stereo"), ChannelMode::stereo);
         capture(clickTrack(120, 1, 2), 2);
         ASSERT_TRUE(backend->breakStream());
@@ -539,7 +563,8 @@ TEST_F(AudioInputTest, AnInputThatDoesNotComeBackIsGivenUp)
         if (!c.serverAnswers)
             backend->setState({false, AudioInputError::noSoundServer()});
         tick(); // notices it gone
-        for (double waited = 0; waited + 1.0 < c.patience; waited += 1.0) {
+        const double patience = c.giveUpAfter.value_or(longOutage);
+        for (double waited = 0; waited + 1.0 < patience; waited += 1.0) {
             mainThread->advance(1s);
             tick();
         }
@@ -547,43 +572,63 @@ TEST_F(AudioInputTest, AnInputThatDoesNotComeBackIsGivenUp)
         EXPECT_TRUE(input->isRunning());
         mainThread->advance(1500ms);
         tick();
-        EXPECT_EQ(failures, std::vector<std::string>{deviceUnavailableText});
-        expectIdle();
+        if (c.giveUpAfter) {
+            EXPECT_EQ(failures, std::vector<std::string>{deviceUnavailableText});
+            expectIdle();
+        } else {
+            EXPECT_TRUE(failures.empty());
+            EXPECT_TRUE(input->isRunning());
+            input->stop();
+        }
     }
 }
 
-TEST_F(AudioInputTest, AStreamThatDeliversNothingIsASilentInput)
+TEST_F(AudioInputTest, EachTickOfAGapIsAnAnalysisWithoutATempoAndTheAnalysisStartsAfterIt)
 {
     input->start(device("live:stereo"), ChannelMode::stereo);
-    capture(clickTrack(120, 7, 2), 2);
+    capture(clickTrack(150, 7, 2), 2);
     tick();
     ASSERT_EQ(estimates.size(), 1u);
     ASSERT_TRUE(estimates.back().has_value());
     levels.clear();
 
-    mainThread->advance(1900ms);
+    mainThread->advance(900ms);
     tick();
-    EXPECT_TRUE(levels.empty()) << "under 2 s without audio is no silence yet";
+    EXPECT_TRUE(levels.empty()) << "under 1 s without audio is no gap yet";
+    ASSERT_EQ(estimates.size(), 2u);
+    EXPECT_TRUE(estimates.back().has_value()) << "the window before it is still analysed";
     mainThread->advance(100ms);
     tick();
     EXPECT_EQ(levels, std::vector<float>{0.0f});
 
-    // Ten more quiet seconds: the window is all silence, which gives no tempo.
-    for (int second = 0; second < 10; ++second) {
+    // Every second of the gap is a missing tempo, however long it lasts.
+    const std::size_t before = estimates.size() - 1;
+    for (int second = 0; second < 9; ++second) {
         mainThread->advance(1s);
         tick();
     }
-    ASSERT_FALSE(estimates.empty());
-    EXPECT_FALSE(estimates.back().has_value());
+    ASSERT_EQ(estimates.size(), before + 10);
+    for (std::size_t i = before; i < estimates.size(); ++i)
+        EXPECT_FALSE(estimates[i].has_value()) << "a tempo of " << estimates[i]->bpm << " in the gap";
     EXPECT_TRUE(input->isRunning());
     EXPECT_TRUE(input->isCapturing());
     EXPECT_TRUE(failures.empty());
 
-    // The audio comes back: so does the tempo.
-    capture(clickTrack(120, 8, 2), 2);
-    tick();
-    ASSERT_TRUE(estimates.back().has_value());
-    EXPECT_NEAR(estimates.back()->bpm, 120.0, 1.0);
+    // Audio of another tempo comes: nothing is read from a window that
+    // joins the old audio to the new, and the new tempo once there is enough.
+    const std::size_t gapEnd = estimates.size();
+    const auto after = clickTrack(100, 8, 2);
+    const std::size_t second = static_cast<std::size_t>(cdRate) * 2;
+    for (int s = 0; s < 8; ++s) {
+        capture(std::span<const float>(after).subspan(s * second, second), 2);
+        tick();
+    }
+    ASSERT_GT(estimates.size(), gapEnd);
+    for (std::size_t i = gapEnd; i < estimates.size(); ++i) {
+        ASSERT_TRUE(estimates[i].has_value()) << "no tempo " << i - gapEnd << " s after the gap";
+        EXPECT_NEAR(estimates[i]->bpm, 100.0, 1.0) << i - gapEnd << " s after the gap";
+    }
+    EXPECT_LE(estimates.size() - gapEnd, 3u) << "the analysis waited for 6 s of the new audio";
     EXPECT_TRUE(failures.empty());
 }
 

@@ -194,6 +194,51 @@ TEST_F(LiveSessionTest, ErrorsCarryTheirOwnTextOrNoneForNoInput)
     EXPECT_EQ(session->status(), LiveStatus::none);
 }
 
+TEST_F(LiveSessionTest, WhileTheInputIsAwayTheStatusSaysWhatIsAwaitedAndTheTempoStillClears)
+{
+    InputDevice::installBackend(backend);
+    const auto input = std::make_shared<FakeLiveInput>();
+    std::optional<std::string> reason;
+    auto platform = platformOn(input);
+    platform.noDeviceReason = [&] { return reason; };
+    session = LiveSession::create(std::move(platform), std::nullopt);
+    listen();
+    ASSERT_TRUE(session->isListening());
+    ASSERT_TRUE(session->listenedDevice());
+    EXPECT_EQ(session->listenedDevice()->name, "Stereo");
+    input->onEstimate(TempoEstimator::Result{124, 0.7});
+    ASSERT_EQ(session->status(), LiveStatus::measuring);
+
+    input->onPresence(InputPresence::inputAway);
+    EXPECT_EQ(session->status(), LiveStatus::waitingForInput);
+    // The input's analyses find nothing meanwhile: the tempo goes after as
+    // many as ever, the status keeps saying why.
+    for (std::int64_t miss = 1; miss < LiveSmoothing::clearMisses; ++miss)
+        input->onEstimate(std::nullopt);
+    EXPECT_TRUE(session->result());
+    input->onEstimate(std::nullopt);
+    EXPECT_FALSE(session->result());
+    EXPECT_EQ(session->status(), LiveStatus::waitingForInput);
+    EXPECT_TRUE(session->isListening());
+
+    reason = AudioInputError::pipeWireWithoutPulse().what();
+    input->onPresence(InputPresence::serverAway);
+    EXPECT_EQ(session->status(), LiveStatus::noSoundServer);
+    EXPECT_EQ(session->serverProblem(), reason);
+
+    input->onPresence(InputPresence::capturing);
+    EXPECT_EQ(session->status(), LiveStatus::listening);
+    EXPECT_FALSE(session->serverProblem());
+    input->onEstimate(TempoEstimator::Result{120, 0.6});
+    EXPECT_EQ(session->status(), LiveStatus::measuring);
+
+    session->stopListening();
+    EXPECT_FALSE(session->listenedDevice());
+    // A late report of the stopped listening changes nothing.
+    input->onPresence(InputPresence::inputAway);
+    EXPECT_EQ(session->status(), LiveStatus::stoppedWithTempo);
+}
+
 TEST_F(LiveSessionTest, ThePlotTakesTheShownTempoEverySecondWhileListening)
 {
     InputDevice::installBackend(backend);

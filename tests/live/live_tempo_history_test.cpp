@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace quintrel {
 namespace {
@@ -35,6 +37,42 @@ TEST(LiveTempoHistory, TheFirstSteadyMinuteIsTheReference)
             addSeconds(history, count, bpm);
         EXPECT_EQ(history.reference(), c.reference);
     }
+}
+
+TEST(LiveTempoHistory, TheReferenceHoldsThroughADriftAndFollowsANewTempo)
+{
+    const struct {
+        std::string name;
+        std::vector<std::pair<std::size_t, std::optional<double>>> seconds;
+        std::optional<double> reference;
+    } cases[] = {
+        {"29 s far from it are not enough", {{60, 120.0}, {29, 100.0}}, 120.0},
+        {"30 s far from it let it go", {{60, 120.0}, {30, 100.0}}, std::nullopt},
+        {"and the new tempo's steady minute is the new one", {{60, 120.0}, {60, 100.0}}, 100.0},
+        {"a new tempo after a pause", {{60, 120.0}, {20, std::nullopt}, {60, 140.0}}, 140.0},
+        {"under 8 % away is still near", {{60, 100.0}, {120, 107.9}}, 100.0},
+        {"a second back near it starts the count again",
+         {{60, 120.0}, {29, 100.0}, {1, 120.0}, {29, 100.0}},
+         120.0},
+        {"seconds without a tempo neither count nor end the count",
+         {{60, 120.0}, {15, 100.0}, {5, std::nullopt}, {14, 100.0}},
+         120.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LiveTempoHistory history;
+        for (const auto& [count, bpm] : c.seconds)
+            addSeconds(history, count, bpm);
+        EXPECT_EQ(history.reference(), c.reference);
+    }
+
+    // A band drifting 6 % faster over four minutes stays measured against
+    // where it started.
+    LiveTempoHistory drifting;
+    addSeconds(drifting, 60, 120.0);
+    for (int second = 0; second < 240; ++second)
+        drifting.add(120.0 * (1.0 + 0.06 * second / 240.0));
+    EXPECT_EQ(drifting.reference(), 120.0);
 }
 
 TEST(LiveTempoHistory, KeepsFiveMinutesWithTheNewestAtTheRight)

@@ -107,7 +107,7 @@ TEST_F(LiveWindow, ListeningToAClickTrackShowsItsTempoWithinTwelveSeconds)
     EXPECT_EQ(property("levelMeter", "level").toFloat(), appStore().live().meterLevel()) << "the window's meter lags";
 }
 
-TEST_F(LiveWindow, UnpluggingTheSourceStopsListeningWithItsMessageInRed)
+TEST_F(LiveWindow, UnpluggingTheSourceForFifteenSecondsWaitsForItAndListeningResumes)
 {
     ASSERT_NO_FATAL_FAILURE(openOnSource());
     test::Player player(source->source().sinkName(), clicks);
@@ -116,12 +116,25 @@ TEST_F(LiveWindow, UnpluggingTheSourceStopsListeningWithItsMessageInRed)
         << appStore().inputError().value_or("").toStdString();
 
     source->source().unloadSource();
-    const QString unavailable = QString::fromUtf8(AudioInputError::deviceUnavailable().what());
-    ASSERT_TRUE(processEventsUntil([&] { return !appStore().isListening(); }));
-    ASSERT_TRUE(processEventsUntil([&] { return text("statusLine") == unavailable; })) << text("statusLine").toStdString();
-    EXPECT_EQ(colour("statusLine", "color"), ViewRules::red());
-    EXPECT_EQ(text("listenButton"), "Listen");
-    EXPECT_EQ(appStore().level(), 0.0f);
+    const QString waiting = QString::fromUtf8("Waiting for %1\u2026").arg(QString::fromStdString(source->name()));
+    ASSERT_TRUE(processEventsUntil([&] { return text("statusLine") == waiting; })) << text("statusLine").toStdString();
+    EXPECT_NE(colour("statusLine", "color"), ViewRules::red());
+    const auto unplugged = std::chrono::steady_clock::now();
+    processEventsUntil([&] { return std::chrono::steady_clock::now() - unplugged >= std::chrono::seconds(15); },
+                       std::chrono::seconds(16));
+    EXPECT_TRUE(appStore().isListening());
+    EXPECT_EQ(text("listenButton"), "Stop");
+    EXPECT_EQ(text("statusLine"), waiting);
+    EXPECT_FALSE(appStore().bpm()) << "a tempo stayed on show while the input was away";
+    EXPECT_FALSE(appStore().inputError());
+
+    source->source().plugSourceBackIn();
+    // The right tempo within 8 s of the return, with slack for a busy machine.
+    const bool measured = processEventsUntil(
+        [&] { return text("statusLine") == measuringText && appStore().bpm(); }, std::chrono::seconds(12));
+    ASSERT_TRUE(measured) << "the status line reads \"" << text("statusLine").toStdString() << "\"";
+    EXPECT_NEAR(*appStore().bpm(), 120.0, 1.0);
+    EXPECT_TRUE(appStore().isListening());
 }
 
 TEST_F(LiveWindow, ASourceLoadedWhileTheWindowIsOpenIsListedWithoutRefreshAndGoesWhenUnloaded)

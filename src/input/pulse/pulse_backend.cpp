@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,7 @@ public:
     void start(pa_context* context, const std::string& source, const pulse::SourceFormat& format,
                std::chrono::milliseconds fragment)
     {
+        source_ = source;
         spec_ = format.spec;
         spec_.format = PA_SAMPLE_FLOAT32NE;
         const pulse::Proplist properties = streamProperties();
@@ -59,12 +61,16 @@ public:
             throw AudioInputError::deviceUnavailable();
         pa_stream_set_state_callback(stream_.get(), onState, this);
         pa_stream_set_read_callback(stream_.get(), onRead, this);
+        pa_stream_set_moved_callback(stream_.get(), onMoved, this);
         pa_buffer_attr attributes{};
         attributes.maxlength = static_cast<std::uint32_t>(-1);
         attributes.tlength = attributes.prebuf = attributes.minreq = static_cast<std::uint32_t>(-1);
         attributes.fragsize = static_cast<std::uint32_t>(
             pa_usec_to_bytes(static_cast<pa_usec_t>(std::chrono::microseconds(fragment).count()), &spec_));
-        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY);
+        // The stream stays on the input it names: neither a new default nor a
+        // device plugged in moves it, and once its input leaves it fails
+        // instead of going on with another one.
+        const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
         if (pa_stream_connect_record(stream_.get(), source.c_str(), &attributes, flags) < 0)
             throw AudioInputError::deviceUnavailable();
         waitUntilRunning();
@@ -120,6 +126,24 @@ private:
         }
     }
 
+    // Both servers refuse to move a stream that asked not to be; should one
+    // move it all the same, what it captures there is another input's sound:
+    // nothing of it is delivered, and the stream counts as broken, so that it
+    // is opened again on its own input.
+    static void onMoved(pa_stream* stream, void* self)
+    {
+        auto& capture = *static_cast<PulseStream*>(self);
+        const char* device = pa_stream_get_device_name(stream);
+        if (device && capture.source_ == device)
+            return;
+        capture.elsewhere_ = true;
+        if (!capture.failureReported_) {
+            capture.failureReported_ = true;
+            if (capture.sink_.failed)
+                capture.sink_.failed();
+        }
+    }
+
     static void onRead(pa_stream* stream, std::size_t, void* self)
     {
         auto& capture = *static_cast<PulseStream*>(self);
@@ -129,7 +153,7 @@ private:
             if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0)
                 return;
             // A hole (no data) carries nothing to analyse.
-            if (data)
+            if (data && !capture.elsewhere_)
                 capture.deliver(data, bytes);
             pa_stream_drop(stream);
         }
@@ -149,10 +173,12 @@ private:
 
     const std::shared_ptr<pulse::Connection> connection_;
     CaptureSink sink_;
+    std::string source_; // the input this stream captures, and only it
     pa_sample_spec spec_{};
     std::vector<float> floats_; // grows to the largest fragment once
     bool waiting_ = false;
     bool failureReported_ = false;
+    bool elsewhere_ = false; // moved off its input: delivers nothing more
     pulse::Stream stream_; // last: released first
 };
 

@@ -2,7 +2,9 @@
 // The sound system through libpulse, which PulseAudio and PipeWire (with
 // pipewire-pulse) both serve: the catalogue of sources, kept current by the
 // server's events and across restarts of the server, and capture from one of
-// them as 32-bit float at the source's own rate and channels.
+// them as 32-bit float at the source's own rate and channels. A capture stays
+// on the source it was opened on: the server does not move it to another, and
+// once its source leaves, the stream fails.
 
 #include "input/audio_backend.hpp"
 

@@ -3,6 +3,7 @@
 
 #include "state/live/live_part.hpp"
 
+#include "input/audio_input_error.hpp"
 #include "threads/qt/qt_main_thread.hpp"
 
 #include <utility>
@@ -105,6 +106,14 @@ QString LivePart::statusText() const
         return tr("No steady beat");
     case LiveStatus::stoppedWithTempo:
         return tr("Stopped \u2014 last measured tempo");
+    case LiveStatus::waitingForInput:
+        if (const auto& device = session_->listenedDevice(); device && !device->name.empty())
+            return tr("Waiting for %1\u2026").arg(QString::fromStdString(device->name));
+        return tr("Waiting for the input\u2026");
+    case LiveStatus::noSoundServer:
+        // The sound system's reason, as the errors show it.
+        return QString::fromStdString(
+            session_->serverProblem().value_or(AudioInputError::noSoundServer().what()));
     }
     return {};
 }

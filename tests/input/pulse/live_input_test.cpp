@@ -14,6 +14,8 @@
 #include <cmath>
 #include <chrono>
 #include <memory>
+#include <sstream>
+#include <string>
 
 namespace quintrel {
 namespace {
@@ -203,12 +205,13 @@ TEST_F(LiveInputTest, LevelIsThePeakOfTheSignal)
     EXPECT_FALSE(quietListener.failure);
 }
 
-TEST_F(LiveInputTest, RemovingTheSourceEndsInTheFailureCallback)
+TEST_F(LiveInputTest, RemovingTheSourceEndsInTheFailureCallbackWhenTheOwnerGivesUp)
 {
     VirtualSource source;
     const auto id = idOf(source);
     ASSERT_TRUE(id);
     Listener listener(mainThread);
+    listener.input->giveUpAfterSeconds = 2.0;
     listener.start(*id, ChannelMode::stereo);
     ASSERT_TRUE(processEventsUntil([&] { return !listener.levels.empty(); })) << "no audio came";
 
@@ -254,6 +257,164 @@ TEST_F(LiveInputTest, ASourceWhoseDataStopsForFiveSecondsReadsAsSilenceAndTheTem
 
     ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, resumed) >= 2; }))
         << "no tempo after the data came back";
+    EXPECT_FALSE(listener.failure) << *listener.failure;
+    EXPECT_TRUE(listener.input->isCapturing());
+}
+
+// The server's index of a source, as `pactl list sources short` gives it.
+std::string sourceIndex(const std::string& name)
+{
+    std::istringstream lines(test::commandOutput("pactl list sources short"));
+    std::string index;
+    std::string listedName;
+    std::string rest;
+    while (lines >> index >> listedName && std::getline(lines, rest)) {
+        if (listedName == name)
+            return index;
+    }
+    return {};
+}
+
+// How many clients' streams capture the source with that index.
+int capturesOf(const std::string& index)
+{
+    std::istringstream lines(test::commandOutput("pactl list source-outputs short"));
+    std::string line;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::string output;
+        std::string source;
+        std::string client;
+        fields >> output >> source >> client;
+        if (source == index && client != "-")
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(LiveInputTest, TheStreamStaysOnItsInputWhenTheDefaultChangesAndAnotherIsReplugged)
+{
+    const auto slow = folder / "100.wav";
+    const auto fast = folder / "150.wav";
+    test::makeClickTrack(slow, 100, 60);
+    test::makeClickTrack(fast, 150, 60);
+    VirtualSource chosen;
+    VirtualSource other;
+    test::Player chosenPlayer(chosen.sinkName(), slow);
+    test::Player otherPlayer(other.sinkName(), fast);
+    const auto id = idOf(chosen);
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(other.waitUntilLive());
+    Listener listener(mainThread);
+    listener.start(*id, ChannelMode::stereo);
+    ASSERT_TRUE(processEventsUntil([&] { return !listener.estimates.empty(); })) << "no reading at all";
+
+    {
+        const test::DefaultSource otherIsDefault(other.sourceName());
+        test::processEventsFor(2.0);
+        for (int replug = 0; replug < 3; ++replug) {
+            other.unloadSource();
+            test::processEventsFor(1.0);
+            other.plugSourceBackIn();
+            test::processEventsFor(1.5);
+        }
+        EXPECT_EQ(capturesOf(sourceIndex(other.sourceName())), 0) << "a stream was moved to the other input";
+        const double replugged = listener.secondsSinceStart();
+        // Long enough for a moved stream's audio to fill the analysed window.
+        ASSERT_TRUE(processEventsUntil([&] {
+            return std::count_if(listener.estimates.begin(), listener.estimates.end(),
+                                 [&](const auto& entry) { return entry.first > replugged; }) >= 9;
+        }));
+    }
+
+    EXPECT_FALSE(listener.failure) << *listener.failure;
+    EXPECT_TRUE(listener.input->isCapturing());
+    for (const auto& [when, estimate] : listener.estimates) {
+        SCOPED_TRACE(testing::Message() << "at " << when << " s");
+        ASSERT_TRUE(estimate.has_value()) << "no tempo";
+        EXPECT_NEAR(estimate->bpm, 100.0, 2.0);
+    }
+}
+
+TEST_F(LiveInputTest, ASourceUnpluggedForFifteenSecondsIsWaitedForAndReadAgainWhenItIsBack)
+{
+    const auto clicks = folder / "clicks.wav";
+    test::makeStereoClicks(clicks, 90, 1.0, 1.0);
+    VirtualSource source;
+    test::Player player(source.sinkName(), clicks);
+    const auto id = idOf(source);
+    ASSERT_TRUE(id);
+    Listener listener(mainThread);
+    std::vector<InputPresence> presences;
+    listener.input->onPresence = [&](InputPresence presence) { presences.push_back(presence); };
+    listener.start(*id, ChannelMode::stereo);
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, 0) >= 1; })) << "no tempo before the unplug";
+
+    source.unloadSource();
+    ASSERT_TRUE(processEventsUntil([&] { return !presences.empty(); }));
+    EXPECT_EQ(presences.back(), InputPresence::inputAway);
+    test::processEventsFor(15.0);
+    EXPECT_TRUE(listener.input->isRunning()) << "listening gave up";
+    EXPECT_FALSE(listener.failure) << *listener.failure;
+    source.plugSourceBackIn();
+    const double back = listener.secondsSinceStart();
+
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, back) >= 1; })) << "no tempo after the return";
+    const auto first = std::find_if(listener.estimates.begin(), listener.estimates.end(), [&](const auto& entry) {
+        return entry.first > back && entry.second && std::abs(entry.second->bpm - 120.0) <= 1.0;
+    });
+    // The ring needs 6 s of the returned audio; a busy machine gets some slack.
+    EXPECT_LE(first->first - back, 10.0);
+    EXPECT_EQ(presences.back(), InputPresence::capturing);
+    EXPECT_TRUE(listener.input->isCapturing());
+}
+
+TEST_F(LiveInputTest, ATenSecondStallGivesNoTempoDuringItAndNoWrongOneAfterIt)
+{
+    const auto clicks = folder / "clicks.wav";
+    test::makeStereoClicks(clicks, 60, 1.0, 1.0);
+    test::PipeSource source(folder.path());
+    std::optional<std::uint32_t> id;
+    ASSERT_TRUE(processEventsUntil([&] {
+        for (const InputDevice& device : InputDevice::all()) {
+            if (InputDevice::keyOf(device.id) == source.sourceName())
+                id = device.id;
+        }
+        return id.has_value();
+    }));
+    Listener listener(mainThread);
+    listener.start(*id, ChannelMode::stereo);
+    source.startWriting(clicks);
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, 0) >= 1; })) << "no tempo before the stall";
+
+    source.writer().pause();
+    const double stalled = listener.secondsSinceStart();
+    test::processEventsFor(10.0);
+    source.writer().resume();
+    const double resumed = listener.secondsSinceStart();
+    ASSERT_TRUE(processEventsUntil([&] { return tempiAfter(listener, resumed) >= 3; }))
+        << "no tempo after the data came back";
+
+    // PulseAudio's pipe source sends nothing while its writer stalls: a gap.
+    // PipeWire's sends silence in its place, which is audio like any other
+    // silence, and the old clicks in the window may still give their tempo.
+    const bool stallIsAGap = test::commandOutput("pactl info").find("PipeWire") == std::string::npos;
+    // Allow the first seconds for what the server held when the data stopped.
+    const auto inStall = [&](double when) { return when > stalled + 2.0 && when <= resumed; };
+    int missing = 0;
+    for (const auto& [when, estimate] : listener.estimates) {
+        SCOPED_TRACE(testing::Message() << "at " << when << " s");
+        if (inStall(when) && stallIsAGap) {
+            EXPECT_FALSE(estimate.has_value()) << "a tempo of " << estimate->bpm << " in the gap";
+            ++missing;
+        } else if (when > stalled && estimate) {
+            EXPECT_NEAR(estimate->bpm, 120.0, 120.0 * 0.04);
+        }
+    }
+    if (stallIsAGap) {
+        EXPECT_GE(missing, 6) << "every second of the gap counts as one without a tempo";
+    }
     EXPECT_FALSE(listener.failure) << *listener.failure;
     EXPECT_TRUE(listener.input->isCapturing());
 }

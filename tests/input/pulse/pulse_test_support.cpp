@@ -160,6 +160,11 @@ void VirtualSource::load()
     // keeps it rendering in small blocks.
     keepAlive_.emplace(std::vector<std::string>{"pacat", "--raw", "--latency-msec=40",
                                                 "--device=" + sinkName_, "/dev/zero"});
+    loadSource();
+}
+
+void VirtualSource::loadSource()
+{
     sourceModule_ = loadModule("module-remap-source master=" + sinkName_ +
                                ".monitor source_name=" + sourceName_ + " " + sourceArguments_);
 }
@@ -192,6 +197,23 @@ bool VirtualSource::waitUntilLive() const
 void VirtualSource::unloadSource()
 {
     unloadModule(sourceModule_);
+}
+
+void VirtualSource::plugSourceBackIn()
+{
+    if (!sourceModule_)
+        loadSource();
+}
+
+DefaultSource::DefaultSource(const std::string& source)
+    : previous_(trimmed(commandOutput("pactl get-default-source")))
+{
+    commandOutput("pactl set-default-source " + shellQuote(source));
+}
+
+DefaultSource::~DefaultSource()
+{
+    std::system(("pactl set-default-source " + shellQuote(previous_) + " >/dev/null 2>&1").c_str());
 }
 
 NamedSource::NamedSource()

@@ -73,12 +73,16 @@ public:
 
     // Removes the source from the server now, as when a device is unplugged.
     void unloadSource();
+    // Makes the source again under its name, as when the device is plugged
+    // back in.
+    void plugSourceBackIn();
     // Makes sink and source again under the same names, on a server that
     // was restarted (and so lost them).
     void reload();
 
 private:
     void load();
+    void loadSource();
 
     std::string sourceArguments_;
     std::string sinkName_;
@@ -86,6 +90,19 @@ private:
     std::optional<std::string> sinkModule_;
     std::optional<std::string> sourceModule_;
     std::optional<ChildProcess> keepAlive_;
+};
+
+// Makes `source` the server's default input while this lives; the default
+// before it is restored after.
+class DefaultSource {
+public:
+    explicit DefaultSource(const std::string& source);
+    ~DefaultSource();
+    DefaultSource(const DefaultSource&) = delete;
+    DefaultSource& operator=(const DefaultSource&) = delete;
+
+private:
+    std::string previous_;
 };
 
 // A virtual source that Qt lists under a name of its own, so that a test can

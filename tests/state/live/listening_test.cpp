@@ -444,6 +444,23 @@ TEST_F(StoreTest, ALostInputStopsListeningWithItsMessage)
     }
 }
 
+TEST_F(StoreTest, WhileTheInputIsAwayTheStatusNamesWhatIsAwaited)
+{
+    TempoStore& store = make();
+    listen();
+    input->onEstimate(Result{110, 0.6});
+
+    input->onPresence(InputPresence::inputAway);
+    EXPECT_EQ(store.liveStatus(), QString::fromUtf8("Waiting for Stereo mic\u2026"));
+    serverProblem = AudioInputError::noSoundServer().what();
+    input->onPresence(InputPresence::serverAway);
+    EXPECT_EQ(store.liveStatus(), QString::fromStdString(*serverProblem));
+    EXPECT_TRUE(store.isListening());
+    EXPECT_FALSE(store.inputError());
+    input->onPresence(InputPresence::capturing);
+    EXPECT_EQ(store.liveStatus(), QString::fromUtf8("Tempo of the last 10 seconds"));
+}
+
 TEST_F(StoreTest, DeliveriesToAStoreThatIsGone)
 {
     TempoStore& store = make();
