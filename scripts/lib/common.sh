@@ -17,7 +17,7 @@ QUINTREL_PACKAGES=(
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
   curl ca-certificates xz-utils nasm zlib1g-dev
   libfftw3-dev libgtest-dev libbenchmark-dev
-  libtag1-dev libcli11-dev nlohmann-json3-dev
+  libtag1-dev libcli11-dev nlohmann-json3-dev libsqlite3-dev
   ffmpeg
   pulseaudio pulseaudio-utils libpulse-dev
   pipewire pipewire-pulse wireplumber dbus

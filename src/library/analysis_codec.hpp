@@ -1,0 +1,29 @@
+#pragma once
+// How an analysis is kept: a compact binary form in the database (floats as
+// they are, little-endian) and JSON for export and import. Pure functions:
+// any thread.
+
+#include "library/library.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace quintrel::library::codec {
+
+std::vector<std::uint8_t> encodeTempo(const TempoEstimator::Search& search);
+std::vector<std::uint8_t> encodeMap(const TempoMapSearch& map);
+// None when the bytes are not what encode made.
+std::optional<TempoEstimator::Search> decodeTempo(std::span<const std::uint8_t> bytes);
+std::optional<TempoMapSearch> decodeMap(std::span<const std::uint8_t> bytes);
+
+nlohmann::json tempoJson(const TempoEstimator::Search& search);
+nlohmann::json mapJson(const TempoMapSearch& map);
+// Throw nlohmann::json::exception when the JSON is not what *Json made.
+TempoEstimator::Search tempoFromJson(const nlohmann::json& json);
+TempoMapSearch mapFromJson(const nlohmann::json& json);
+
+} // namespace quintrel::library::codec
