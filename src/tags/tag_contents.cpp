@@ -4,6 +4,7 @@
 #include "tags/tag_contents.hpp"
 
 #include "tags/media_input.hpp"
+#include "tags/read_at.hpp"
 
 #include <unistd.h>
 
@@ -207,18 +208,7 @@ TagContents ffmpegContents(int fd)
 
 TagContents flacBlocks(int fd, bool withComment)
 {
-    const auto readAt = [fd](off_t at, std::size_t size) {
-        std::string data(size, '\0');
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t got = ::pread(fd, data.data() + done, size - done, at + static_cast<off_t>(done));
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        data.resize(done);
-        return data;
-    };
+    const auto readAt = [fd](off_t at, std::size_t size) { return tags::readAt(fd, at, size); };
     off_t at = 0;
     std::string head = readAt(0, 10);
     // A leading ID3v2 tag, as some taggers put before the stream.

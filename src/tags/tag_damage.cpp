@@ -3,6 +3,8 @@
 
 #include "tags/tag_damage.hpp"
 
+#include "tags/read_at.hpp"
+
 #include <taglib/aifffile.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v2tag.h>
@@ -27,18 +29,10 @@ namespace {
 
 constexpr std::size_t id3HeaderSize = 10;
 
-std::vector<unsigned char> readAt(int fd, off_t at, std::size_t size)
+std::vector<unsigned char> readBytesAt(int fd, off_t at, std::size_t size)
 {
-    std::vector<unsigned char> data(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, data.data() + done, size - done, at + static_cast<off_t>(done));
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    data.resize(done);
-    return data;
+    const std::string data = tags::readAt(fd, at, size);
+    return {data.begin(), data.end()};
 }
 
 off_t fileSize(int fd)
@@ -145,7 +139,7 @@ FrameWalk walkFrames(const std::vector<unsigned char>& tag, std::size_t at, int 
 std::optional<TagDamage> id3v2Damage(int fd, off_t at, off_t end, const std::string& where,
                                      const TagLib::ID3v2::Tag* read)
 {
-    const auto header = readAt(fd, at, id3HeaderSize);
+    const auto header = readBytesAt(fd, at, id3HeaderSize);
     if (header.size() < id3HeaderSize || std::memcmp(header.data(), "ID3", 3) != 0)
         return std::nullopt;
     const int version = header[3];
@@ -158,7 +152,7 @@ std::optional<TagDamage> id3v2Damage(int fd, off_t at, off_t end, const std::str
     // Unsynchronised or unknown tags are left to TagLib's reading.
     if ((version != 2 && version != 3 && version != 4) || (header[5] & 0x80))
         return std::nullopt;
-    auto tag = readAt(fd, at, id3HeaderSize + declared);
+    auto tag = readBytesAt(fd, at, id3HeaderSize + declared);
     std::size_t first = id3HeaderSize;
     if (header[5] & 0x40 && version >= 3 && tag.size() >= first + 4) {
         const uint32_t extended = version == 4 ? syncsafe(tag.data() + first) : bigEndian(tag.data() + first, 4) + 4;
@@ -196,12 +190,12 @@ struct Chunk {
 std::optional<Chunk> findChunk(int fd, bool littleEndianSizes, std::string_view form,
                                std::initializer_list<std::string_view> names)
 {
-    const auto head = readAt(fd, 0, 12);
+    const auto head = readBytesAt(fd, 0, 12);
     if (head.size() < 12 || std::memcmp(head.data() + 8, form.data(), 4) != 0)
         return std::nullopt;
     const off_t size = fileSize(fd);
     for (off_t at = 12; at + 8 <= size;) {
-        const auto header = readAt(fd, at, 8);
+        const auto header = readBytesAt(fd, at, 8);
         if (header.size() < 8)
             return std::nullopt;
         const std::string_view name(reinterpret_cast<const char*>(header.data()), 4);
@@ -254,14 +248,14 @@ std::optional<TagDamage> oggPageDamage(int fd)
 {
     const off_t size = fileSize(fd);
     for (off_t at = 0; at + 27 <= size;) {
-        const auto header = readAt(fd, at, 27);
+        const auto header = readBytesAt(fd, at, 27);
         if (header.size() < 27 || std::memcmp(header.data(), "OggS", 4) != 0)
             return std::nullopt; // what isn't a page is FFmpeg's and TagLib's to refuse
-        const auto segments = readAt(fd, at + 27, header[26]);
+        const auto segments = readBytesAt(fd, at + 27, header[26]);
         std::size_t length = 27 + segments.size();
         for (const unsigned char segment : segments)
             length += segment;
-        const auto page = readAt(fd, at, length);
+        const auto page = readBytesAt(fd, at, length);
         if (page.size() < length || oggCrc(page) != littleEndian(page.data() + 22))
             return TagDamage{"its Ogg page at byte " + std::to_string(at) + " is damaged (its checksum is wrong)", {},
                              false};

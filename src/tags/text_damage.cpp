@@ -3,6 +3,7 @@
 
 #include "tags/tag_damage.hpp"
 
+#include "tags/read_at.hpp"
 #include "tags/tag_contents.hpp"
 
 #include <sys/stat.h>
@@ -15,20 +16,6 @@
 namespace quintrel::tags {
 
 namespace {
-
-std::string readAt(int fd, off_t at, std::size_t size)
-{
-    std::string data(size, '\0');
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(fd, data.data() + done, size - done, at + static_cast<off_t>(done));
-        if (got <= 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    data.resize(done);
-    return data;
-}
 
 uint32_t littleEndian(std::string_view bytes)
 {
