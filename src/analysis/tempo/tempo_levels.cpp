@@ -29,9 +29,9 @@
 // On the tuning halves together (59 items), the pairs, in steps of 0.01, that
 // raised the doubt on the most wrong-level answers while raising it on at
 // most a quarter of the right ones, and on the fewest of those, were faster
-// 0.61..0.63 with slower 1.01..1.04 (13 of 16 and 10 of 43); the middle of
-// 0.62 and 1.03, about the middle of that rectangle, were taken. A single
-// threshold for both could not do this.
+// 0.61..0.63 with slower 1.01..1.04 (13 of 16 and 10 of 43): 0.62 and 1.03,
+// about the middle of that rectangle, were taken. A single threshold for
+// both could not do this.
 // The narrow rectangle says how little margin there is. Of the ten right
 // answers the tuning halves doubt, six lie at 140..170 BPM, where half the
 // tempo is as near 120 and as periodic, and a listener may well count it;
