@@ -1,13 +1,17 @@
 // How often the tempo search reads the beat at the level musicians count, and
 // how well the other readings and the level doubt catch it when it does not.
 //
-// Usage: level_accuracy [MANIFEST]
-// MANIFEST: lines "BPM SONG PATH": a recorded file, the tempo it is charted
-// at, and the song it comes from (versions of one song stay in one half).
+// Usage: level_accuracy [--tuning-only] [MANIFEST...]
+// MANIFEST: lines "BPM SONG PATH": a recorded file, its reference tempo, and
+// the song it comes from (versions of one song stay in one half). Each
+// manifest is a set of its own, named by its file name without extension.
 // Generated band tracks are always added. Every item goes to the tuning half
-// or the held-out half: alternately within each groove, and song by song for
-// the recordings. Prints each item, the doubt thresholds swept over the
-// tuning half, and the figures of both halves at the thresholds in use.
+// or the held-out half: alternately within each groove, and song by song in
+// the order of each manifest. Prints each item, the doubt thresholds swept
+// over the tuning half, and the figures of both halves, set by set, at the
+// thresholds in use. With --tuning-only, nothing of the held-out half is
+// printed or even analysed, so that thresholds can be chosen without seeing
+// it.
 //
 // Then the tempo over time: steady tracks (generated ones with intros,
 // breaks and outros in another feel, and the recordings whose chart holds
@@ -24,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -60,6 +65,7 @@ Reading classify(const std::optional<TempoEstimator::Search>& search, double tru
 }
 
 struct Item {
+    std::string set;
     std::string name;
     double truth = 0;
     bool heldOut = false;
@@ -82,7 +88,7 @@ void score(Item& item, std::span<const float> samples)
     item.reading = classify(item.search, item.truth);
 }
 
-std::vector<Item> generatedItems()
+std::vector<Item> generatedItems(bool tuningOnly)
 {
     using test::Groove;
     const std::vector<std::pair<Groove, std::vector<double>>> grooves = {
@@ -99,7 +105,9 @@ std::vector<Item> generatedItems()
     for (const auto& [groove, tempi] : grooves) {
         for (std::size_t i = 0; i < tempi.size(); ++i) {
             const test::Song song{groove, tempi[i], 90.0, 24.0, seed++};
-            Item item{test::describe(song), tempi[i], i % 2 == 1, {}, {}, Reading::none, {}, false};
+            Item item{"generated", test::describe(song), tempi[i], i % 2 == 1, {}, {}, Reading::none, {}, false};
+            if (tuningOnly && item.heldOut)
+                continue;
             score(item, test::render(song));
             items.push_back(std::move(item));
         }
@@ -107,9 +115,19 @@ std::vector<Item> generatedItems()
     return items;
 }
 
-std::vector<Item> recordedItems(const char* manifest)
+std::string setName(const std::string& manifest)
+{
+    std::string name = manifest.substr(manifest.rfind('/') + 1);
+    return name.substr(0, name.find('.'));
+}
+
+std::vector<Item> recordedItems(const std::string& manifest, bool tuningOnly)
 {
     std::ifstream in(manifest);
+    if (!in) {
+        std::fprintf(stderr, "level_accuracy: cannot read %s\n", manifest.c_str());
+        std::exit(2);
+    }
     std::string line;
     std::vector<Item> items;
     std::map<std::string, bool> songHalf;
@@ -123,7 +141,10 @@ std::vector<Item> recordedItems(const char* manifest)
             const bool heldOut = songHalf.size() % 2 == 1;
             songHalf[song] = heldOut;
         }
-        Item item{path.substr(path.rfind('/') + 1), truth, songHalf[song], {}, {}, Reading::none, {}, false};
+        Item item{setName(manifest), path.substr(path.rfind('/') + 1), truth, songHalf[song], {}, {}, Reading::none,
+                  {}, false};
+        if (tuningOnly && item.heldOut)
+            continue;
         score(item, TempoEstimator::load(path, TempoEstimator::maxFileSeconds));
         items.push_back(std::move(item));
     }
@@ -171,11 +192,13 @@ struct Figures {
     int items = 0, right = 0, otherLevel = 0, found = 0, doubtOnWrong = 0, doubtOnRight = 0;
 };
 
-Figures figures(const std::vector<Item>& items, bool heldOut, double faster, double slower)
+// The figures of one half, of every set or of one.
+Figures figures(const std::vector<Item>& items, bool heldOut, double faster, double slower,
+                const std::string& set = {})
 {
     Figures f;
     for (const Item& item : items) {
-        if (item.heldOut != heldOut)
+        if (item.heldOut != heldOut || (!set.empty() && item.set != set))
             continue;
         ++f.items;
         const bool doubt = item.search && doubted(item, faster, slower);
@@ -197,9 +220,9 @@ double percent(int part, int whole)
     return whole > 0 ? 100.0 * part / whole : 0.0;
 }
 
-void printFigures(const char* half, const Figures& f)
+void printFigures(const std::string& half, const Figures& f)
 {
-    std::printf("%s: %d items, %d read right, %d at another level\n", half, f.items, f.right, f.otherLevel);
+    std::printf("%s: %d items, %d read right, %d at another level\n", half.c_str(), f.items, f.right, f.otherLevel);
     std::printf("  right tempo is the answer or among the first two readings: %d of %d (%.0f %%)\n", f.found,
                 f.right + f.otherLevel, percent(f.found, f.right + f.otherLevel));
     std::printf("  level doubt on wrong-level answers: %d of %d (%.0f %%)\n", f.doubtOnWrong, f.otherLevel,
@@ -256,15 +279,26 @@ void reportChanges()
 
 int main(int argc, char** argv)
 {
-    std::vector<Item> items = generatedItems();
-    if (argc > 1) {
-        std::vector<Item> recorded = recordedItems(argv[1]);
+    bool tuningOnly = false;
+    std::vector<std::string> manifests;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--tuning-only")
+            tuningOnly = true;
+        else
+            manifests.emplace_back(argv[i]);
+    }
+    std::vector<Item> items = generatedItems(tuningOnly);
+    std::vector<std::string> sets = {"generated"};
+    for (const std::string& manifest : manifests) {
+        std::vector<Item> recorded = recordedItems(manifest, tuningOnly);
         items.insert(items.end(), recorded.begin(), recorded.end());
+        sets.push_back(setName(manifest));
     }
 
-    std::printf("half\titem\ttruth\tanswer\treading\tdoubt\tother readings (support)\ttempo over time\n");
+    std::printf("set\thalf\titem\ttruth\tanswer\treading\tdoubt\tother readings (support)\ttempo over time\n");
     for (const Item& item : items) {
-        std::printf("%s\t%s\t%.1f\t", item.heldOut ? "held-out" : "tuning", item.name.c_str(), item.truth);
+        std::printf("%s\t%s\t%s\t%.1f\t", item.set.c_str(), item.heldOut ? "held-out" : "tuning", item.name.c_str(),
+                    item.truth);
         if (item.search)
             std::printf("%.2f", item.search->result.bpm);
         else
@@ -285,10 +319,51 @@ int main(int argc, char** argv)
         }
         std::printf("\n");
     }
+    // The rule the thresholds in use were chosen by: in steps of 0.01, the
+    // pairs that raise the doubt on the most wrong-level answers of the
+    // tuning half while raising it on at most a quarter of its right ones,
+    // and among those on the fewest right ones.
+    int bestWrong = -1, bestRight = 0;
+    std::vector<std::pair<int, int>> best;
+    for (int faster = 50; faster <= 100; ++faster) {
+        for (int slower = 90; slower <= 120; ++slower) {
+            const Figures f = figures(items, false, faster / 100.0, slower / 100.0);
+            if (4 * f.doubtOnRight > f.right)
+                continue;
+            if (f.doubtOnWrong > bestWrong || (f.doubtOnWrong == bestWrong && f.doubtOnRight < bestRight)) {
+                bestWrong = f.doubtOnWrong;
+                bestRight = f.doubtOnRight;
+                best.clear();
+            }
+            if (f.doubtOnWrong == bestWrong && f.doubtOnRight == bestRight)
+                best.emplace_back(faster, slower);
+        }
+    }
+    if (!best.empty()) {
+        std::printf("\nBest pairs on the tuning half (doubt on %d wrong-level and %d right answers):\n", bestWrong,
+                    bestRight);
+        std::map<int, std::pair<int, int>> slowerByFaster;
+        for (const auto& [faster, slower] : best) {
+            auto [it, added] = slowerByFaster.try_emplace(faster, slower, slower);
+            it->second.first = std::min(it->second.first, slower);
+            it->second.second = std::max(it->second.second, slower);
+        }
+        for (const auto& [faster, slower] : slowerByFaster)
+            std::printf("  faster %.2f: slower %.2f..%.2f\n", faster / 100.0, slower.first / 100.0,
+                        slower.second / 100.0);
+    }
+
     std::printf("\nAt the thresholds in use, %.2f for a faster reading and %.2f for a slower one:\n",
                 TempoLevels::doubtFaster, TempoLevels::doubtSlower);
-    printFigures("tuning half", figures(items, false, TempoLevels::doubtFaster, TempoLevels::doubtSlower));
-    printFigures("held-out half", figures(items, true, TempoLevels::doubtFaster, TempoLevels::doubtSlower));
+    for (const bool heldOut : {false, true}) {
+        if (heldOut && tuningOnly)
+            break;
+        const std::string half = heldOut ? "held-out half" : "tuning half";
+        printFigures(half, figures(items, heldOut, TempoLevels::doubtFaster, TempoLevels::doubtSlower));
+        for (const std::string& set : sets)
+            printFigures("  " + half + ", " + set,
+                         figures(items, heldOut, TempoLevels::doubtFaster, TempoLevels::doubtSlower, set));
+    }
 
     // Every track above holds one tempo from start to end.
     int steadySummaries = 0, steadyVerdicts = 0;
@@ -299,18 +374,19 @@ int main(int argc, char** argv)
     std::printf("\nTempo over time, tracks of one tempo: \"Steady tempo\" for %d of %zu (%.0f %%), steady for %d\n",
                 steadySummaries, items.size(), percent(steadySummaries, static_cast<int>(items.size())),
                 steadyVerdicts);
-    for (const char* kind : {"recorded", "generated with another feel"}) {
+    const auto otherFeel = [](const Item& item) {
+        return item.name.starts_with("half-time") || item.name.starts_with("triplet") ||
+               item.name.starts_with("break");
+    };
+    for (const std::string& set : sets) {
         int count = 0, steady = 0;
         for (const Item& item : items) {
-            const bool recorded = item.name.find(".flac") != std::string::npos;
-            const bool otherFeel = item.name.starts_with("half-time") || item.name.starts_with("triplet") ||
-                                   item.name.starts_with("break");
-            if (kind[0] == 'r' ? recorded : otherFeel) {
+            if (item.set == set && (set != "generated" || otherFeel(item))) {
                 ++count;
                 steady += item.summary == "Steady tempo";
             }
         }
-        std::printf("  %s: %d of %d\n", kind, steady, count);
+        std::printf("  %s%s: %d of %d\n", set.c_str(), set == "generated" ? " with another feel" : "", steady, count);
     }
     reportChanges();
     return 0;

@@ -29,6 +29,9 @@ QUINTREL_PACKAGES=(
 )
 # What scripts/fuzz needs besides: clang with libFuzzer and the sanitizers.
 QUINTREL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# What bench/level_accuracy needs besides: LMMS, to render the demo songs it
+# measures the beat's level on.
+QUINTREL_BENCH_PACKAGES=(lmms)
 
 quintrel_install_missing() {
   local missing=()

@@ -14,21 +14,39 @@
 // support only where the music plays its pulse, so a smaller share of the
 // answer's score already makes it a real competitor.
 //
-// How they were chosen: bench/level_accuracy scores recorded songs (eight
-// rock and metal songs with the tempo of their game charts, each as the full
-// mix, the band without the lead guitar and the lead guitar alone) and
-// generated band tracks (straight rock, half-time intros, triplet fills,
-// 3-3-2, waltzes, swing, breaks and drumless outros, at 62 to 200 BPM),
-// split in two: alternate tracks of each groove, and alternate songs with all
-// their versions. On the tuning half, the pairs (in steps of 0.01) that
+// How they were chosen: bench/level_accuracy scores three sets, each split
+// in two before any figures were seen on it, one half to tune on and one
+// held out:
+//  - charted: eight rock and metal songs with the tempo of their game charts
+//    (95..190 BPM), each as the full mix, the band without the lead guitar
+//    and the lead guitar alone; alternate songs with all their versions;
+//  - produced: 25 electronic, reggae, hip-hop, chiptune and rock productions
+//    rendered from their projects (87..200 BPM, 14 of them at 140..180), at
+//    the projects' tempi; alternately in the order of their tempo;
+//  - generated: band tracks (straight rock, half-time intros, triplet fills,
+//    3-3-2, waltzes, swing, breaks and drumless outros, at 62..200 BPM);
+//    alternate tracks of each groove.
+// On the tuning halves together (59 items), the pairs, in steps of 0.01, that
 // raised the doubt on the most wrong-level answers while raising it on at
 // most a quarter of the right ones, and on the fewest of those, were faster
-// 0.66..0.79 with slower 1.02..1.04 (75 % and 18 %); the middle of that
-// rectangle was taken. A single threshold for both could not do this: at
-// 80 % of the wrong-level answers it also doubted 56 % of the right ones.
-// The held-out half's figures are in the bench's output; most of the right
-// answers it doubts lie at 150..175 BPM, where half the tempo is as near
-// 120 and as periodic, and a listener may well count it.
+// 0.61..0.63 with slower 1.01..1.04 (13 of 16 and 10 of 43): 0.62 and 1.03,
+// about the middle of that rectangle, were taken. A single threshold for
+// both could not do this.
+// The narrow rectangle says how little margin there is. Of the ten right
+// answers the tuning halves doubt, six lie at 140..170 BPM, where half the
+// tempo is as near 120 and as periodic, and a listener may well count it;
+// the others are 3-3-2 patterns and songs whose eighths are as strong as
+// their beat.
+//
+// The held-out halves, run once with this pair: doubt on 12 of 14
+// wrong-level answers and on 17 of 43 right ones; the produced half alone,
+// which nothing was ever chosen after, 2 of 2 and 5 of 10 (the charted and
+// generated ones had been looked at once before, when an earlier pair was
+// corrected). Two thresholds on a share of the search's score cannot keep
+// the doubt off a quarter of the right answers and on four fifths of the
+// wrong ones on this material: over all of it, the pair that doubts the
+// most wrong-level answers while doubting at most a quarter of the right
+// ones reaches 23 of 30.
 
 #include "analysis/tempo/tempo_levels.hpp"
 
