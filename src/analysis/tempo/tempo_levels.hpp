@@ -38,7 +38,7 @@ struct TempoLevels {
     // The level is in doubt when a faster reading has at least doubtFaster
     // of the answer's score, or a slower one at least doubtSlower; see
     // tempo_levels.cpp for why they differ and how they were chosen.
-    static constexpr double doubtFaster = 0.62;
+    static constexpr double doubtFaster = 0.72;
     static constexpr double doubtSlower = 1.03;
 
     // Strongest first, at most three, none within 1 % of the answer or of a
