@@ -3,6 +3,7 @@
 
 #include "analysis/tempo/tempo_path.hpp"
 
+#include "analysis/tempo/confidence_bands.hpp"
 #include "analysis/tempo/tempo_levels.hpp"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ double periodicity(std::span<const float> envelope, std::size_t n, double lag, d
 std::vector<Candidate> candidatesOf(const TempoEstimator::Search& search, std::optional<double> trackTempo)
 {
     std::vector<Candidate> candidates;
-    if (!(search.result.confidence >= clearBeat))
+    if (!(search.result.confidence >= confidence_bands::clearBeat))
         return candidates;
     candidates.push_back({search.result.bpm, 0.0, true});
     // A level the window supports better than its own answer (where the

@@ -20,10 +20,9 @@
 
 namespace quintrel::tempo_path {
 
-// A window whose confidence is below this (the "Uncertain: no clear beat"
-// label) is a gap in the path: it takes no level, and the path runs on
-// across it.
-inline constexpr double clearBeat = 0.3;
+// A window whose confidence is below confidence_bands::clearBeat (the
+// "Uncertain: no clear beat" label) is a gap in the path: it takes no level,
+// and the path runs on across it.
 
 // A level of a window's answer that the path may take.
 struct Candidate {

@@ -2,13 +2,15 @@
 
 #include "state/readout/confidence_level.hpp"
 
+#include "analysis/tempo/confidence_bands.hpp"
+
 namespace quintrel {
 
 ConfidenceLevel confidenceLevel(double confidence)
 {
-    if (confidence >= 0.5)
+    if (confidence >= confidence_bands::steadyBeat)
         return ConfidenceLevel::steady;
-    if (confidence >= 0.3)
+    if (confidence >= confidence_bands::clearBeat)
         return ConfidenceLevel::fairlySure;
     return ConfidenceLevel::uncertain;
 }

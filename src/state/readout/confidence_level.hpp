@@ -7,7 +7,8 @@ namespace quintrel {
 
 enum class ConfidenceLevel { steady, fairlySure, uncertain };
 
-// >= 0.5 steady, >= 0.3 fairly sure, otherwise uncertain.
+// Steady from confidence_bands::steadyBeat, fairly sure from clearBeat,
+// otherwise uncertain.
 ConfidenceLevel confidenceLevel(double confidence);
 
 // "Steady beat", "Fairly sure", "Uncertain: no clear beat"
