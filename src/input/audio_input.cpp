@@ -387,6 +387,11 @@ void AudioInput::stop()
     impl_->presence = InputPresence::capturing;
 }
 
+void AudioInput::setAwaitedMode(ChannelMode mode)
+{
+    impl_->mode = mode;
+}
+
 bool AudioInput::isRunning() const
 {
     return impl_->timer != nullptr;

@@ -79,6 +79,8 @@ public:
     // On the main thread; harmless when nothing runs. Deliveries already
     // queued still arrive.
     void stop() override;
+    // On the main thread; only the streams opened from now on use it.
+    void setAwaitedMode(ChannelMode mode) override;
 
     // Listening: from a successful start until stop() or the input is given up,
     // also while it waits for the input or the server to come back.

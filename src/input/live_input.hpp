@@ -49,6 +49,9 @@ public:
     virtual void start(std::uint32_t device, ChannelMode mode) = 0;
     // Harmless when nothing runs. Deliveries already queued still arrive.
     virtual void stop() = 0;
+    // While listening waits for its input or the server: the mode the
+    // stream is opened in when the input is back. Nothing else changes.
+    virtual void setAwaitedMode(ChannelMode mode) = 0;
 };
 
 } // namespace quintrel

@@ -97,6 +97,8 @@ void LiveSession::changed(Change change)
 
 void LiveSession::setDeviceID(std::optional<std::uint32_t> id)
 {
+    if (id == deviceID_ && selectedDeviceAway())
+        return; // chosen again while it is away: listening goes on waiting for it
     deviceID_ = id;
     changed(Change::deviceID);
     changed(Change::selectedDevice);
@@ -104,7 +106,7 @@ void LiveSession::setDeviceID(std::optional<std::uint32_t> id)
         startListening();
 }
 
-std::optional<InputDevice> LiveSession::selectedDevice() const
+std::optional<InputDevice> LiveSession::listedDevice() const
 {
     if (!deviceID_)
         return std::nullopt;
@@ -115,10 +117,35 @@ std::optional<InputDevice> LiveSession::selectedDevice() const
     return *found;
 }
 
+std::optional<InputDevice> LiveSession::selectedDevice() const
+{
+    if (auto listed = listedDevice())
+        return listed;
+    if (selectedDeviceAway())
+        return listenedDevice_;
+    return std::nullopt;
+}
+
+bool LiveSession::selectedDeviceAway() const
+{
+    return isListening_ && listenedDevice_ && deviceID_ == listenedDevice_->id && !listedDevice();
+}
+
+ChannelMode LiveSession::modeFor(const InputDevice& device) const
+{
+    // A one-channel device has no input 2; the chosen mode is kept for the next device.
+    return device.channels >= 2 ? channelMode_ : ChannelMode::left;
+}
+
 void LiveSession::setChannelMode(ChannelMode mode)
 {
     channelMode_ = mode;
     changed(Change::channelMode);
+    if (selectedDeviceAway()) {
+        // Nothing to restart: the stream opens in this mode when the input is back.
+        platform_.input->setAwaitedMode(modeFor(*listenedDevice_));
+        return;
+    }
     if (isListening_)
         startListening();
 }
@@ -158,8 +185,7 @@ void LiveSession::beginListening()
         setError(LiveError{platform_.noDeviceReason ? platform_.noDeviceReason() : std::nullopt});
         return;
     }
-    // A one-channel device has no input 2; the chosen mode is kept for the next device.
-    const ChannelMode mode = device->channels >= 2 ? channelMode_ : ChannelMode::left;
+    const ChannelMode mode = modeFor(*device);
     try {
         platform_.input->start(device->id, mode);
     } catch (const std::exception& error) {
@@ -183,6 +209,7 @@ void LiveSession::stopListening()
     if (!isListening_)
         return;
     platform_.input->stop();
+    const bool wasAway = selectedDeviceAway();
     listenedDevice_.reset();
     presence_ = InputPresence::capturing;
     serverProblem_.reset();
@@ -190,6 +217,10 @@ void LiveSession::stopListening()
     setLevel(0);
     // The last tempo stays on show, and the smoothing is kept until the next start.
     setStatus(result_ ? LiveStatus::stoppedWithTempo : LiveStatus::none);
+    // Nothing waits for an input that left any more: the choice goes where
+    // it goes when an input leaves while not listening.
+    if (wasAway)
+        refreshDevices();
 }
 
 void LiveSession::inputFailed(std::string message)
@@ -223,7 +254,9 @@ void LiveSession::presenceChanged(InputPresence presence)
 void LiveSession::refreshDevices()
 {
     setDevices(platform_.listDevices());
-    if (selectedDevice())
+    // An input listening waits for counts as gone here: looking again is
+    // the user's choice of the default instead.
+    if (listedDevice())
         return;
 
     std::optional<std::uint32_t> chosen = platform_.defaultDevice();
@@ -271,7 +304,7 @@ void LiveSession::receive(std::optional<Result> estimate)
 void LiveSession::catalogueChanged()
 {
     auto devices = platform_.listDevices();
-    if (devices == devices_ && (selectedDevice() || devices.empty()))
+    if (devices == devices_ && (listedDevice() || devices.empty()))
         return; // nothing the picker shows has changed
     if (isListening_ && deviceID_) {
         setDevices(std::move(devices));

@@ -126,8 +126,14 @@ public:
     std::optional<std::uint32_t> deviceID() const { return deviceID_; }
     // Restarts listening when it runs, as does setChannelMode.
     void setDeviceID(std::optional<std::uint32_t> id);
+    // The listed device with deviceID; while listening waits for its input
+    // (away, or the server with it), that input, though no longer listed.
     std::optional<InputDevice> selectedDevice() const;
+    // Listening waits for the selected device: it is not listed now.
+    bool selectedDeviceAway() const;
     ChannelMode channelMode() const { return channelMode_; }
+    // While the selected device is away, the mode is kept for its return
+    // instead of restarting.
     void setChannelMode(ChannelMode mode);
     bool isListening() const { return isListening_; }
     // The input's last level report, as measured (linear, 1 = full scale).
@@ -174,6 +180,11 @@ private:
     // input that left while listening stays chosen (the live input waits for it).
     void catalogueChanged();
     void setDevices(std::vector<InputDevice> devices);
+    // The entry of devices with deviceID, or none.
+    std::optional<InputDevice> listedDevice() const;
+    // The mode capture on `device` runs in: the chosen one, or left for a
+    // device with one channel.
+    ChannelMode modeFor(const InputDevice& device) const;
     void setIsListening(bool listening);
     void setLevel(float level);
     // Shows what the hold reads now; the meter's timer runs while that is

@@ -57,12 +57,16 @@ void LivePart::sessionChanged(LiveSession::Change change)
         break;
     case Change::selectedDevice:
         emit selectedDeviceChanged();
+        emit deviceEntriesChanged();
         break;
     case Change::channelMode:
         emit channelModeChanged();
         break;
     case Change::listening:
         emit isListeningChanged();
+        // Whether an input that is away is waited for, and so shown.
+        emit selectedDeviceChanged();
+        emit deviceEntriesChanged();
         break;
     case Change::level:
         emit levelChanged();

@@ -29,9 +29,12 @@ class LivePart : public QObject {
     Q_OBJECT
     // What the level meter shows (meterLevel below).
     Q_PROPERTY(float meterLevel READ meterLevel NOTIFY meterLevelChanged)
-    // The selected device's index in devices, -1 for none; setting it
+    // The Input picker's entries: the devices' names, then, while listening
+    // waits for the selected device, its name marked as not connected.
+    Q_PROPERTY(QStringList deviceEntries READ deviceEntries NOTIFY deviceEntriesChanged)
+    // The selected device's index in deviceEntries, -1 for none; setting it
     // selects that device.
-    Q_PROPERTY(int deviceIndex READ deviceIndex WRITE setDeviceIndex NOTIFY selectedDeviceChanged)
+    Q_PROPERTY(int deviceIndex READ deviceIndex WRITE setDeviceIndex NOTIFY deviceEntriesChanged)
     // The channel picker's labels in the order of allChannelModes: the
     // modes' raw values, which the window translates.
     Q_PROPERTY(QStringList channelModeNames READ channelModeNames CONSTANT)
@@ -57,6 +60,7 @@ public:
     std::optional<InputDevice> selectedDevice() const { return session_->selectedDevice(); }
     ChannelMode channelMode() const { return session_->channelMode(); }
     void setChannelMode(ChannelMode mode);
+    QStringList deviceEntries() const;
     int deviceIndex() const;
     void setDeviceIndex(int index);
     static QStringList channelModeNames();
@@ -86,6 +90,8 @@ signals:
     void deviceIDChanged();
     // devices or deviceID was assigned.
     void selectedDeviceChanged();
+    // deviceEntries or deviceIndex may have changed.
+    void deviceEntriesChanged();
     void channelModeChanged();
     void isListeningChanged();
     void levelChanged();
