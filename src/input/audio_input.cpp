@@ -184,6 +184,8 @@ struct AudioInput::Impl {
     // was last told of it.
     std::optional<Clock::time_point> awaySince;
     InputPresence presence = InputPresence::capturing;
+    // While listening, the catalogue's changes arrive (catalogueChanged).
+    std::shared_ptr<void> catalogueWatch;
     // Declared last: destroyed first, so no capture or tick outlives the rest.
     std::unique_ptr<CaptureStream> stream;
     std::unique_ptr<MainThread::Timer> timer;
@@ -205,6 +207,23 @@ struct AudioInput::Impl {
             });
         };
         stream = backend->open(key, fragment, std::move(sink));
+    }
+
+    // The sound system's inputs changed: an input that is away may be back.
+    void catalogueChanged(AudioInput& self)
+    {
+        if (timer && !stream)
+            followInput(self);
+    }
+
+    void watchCatalogue(AudioInput& self)
+    {
+        catalogueWatch = backend->watch([thread = mainThread, owner = self.weak_from_this()] {
+            thread->post([owner] {
+                if (const auto input = owner.lock())
+                    input->impl_->catalogueChanged(*input);
+            });
+        });
     }
 
     void startTicking(AudioInput& self)
@@ -373,6 +392,7 @@ void AudioInput::start(std::uint32_t device, ChannelMode mode)
     impl.openStream(*this);
     try {
         impl.startTicking(*this);
+        impl.watchCatalogue(*this);
     } catch (...) {
         stop();
         throw;
@@ -383,6 +403,7 @@ void AudioInput::stop()
 {
     impl_->timer.reset();
     impl_->stream.reset();
+    impl_->catalogueWatch.reset();
     impl_->awaySince.reset();
     impl_->presence = InputPresence::capturing;
 }

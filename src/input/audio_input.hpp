@@ -18,8 +18,9 @@
 //   silence gate and tempo search on its own copy of the window, then
 //   posting the estimate (a gap's missing estimates go the same way, so
 //   that they arrive in order with the analyses before them);
-// - whichever thread the sound system reports a broken stream on: that
-//   only posts to the main thread.
+// - whichever thread the sound system reports a broken stream or a change
+//   of its inputs on: that only posts to the main thread, where an input
+//   that is away is opened again as soon as it is listed.
 // The destructor, on the main thread, closes the stream (after which the
 // capture thread calls nothing more) and joins the analysis worker: a
 // running analysis finishes, those not yet begun are dropped.

@@ -484,6 +484,46 @@ std::vector<Departure> departures()
     };
 }
 
+// Not a tick later: the sound system's news that it is listed again opens it.
+TEST_F(AudioInputTest, AnInputBackIsOpenedAgainAsSoonAsTheSoundSystemListsIt)
+{
+    for (const Departure& departure : departures()) {
+        if (!departure.comeBack)
+            continue;
+        SCOPED_TRACE(departure.what);
+        backend->setInputs({{"live:stereo", "Line in", 2}, {"live:mono", "Microphone", 1}});
+        backend->setState({});
+        presences.clear();
+        input->start(device("live:stereo"), ChannelMode::stereo);
+        departure.leave(*backend);
+        std::thread([&] { backend->announce(); }).join();
+        mainThread->drain();
+        tick();
+        ASSERT_FALSE(input->isCapturing());
+        ASSERT_EQ(presences, std::vector<InputPresence>{*departure.away});
+        const int opens = backend->opens();
+
+        // News that changes nothing for it opens nothing.
+        std::thread([&] { backend->announce(); }).join();
+        mainThread->drain();
+        EXPECT_EQ(backend->opens(), opens);
+
+        departure.comeBack(*backend);
+        std::thread([&] { backend->announce(); }).join();
+        mainThread->drain();
+        EXPECT_TRUE(input->isCapturing());
+        EXPECT_EQ(backend->opens(), opens + 1);
+        EXPECT_EQ(presences, (std::vector<InputPresence>{*departure.away, InputPresence::capturing}));
+
+        // Once stopped, news of it opens nothing.
+        input->stop();
+        std::thread([&] { backend->announce(); }).join();
+        mainThread->drain();
+        EXPECT_FALSE(input->isCapturing());
+        EXPECT_EQ(backend->opens(), opens + 1);
+    }
+}
+
 TEST_F(AudioInputTest, AnInputThatLeftIsOpenedAgainWhenItIsBack)
 {
     for (const Departure& departure : departures()) {
