@@ -142,22 +142,22 @@ struct CaptureSession {
     }
 };
 
-// The estimate of one live window, folded into `range` when there is one:
-// none when it is too quiet or too short.
-std::optional<TempoEstimator::Result> estimateWindow(std::span<const float> window,
-                                                     const std::optional<TempoRange>& range)
+// The estimate of one live window with its other readings, folded into
+// `range` when there is one: none when it is too quiet or too short.
+std::optional<LiveEstimate> estimateWindow(std::span<const float> window, const std::optional<TempoRange>& range)
 {
     if (!(dsp::rootMeanSquare(window) > LiveInput::silenceLevel))
         return std::nullopt;
     const std::vector<float> envelope = TempoEstimator::onsetEnvelope(window);
     if (envelope.size() < TempoEstimator::minimumEnvelope)
         return std::nullopt;
-    if (!range)
-        return TempoEstimator::tempo(envelope);
     const auto search = TempoEstimator::search(envelope);
     if (!search)
         return std::nullopt;
-    return applyTempoRange(*search, *range).result;
+    if (!range)
+        return LiveEstimate(search->result, tempoLevels(*search));
+    const auto folded = applyTempoRange(*search, *range).result;
+    return LiveEstimate(folded, tempoLevels(*search, *range, folded.bpm));
 }
 
 } // namespace

@@ -67,7 +67,7 @@ void LiveSession::connectInput(std::optional<TempoRange> range)
         if (const auto session = self.lock())
             session->setLevel(level);
     };
-    input.onEstimate = [self](std::optional<Result> estimate) {
+    input.onEstimate = [self](std::optional<LiveEstimate> estimate) {
         if (const auto session = self.lock())
             session->receive(estimate);
     };
@@ -199,6 +199,7 @@ void LiveSession::beginListening()
     setIsListening(true);
     setError(std::nullopt);
     smoothing_.reset();
+    forgetLevels();
     setResult(std::nullopt);
     changed(Change::factorReset);
     setStatus(LiveStatus::listening);
@@ -272,6 +273,7 @@ void LiveSession::setTempoRange(std::optional<TempoRange> range)
     // would pull new estimates back to their octave.
     platform_.input->tempoRange = range;
     smoothing_.recent.clear();
+    forgetLevels();
 }
 
 void LiveSession::addSecond(std::optional<double> bpm)
@@ -280,7 +282,7 @@ void LiveSession::addSecond(std::optional<double> bpm)
     changed(Change::history);
 }
 
-void LiveSession::receive(std::optional<Result> estimate)
+void LiveSession::receive(std::optional<LiveEstimate> estimate)
 {
     if (!isListening_)
         return; // late deliveries of a stopped capture
@@ -291,12 +293,15 @@ void LiveSession::receive(std::optional<Result> estimate)
         if (misses >= LiveSmoothing::statusMisses && presence_ == InputPresence::capturing)
             setStatus(level_ < LiveInput::silenceLevel ? LiveStatus::noSignal : LiveStatus::noBeat);
         if (misses >= LiveSmoothing::clearMisses) {
-            setResult(std::nullopt);
             smoothing_.recent.clear();
+            forgetLevels();
+            setResult(std::nullopt);
         }
         return;
     }
-    setResult(smoothing_.add(*estimate));
+    const Result smoothed = smoothing_.add(estimate->result);
+    keepLevels(*estimate, smoothing_.recent.back().bpm);
+    setResult(smoothed);
     if (presence_ == InputPresence::capturing)
         setStatus(LiveStatus::measuring);
 }
@@ -376,9 +381,35 @@ void LiveSession::clearMeter()
     refreshMeter();
 }
 
+void LiveSession::keepLevels(const LiveEstimate& estimate, double keptBpm)
+{
+    // The smoothing may have halved or doubled the estimate: its readings
+    // move with it.
+    const double scale = keptBpm / estimate.result.bpm;
+    TempoLevels levels = estimate.levels;
+    for (OtherReading& reading : levels.readings)
+        reading.bpm *= scale;
+    keptLevels_.push_back({keptBpm, std::move(levels)});
+    if (keptLevels_.size() > LiveSmoothing::window)
+        keptLevels_.erase(keptLevels_.begin());
+}
+
+void LiveSession::forgetLevels()
+{
+    keptLevels_.clear();
+}
+
 void LiveSession::setResult(std::optional<Result> result)
 {
     result_ = result;
+    levels_.reset();
+    if (result) {
+        // The median is one of the kept tempi; the newest estimate kept at it.
+        const auto kept = std::find_if(keptLevels_.rbegin(), keptLevels_.rend(),
+                                       [bpm = result->bpm](const KeptLevels& entry) { return entry.bpm == bpm; });
+        if (kept != keptLevels_.rend())
+            levels_ = kept->levels;
+    }
     changed(Change::result);
 }
 

@@ -143,6 +143,10 @@ public:
     // every meterSpacing.
     float meterLevel() const { return meterLevel_; }
     const std::optional<Result>& result() const { return result_; }
+    // The other readings of the shown tempo's beat: those of the kept
+    // estimate the median is, scaled as the smoothing folded it; none
+    // without a result. Changes with result.
+    const std::optional<TempoLevels>& levels() const { return levels_; }
     LiveStatus status() const { return status_; }
     const std::optional<LiveError>& error() const { return error_; }
     // The input this listening started on, kept while it is away; none
@@ -173,7 +177,7 @@ private:
 
     void permissionAnswered(bool granted);
     void beginListening();
-    void receive(std::optional<Result> estimate);
+    void receive(std::optional<LiveEstimate> estimate);
     void inputFailed(std::string message);
     void presenceChanged(InputPresence presence);
     // The sound system's inputs changed: what refresh does, except that an
@@ -192,6 +196,9 @@ private:
     void refreshMeter();
     void clearMeter();
     void setResult(std::optional<Result> result);
+    // The kept estimates' levels, as the smoothing holds the estimates.
+    void keepLevels(const LiveEstimate& estimate, double keptBpm);
+    void forgetLevels();
     void setStatus(LiveStatus status);
     void setError(std::optional<LiveError> error);
 
@@ -222,6 +229,13 @@ private:
     PeakHold meter_;
     float meterLevel_ = 0;
     std::optional<Result> result_;
+    std::optional<TempoLevels> levels_;
+    // The levels of the last few estimates, beside the tempo each was kept at.
+    struct KeptLevels {
+        double bpm;
+        TempoLevels levels;
+    };
+    std::vector<KeptLevels> keptLevels_;
     LiveStatus status_ = LiveStatus::none;
     std::optional<LiveError> error_;
     std::optional<InputDevice> listenedDevice_;

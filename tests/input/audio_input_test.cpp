@@ -100,7 +100,9 @@ protected:
     {
         auto made = AudioInput::create(mainThread);
         made->onLevel = [this](float level) { levels.push_back(level); };
-        made->onEstimate = [this](std::optional<TempoEstimator::Result> estimate) { estimates.push_back(estimate); };
+        made->onEstimate = [this](std::optional<LiveEstimate> estimate) {
+            estimates.push_back(estimate ? std::optional(estimate->result) : std::nullopt);
+        };
         made->onFailure = [this](const std::exception& error) { failures.emplace_back(error.what()); };
         made->onPresence = [this](InputPresence presence) { presences.push_back(presence); };
         return made;

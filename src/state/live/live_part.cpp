@@ -75,6 +75,9 @@ void LivePart::sessionChanged(LiveSession::Change change)
         emit meterLevelChanged();
         break;
     case Change::result:
+        readings_.reset();
+        if (const auto& result = session_->result(); result && session_->levels())
+            readings_ = offeredReadings(result->bpm, *session_->levels(), std::nullopt, std::nullopt);
         emit resultChanged();
         break;
     case Change::status:

@@ -10,6 +10,7 @@
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"
 #include "live/live_session.hpp"
+#include "state/readout/offered_readings.hpp"
 
 #include <QObject>
 #include <QString>
@@ -73,6 +74,10 @@ public:
     float meterLevel() const { return session_->meterLevel(); }
     static constexpr std::chrono::milliseconds meterSpacing = LiveSession::meterSpacing;
     const std::optional<Result>& result() const { return session_->result(); }
+    // What the read-out offers besides the shown tempo: its other readings
+    // (already folded into the range); none without a result. Changes with
+    // result.
+    const std::optional<OfferedReadings>& readings() const { return readings_; }
     const QString& status() const { return status_; }
     const std::optional<QString>& error() const { return error_; }
 
@@ -113,6 +118,7 @@ private:
     // The session's status and error in words, made when they change.
     QString status_;
     std::optional<QString> error_;
+    std::optional<OfferedReadings> readings_;
 };
 
 } // namespace quintrel
