@@ -207,7 +207,7 @@ TEST_F(LiveWindow, ASourceLoadedWhileTheWindowIsOpenIsListedWithoutRefreshAndGoe
 
 // Stops the server under the test suite: ctest runs it alone (ServerRestart
 // in the name).
-TEST_F(LiveWindow, ServerRestartWhileListeningEmptiesThePickerAndListeningResumes)
+TEST_F(LiveWindow, ServerRestartWhileListeningKeepsTheInputInThePickerAsNotConnectedAndListeningResumes)
 {
     ASSERT_NO_FATAL_FAILURE(openOnSource());
     auto player = std::make_unique<test::Player>(source->source().sinkName(), clicks);
@@ -219,6 +219,12 @@ TEST_F(LiveWindow, ServerRestartWhileListeningEmptiesThePickerAndListeningResume
     ASSERT_TRUE(test::restartServer()) << "QUINTREL_SERVER_RESTART is not set or failed";
     ASSERT_TRUE(processEventsUntil([&] { return !entries("devicePicker").contains(name); }))
         << "the picker still lists the input of the stopped server";
+    // The server is back without the input: still the one waited for.
+    const QString away = QStringLiteral("%1 (not connected)").arg(name);
+    EXPECT_EQ(property("devicePicker", "currentText").toString(), away)
+        << entries("devicePicker").join(", ").toStdString();
+    EXPECT_TRUE(isShown("channelPicker"));
+    EXPECT_FALSE(isShown("monoInputText"));
     source->source().reload();
     player = std::make_unique<test::Player>(source->source().sinkName(), clicks);
     ASSERT_TRUE(processEventsUntil([&] { return entries("devicePicker").contains(name); }));
