@@ -13,7 +13,9 @@
 // Three other threads work for it and never call back into it directly:
 // - the capture thread of the sound system's stream: channel choice, peak,
 //   resampling and the append to the ring (which has its own lock, held for
-//   one append or one snapshot copy), and posting the thinned level;
+//   one append or one snapshot copy), posting the thinned level, and posting
+//   once when the ring, started again, holds its first window (analysed then
+//   at once; the tick after it analyses nothing);
 // - the analysis worker (a SerialQueue, one job at a time in order): the
 //   silence gate and tempo search on its own copy of the window, then
 //   posting the estimate (a gap's missing estimates go the same way, so

@@ -316,6 +316,37 @@ TEST_F(AudioInputTest, NoEstimateBeforeSixSecondsThenOneEverySecond)
         << ::testing::PrintToString(estimatesAfterTick);
 }
 
+// Not at the next tick: the first window of a start, a return or the end of
+// a gap is analysed as it fills.
+TEST_F(AudioInputTest, AFirstWindowIsAnalysedAsItFillsAndTheTicksFollowASecondApart)
+{
+    input->start(device("live:mono"), ChannelMode::left);
+    const auto track = clickTrack(120, 9, 1, 0.8f, 11025);
+    const std::span<const float> audio(track);
+    capture(audio.first(AudioInput::minimumFill - 1), 1, 11025);
+    settle();
+    EXPECT_TRUE(estimates.empty());
+    capture(audio.subspan(AudioInput::minimumFill - 1, 1), 1, 11025);
+    mainThread->drain();
+    settle();
+    ASSERT_EQ(estimates.size(), 1u) << "not analysed as it filled";
+    EXPECT_TRUE(estimates[0].has_value());
+    // The tick that comes next, within the second, analyses nothing more;
+    // the one after it does.
+    mainThread->advance(200ms);
+    tick();
+    EXPECT_EQ(estimates.size(), 1u);
+    capture(audio.subspan(AudioInput::minimumFill, 11025), 1, 11025);
+    tick();
+    EXPECT_EQ(estimates.size(), 2u);
+
+    // Filling once is all: later audio waits for the ticks.
+    capture(audio.subspan(AudioInput::minimumFill + 11025, 11025), 1, 11025);
+    mainThread->drain();
+    settle();
+    EXPECT_EQ(estimates.size(), 2u);
+}
+
 TEST_F(AudioInputTest, TheThresholdIsSixSecondsOfResampledAudio)
 {
     // At the analysis rate itself the resampler passes samples straight
@@ -363,6 +394,7 @@ TEST_F(AudioInputTest, ATempoRangeFoldsEachEstimateBeforeItIsDelivered)
         std::optional<TempoRange> range;
         double bpm;
     } cases[] = {{TempoRange(80, 160), 87.0}, {TempoRange(100, 200), 174.0}, {TempoRange(60, 120), 87.0}};
+    tick(); // the window analysed as it filled, without a range
     for (const auto& c : cases) {
         estimates.clear();
         input->tempoRange = c.range;
@@ -377,6 +409,9 @@ TEST_F(AudioInputTest, AnEstimateMadeUnderAnotherRangeIsNotDelivered)
 {
     input->start(device("live:stereo"), ChannelMode::stereo);
     capture(clickTrack(174, 8, 2), 2);
+    tick(); // the window analysed as it filled
+    ASSERT_EQ(estimates.size(), 1u);
+    estimates.clear();
     mainThread->drain();
     input->tempoRange = TempoRange(80, 160);
     mainThread->tick(); // an analysis under 80-160, under way
