@@ -137,11 +137,11 @@ int main(int argc, char** argv)
     int estimates = 0;
     int tempi = 0;
     double lastTempo = 0;
-    input->onEstimate = [&](std::optional<TempoEstimator::Result> estimate) {
+    input->onEstimate = [&](std::optional<LiveEstimate> estimate) {
         ++estimates;
         if (estimate) {
             ++tempi;
-            lastTempo = estimate->bpm;
+            lastTempo = estimate->result.bpm;
         }
     };
     input->onFailure = [](const std::exception& error) {

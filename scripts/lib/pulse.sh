@@ -141,7 +141,10 @@ quintrel_run_pipewire_trio() {
     [[ -S $XDG_RUNTIME_DIR/pipewire-0 ]] && break
     sleep 0.1
   done
-  quintrel_run_daemon wireplumber
+  # WirePlumber keeps the default devices and each stream's target in the
+  # user's state folder: a private server keeps its own, so that no run
+  # restores another's choices, nor leaves its own behind.
+  XDG_STATE_HOME="$XDG_RUNTIME_DIR/state" quintrel_run_daemon wireplumber
   quintrel_run_daemon pipewire-pulse
 }
 

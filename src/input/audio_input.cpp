@@ -38,6 +38,15 @@ struct CaptureShared {
     // Whether this listening has delivered anything yet: a sound server may
     // take a moment to send its first buffer, so the first wait is longer.
     std::atomic<bool> heardAudio{false};
+    // Set whenever the ring starts again: the first window that fills it is
+    // analysed at once, rather than up to a tick later.
+    std::atomic<bool> windowAwaited{false};
+
+    void restartRing()
+    {
+        ring.clear();
+        windowAwaited.store(true);
+    }
 
     // Level thinning. Only the capture thread touches these; one stream
     // ends before the next one starts.
@@ -105,13 +114,15 @@ float reduceToMono(std::span<const float> interleaved, std::size_t channels, Cha
 // One stream's work on the capture thread: the mode, and a resampler whose
 // filter state joins consecutive buffers into one signal.
 struct CaptureSession {
-    CaptureSession(ChannelMode channelMode, std::weak_ptr<AudioInput> input)
-        : mode(channelMode), owner(std::move(input))
+    CaptureSession(ChannelMode channelMode, std::weak_ptr<AudioInput> input, std::function<void()> windowFilled)
+        : mode(channelMode), owner(std::move(input)), onWindowFilled(std::move(windowFilled))
     {
     }
 
     const ChannelMode mode;
     const std::weak_ptr<AudioInput> owner;
+    // Posts to the main thread: the ring holds its first window since it started again.
+    const std::function<void()> onWindowFilled;
     std::optional<MonoResampler> resampler;
     std::vector<float> mono;      // reused buffer after buffer
     std::vector<float> resampled; // likewise
@@ -135,29 +146,31 @@ struct CaptureSession {
                 resampler.emplace(rate);
             resampled.resize(AudioInput::resampledCapacity(frames, sampleRate));
             const std::size_t made = resampler->process(mono, resampled);
-            shared.ring.append(std::span<const float>(resampled).first(made));
+            const std::size_t held = shared.ring.append(std::span<const float>(resampled).first(made));
+            if (held >= AudioInput::minimumFill && shared.windowAwaited.exchange(false))
+                onWindowFilled();
         } catch (const std::exception&) {
             // A buffer that can't be converted is dropped; capture goes on.
         }
     }
 };
 
-// The estimate of one live window, folded into `range` when there is one:
-// none when it is too quiet or too short.
-std::optional<TempoEstimator::Result> estimateWindow(std::span<const float> window,
-                                                     const std::optional<TempoRange>& range)
+// The estimate of one live window with its other readings, folded into
+// `range` when there is one: none when it is too quiet or too short.
+std::optional<LiveEstimate> estimateWindow(std::span<const float> window, const std::optional<TempoRange>& range)
 {
     if (!(dsp::rootMeanSquare(window) > LiveInput::silenceLevel))
         return std::nullopt;
     const std::vector<float> envelope = TempoEstimator::onsetEnvelope(window);
     if (envelope.size() < TempoEstimator::minimumEnvelope)
         return std::nullopt;
-    if (!range)
-        return TempoEstimator::tempo(envelope);
     const auto search = TempoEstimator::search(envelope);
     if (!search)
         return std::nullopt;
-    return applyTempoRange(*search, *range).result;
+    if (!range)
+        return LiveEstimate(search->result, tempoLevels(*search));
+    const auto folded = applyTempoRange(*search, *range).result;
+    return LiveEstimate(folded, tempoLevels(*search, *range, folded.bpm));
 }
 
 } // namespace
@@ -184,6 +197,11 @@ struct AudioInput::Impl {
     // was last told of it.
     std::optional<Clock::time_point> awaySince;
     InputPresence presence = InputPresence::capturing;
+    // A window was analysed as it filled: the next tick, less than a second
+    // after it, leaves the analysis out.
+    bool analysedOnFill = false;
+    // While listening, the catalogue's changes arrive (catalogueChanged).
+    std::shared_ptr<void> catalogueWatch;
     // Declared last: destroyed first, so no capture or tick outlives the rest.
     std::unique_ptr<CaptureStream> stream;
     std::unique_ptr<MainThread::Timer> timer;
@@ -191,9 +209,15 @@ struct AudioInput::Impl {
     void openStream(AudioInput& self)
     {
         const std::uint64_t opened = ++session;
+        auto windowFilled = [thread = mainThread, owner = self.weak_from_this(), opened] {
+            thread->post([owner, opened] {
+                if (const auto input = owner.lock(); input && input->impl_->session == opened)
+                    input->impl_->windowFilled(*input);
+            });
+        };
         CaptureSink sink;
         sink.audio = [shared = std::weak_ptr<CaptureShared>(capture),
-                      state = std::make_shared<CaptureSession>(mode, self.weak_from_this())](
+                      state = std::make_shared<CaptureSession>(mode, self.weak_from_this(), std::move(windowFilled))](
                          std::span<const float> interleaved, int channels, double sampleRate) {
             if (const auto captured = shared.lock())
                 state->receive(*captured, interleaved, channels, sampleRate);
@@ -205,6 +229,34 @@ struct AudioInput::Impl {
             });
         };
         stream = backend->open(key, fragment, std::move(sink));
+    }
+
+    // The first window since the ring started again is there: analysed now
+    // rather than at the next tick, which is left out (the one after it
+    // comes a second later, as every tick).
+    void windowFilled(AudioInput& self)
+    {
+        if (!timer || !stream)
+            return; // stopped, or its stream closed since
+        analyse(self);
+        analysedOnFill = true;
+    }
+
+    // The sound system's inputs changed: an input that is away may be back.
+    void catalogueChanged(AudioInput& self)
+    {
+        if (timer && !stream)
+            followInput(self);
+    }
+
+    void watchCatalogue(AudioInput& self)
+    {
+        catalogueWatch = backend->watch([thread = mainThread, owner = self.weak_from_this()] {
+            thread->post([owner] {
+                if (const auto input = owner.lock())
+                    input->impl_->catalogueChanged(*input);
+            });
+        });
     }
 
     void startTicking(AudioInput& self)
@@ -274,7 +326,7 @@ struct AudioInput::Impl {
                 // A new stream, which the server may take a while to start:
                 // its first buffer is waited for as at the start, and the
                 // analysis starts from its audio.
-                capture->ring.clear();
+                capture->restartRing();
                 capture->markAudio();
                 capture->heardAudio.store(false);
                 openStream(self);
@@ -299,7 +351,8 @@ struct AudioInput::Impl {
     // The ring starts again, and this second has no tempo.
     void passGap(AudioInput& self)
     {
-        capture->ring.clear();
+        analysedOnFill = false;
+        capture->restartRing();
         capture->postLevel(0.0f, self.weak_from_this());
         analysis.post([owner = self.weak_from_this(), thread = mainThread, range = self.tempoRange] {
             thread->post([owner, range] {
@@ -316,7 +369,7 @@ struct AudioInput::Impl {
             return;
         if (capture->inGap())
             passGap(self);
-        else
+        else if (!std::exchange(analysedOnFill, false))
             analyse(self);
     }
 
@@ -363,7 +416,7 @@ void AudioInput::start(std::uint32_t device, ChannelMode mode)
         throw AudioInputError::deviceUnavailable();
 
     Impl& impl = *impl_;
-    impl.capture->ring.clear();
+    impl.capture->restartRing();
     impl.capture->markAudio(); // a stream that never delivers counts as quiet from now
     impl.capture->heardAudio.store(false);
     impl.backend = std::move(backend);
@@ -373,6 +426,7 @@ void AudioInput::start(std::uint32_t device, ChannelMode mode)
     impl.openStream(*this);
     try {
         impl.startTicking(*this);
+        impl.watchCatalogue(*this);
     } catch (...) {
         stop();
         throw;
@@ -383,8 +437,15 @@ void AudioInput::stop()
 {
     impl_->timer.reset();
     impl_->stream.reset();
+    impl_->catalogueWatch.reset();
     impl_->awaySince.reset();
+    impl_->analysedOnFill = false;
     impl_->presence = InputPresence::capturing;
+}
+
+void AudioInput::setAwaitedMode(ChannelMode mode)
+{
+    impl_->mode = mode;
 }
 
 bool AudioInput::isRunning() const

@@ -13,13 +13,16 @@
 // Three other threads work for it and never call back into it directly:
 // - the capture thread of the sound system's stream: channel choice, peak,
 //   resampling and the append to the ring (which has its own lock, held for
-//   one append or one snapshot copy), and posting the thinned level;
+//   one append or one snapshot copy), posting the thinned level, and posting
+//   once when the ring, started again, holds its first window (analysed then
+//   at once; the tick after it analyses nothing);
 // - the analysis worker (a SerialQueue, one job at a time in order): the
 //   silence gate and tempo search on its own copy of the window, then
 //   posting the estimate (a gap's missing estimates go the same way, so
 //   that they arrive in order with the analyses before them);
-// - whichever thread the sound system reports a broken stream on: that
-//   only posts to the main thread.
+// - whichever thread the sound system reports a broken stream or a change
+//   of its inputs on: that only posts to the main thread, where an input
+//   that is away is opened again as soon as it is listed.
 // The destructor, on the main thread, closes the stream (after which the
 // capture thread calls nothing more) and joins the analysis worker: a
 // running analysis finishes, those not yet begun are dropped.
@@ -79,6 +82,8 @@ public:
     // On the main thread; harmless when nothing runs. Deliveries already
     // queued still arrive.
     void stop() override;
+    // On the main thread; only the streams opened from now on use it.
+    void setAwaitedMode(ChannelMode mode) override;
 
     // Listening: from a successful start until stop() or the input is given up,
     // also while it waits for the input or the server to come back.

@@ -4,6 +4,7 @@
 // tests use fakes.
 
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo/tempo_levels.hpp"
 #include "analysis/tempo/tempo_range.hpp"
 #include "input/channel_mode.hpp"
 
@@ -11,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace quintrel {
 
@@ -19,6 +21,17 @@ enum class InputPresence {
     capturing,  // a stream is open on it
     inputAway,  // the server answers but the input is gone: waited for
     serverAway, // no sound server answers: waited for
+};
+
+// One analysis of the live window that found a tempo: the estimate, and the
+// other readings of its beat (folded into the range as the estimate is).
+struct LiveEstimate {
+    LiveEstimate(TempoEstimator::Result estimate, TempoLevels otherLevels = {})
+        : result(estimate), levels(std::move(otherLevels))
+    {
+    }
+    TempoEstimator::Result result;
+    TempoLevels levels;
 };
 
 class LiveInput {
@@ -32,7 +45,7 @@ public:
 
     // Set once by the owner; called on the main thread.
     std::function<void(float level)> onLevel;
-    std::function<void(std::optional<TempoEstimator::Result>)> onEstimate;
+    std::function<void(std::optional<LiveEstimate>)> onEstimate;
     // Capture broke, or the device left the catalogue; listening has stopped.
     std::function<void(const std::exception& error)> onFailure;
     // Optional. Listening goes on while the input or the server is away;
@@ -49,6 +62,9 @@ public:
     virtual void start(std::uint32_t device, ChannelMode mode) = 0;
     // Harmless when nothing runs. Deliveries already queued still arrive.
     virtual void stop() = 0;
+    // While listening waits for its input or the server: the mode the
+    // stream is opened in when the input is back. Nothing else changes.
+    virtual void setAwaitedMode(ChannelMode mode) = 0;
 };
 
 } // namespace quintrel

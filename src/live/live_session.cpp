@@ -67,7 +67,7 @@ void LiveSession::connectInput(std::optional<TempoRange> range)
         if (const auto session = self.lock())
             session->setLevel(level);
     };
-    input.onEstimate = [self](std::optional<Result> estimate) {
+    input.onEstimate = [self](std::optional<LiveEstimate> estimate) {
         if (const auto session = self.lock())
             session->receive(estimate);
     };
@@ -97,6 +97,8 @@ void LiveSession::changed(Change change)
 
 void LiveSession::setDeviceID(std::optional<std::uint32_t> id)
 {
+    if (id == deviceID_ && selectedDeviceAway())
+        return; // chosen again while it is away: listening goes on waiting for it
     deviceID_ = id;
     changed(Change::deviceID);
     changed(Change::selectedDevice);
@@ -104,7 +106,7 @@ void LiveSession::setDeviceID(std::optional<std::uint32_t> id)
         startListening();
 }
 
-std::optional<InputDevice> LiveSession::selectedDevice() const
+std::optional<InputDevice> LiveSession::listedDevice() const
 {
     if (!deviceID_)
         return std::nullopt;
@@ -115,10 +117,35 @@ std::optional<InputDevice> LiveSession::selectedDevice() const
     return *found;
 }
 
+std::optional<InputDevice> LiveSession::selectedDevice() const
+{
+    if (auto listed = listedDevice())
+        return listed;
+    if (selectedDeviceAway())
+        return listenedDevice_;
+    return std::nullopt;
+}
+
+bool LiveSession::selectedDeviceAway() const
+{
+    return isListening_ && listenedDevice_ && deviceID_ == listenedDevice_->id && !listedDevice();
+}
+
+ChannelMode LiveSession::modeFor(const InputDevice& device) const
+{
+    // A one-channel device has no input 2; the chosen mode is kept for the next device.
+    return device.channels >= 2 ? channelMode_ : ChannelMode::left;
+}
+
 void LiveSession::setChannelMode(ChannelMode mode)
 {
     channelMode_ = mode;
     changed(Change::channelMode);
+    if (selectedDeviceAway()) {
+        // Nothing to restart: the stream opens in this mode when the input is back.
+        platform_.input->setAwaitedMode(modeFor(*listenedDevice_));
+        return;
+    }
     if (isListening_)
         startListening();
 }
@@ -158,8 +185,7 @@ void LiveSession::beginListening()
         setError(LiveError{platform_.noDeviceReason ? platform_.noDeviceReason() : std::nullopt});
         return;
     }
-    // A one-channel device has no input 2; the chosen mode is kept for the next device.
-    const ChannelMode mode = device->channels >= 2 ? channelMode_ : ChannelMode::left;
+    const ChannelMode mode = modeFor(*device);
     try {
         platform_.input->start(device->id, mode);
     } catch (const std::exception& error) {
@@ -173,6 +199,7 @@ void LiveSession::beginListening()
     setIsListening(true);
     setError(std::nullopt);
     smoothing_.reset();
+    forgetLevels();
     setResult(std::nullopt);
     changed(Change::factorReset);
     setStatus(LiveStatus::listening);
@@ -183,6 +210,7 @@ void LiveSession::stopListening()
     if (!isListening_)
         return;
     platform_.input->stop();
+    const bool wasAway = selectedDeviceAway();
     listenedDevice_.reset();
     presence_ = InputPresence::capturing;
     serverProblem_.reset();
@@ -190,6 +218,10 @@ void LiveSession::stopListening()
     setLevel(0);
     // The last tempo stays on show, and the smoothing is kept until the next start.
     setStatus(result_ ? LiveStatus::stoppedWithTempo : LiveStatus::none);
+    // Nothing waits for an input that left any more: the choice goes where
+    // it goes when an input leaves while not listening.
+    if (wasAway)
+        refreshDevices();
 }
 
 void LiveSession::inputFailed(std::string message)
@@ -223,7 +255,9 @@ void LiveSession::presenceChanged(InputPresence presence)
 void LiveSession::refreshDevices()
 {
     setDevices(platform_.listDevices());
-    if (selectedDevice())
+    // An input listening waits for counts as gone here: looking again is
+    // the user's choice of the default instead.
+    if (listedDevice())
         return;
 
     std::optional<std::uint32_t> chosen = platform_.defaultDevice();
@@ -239,6 +273,7 @@ void LiveSession::setTempoRange(std::optional<TempoRange> range)
     // would pull new estimates back to their octave.
     platform_.input->tempoRange = range;
     smoothing_.recent.clear();
+    forgetLevels();
 }
 
 void LiveSession::addSecond(std::optional<double> bpm)
@@ -247,7 +282,7 @@ void LiveSession::addSecond(std::optional<double> bpm)
     changed(Change::history);
 }
 
-void LiveSession::receive(std::optional<Result> estimate)
+void LiveSession::receive(std::optional<LiveEstimate> estimate)
 {
     if (!isListening_)
         return; // late deliveries of a stopped capture
@@ -258,12 +293,15 @@ void LiveSession::receive(std::optional<Result> estimate)
         if (misses >= LiveSmoothing::statusMisses && presence_ == InputPresence::capturing)
             setStatus(level_ < LiveInput::silenceLevel ? LiveStatus::noSignal : LiveStatus::noBeat);
         if (misses >= LiveSmoothing::clearMisses) {
-            setResult(std::nullopt);
             smoothing_.recent.clear();
+            forgetLevels();
+            setResult(std::nullopt);
         }
         return;
     }
-    setResult(smoothing_.add(*estimate));
+    const Result smoothed = smoothing_.add(estimate->result);
+    keepLevels(*estimate, smoothing_.recent.back().bpm);
+    setResult(smoothed);
     if (presence_ == InputPresence::capturing)
         setStatus(LiveStatus::measuring);
 }
@@ -271,7 +309,7 @@ void LiveSession::receive(std::optional<Result> estimate)
 void LiveSession::catalogueChanged()
 {
     auto devices = platform_.listDevices();
-    if (devices == devices_ && (selectedDevice() || devices.empty()))
+    if (devices == devices_ && (listedDevice() || devices.empty()))
         return; // nothing the picker shows has changed
     if (isListening_ && deviceID_) {
         setDevices(std::move(devices));
@@ -343,9 +381,35 @@ void LiveSession::clearMeter()
     refreshMeter();
 }
 
+void LiveSession::keepLevels(const LiveEstimate& estimate, double keptBpm)
+{
+    // The smoothing may have halved or doubled the estimate: its readings
+    // move with it.
+    const double scale = keptBpm / estimate.result.bpm;
+    TempoLevels levels = estimate.levels;
+    for (OtherReading& reading : levels.readings)
+        reading.bpm *= scale;
+    keptLevels_.push_back({keptBpm, std::move(levels)});
+    if (keptLevels_.size() > LiveSmoothing::window)
+        keptLevels_.erase(keptLevels_.begin());
+}
+
+void LiveSession::forgetLevels()
+{
+    keptLevels_.clear();
+}
+
 void LiveSession::setResult(std::optional<Result> result)
 {
     result_ = result;
+    levels_.reset();
+    if (result) {
+        // The median is one of the kept tempi; the newest estimate kept at it.
+        const auto kept = std::find_if(keptLevels_.rbegin(), keptLevels_.rend(),
+                                       [bpm = result->bpm](const KeptLevels& entry) { return entry.bpm == bpm; });
+        if (kept != keptLevels_.rend())
+            levels_ = kept->levels;
+    }
     changed(Change::result);
 }
 

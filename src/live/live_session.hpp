@@ -126,8 +126,14 @@ public:
     std::optional<std::uint32_t> deviceID() const { return deviceID_; }
     // Restarts listening when it runs, as does setChannelMode.
     void setDeviceID(std::optional<std::uint32_t> id);
+    // The listed device with deviceID; while listening waits for its input
+    // (away, or the server with it), that input, though no longer listed.
     std::optional<InputDevice> selectedDevice() const;
+    // Listening waits for the selected device: it is not listed now.
+    bool selectedDeviceAway() const;
     ChannelMode channelMode() const { return channelMode_; }
+    // While the selected device is away, the mode is kept for its return
+    // instead of restarting.
     void setChannelMode(ChannelMode mode);
     bool isListening() const { return isListening_; }
     // The input's last level report, as measured (linear, 1 = full scale).
@@ -137,6 +143,10 @@ public:
     // every meterSpacing.
     float meterLevel() const { return meterLevel_; }
     const std::optional<Result>& result() const { return result_; }
+    // The other readings of the shown tempo's beat: those of the kept
+    // estimate the median is, scaled as the smoothing folded it; none
+    // without a result. Changes with result.
+    const std::optional<TempoLevels>& levels() const { return levels_; }
     LiveStatus status() const { return status_; }
     const std::optional<LiveError>& error() const { return error_; }
     // The input this listening started on, kept while it is away; none
@@ -167,13 +177,18 @@ private:
 
     void permissionAnswered(bool granted);
     void beginListening();
-    void receive(std::optional<Result> estimate);
+    void receive(std::optional<LiveEstimate> estimate);
     void inputFailed(std::string message);
     void presenceChanged(InputPresence presence);
     // The sound system's inputs changed: what refresh does, except that an
     // input that left while listening stays chosen (the live input waits for it).
     void catalogueChanged();
     void setDevices(std::vector<InputDevice> devices);
+    // The entry of devices with deviceID, or none.
+    std::optional<InputDevice> listedDevice() const;
+    // The mode capture on `device` runs in: the chosen one, or left for a
+    // device with one channel.
+    ChannelMode modeFor(const InputDevice& device) const;
     void setIsListening(bool listening);
     void setLevel(float level);
     // Shows what the hold reads now; the meter's timer runs while that is
@@ -181,6 +196,9 @@ private:
     void refreshMeter();
     void clearMeter();
     void setResult(std::optional<Result> result);
+    // The kept estimates' levels, as the smoothing holds the estimates.
+    void keepLevels(const LiveEstimate& estimate, double keptBpm);
+    void forgetLevels();
     void setStatus(LiveStatus status);
     void setError(std::optional<LiveError> error);
 
@@ -211,6 +229,13 @@ private:
     PeakHold meter_;
     float meterLevel_ = 0;
     std::optional<Result> result_;
+    std::optional<TempoLevels> levels_;
+    // The levels of the last few estimates, beside the tempo each was kept at.
+    struct KeptLevels {
+        double bpm;
+        TempoLevels levels;
+    };
+    std::vector<KeptLevels> keptLevels_;
     LiveStatus status_ = LiveStatus::none;
     std::optional<LiveError> error_;
     std::optional<InputDevice> listenedDevice_;

@@ -100,7 +100,9 @@ protected:
     {
         auto made = AudioInput::create(mainThread);
         made->onLevel = [this](float level) { levels.push_back(level); };
-        made->onEstimate = [this](std::optional<TempoEstimator::Result> estimate) { estimates.push_back(estimate); };
+        made->onEstimate = [this](std::optional<LiveEstimate> estimate) {
+            estimates.push_back(estimate ? std::optional(estimate->result) : std::nullopt);
+        };
         made->onFailure = [this](const std::exception& error) { failures.emplace_back(error.what()); };
         made->onPresence = [this](InputPresence presence) { presences.push_back(presence); };
         return made;
@@ -314,6 +316,37 @@ TEST_F(AudioInputTest, NoEstimateBeforeSixSecondsThenOneEverySecond)
         << ::testing::PrintToString(estimatesAfterTick);
 }
 
+// Not at the next tick: the first window of a start, a return or the end of
+// a gap is analysed as it fills.
+TEST_F(AudioInputTest, AFirstWindowIsAnalysedAsItFillsAndTheTicksFollowASecondApart)
+{
+    input->start(device("live:mono"), ChannelMode::left);
+    const auto track = clickTrack(120, 9, 1, 0.8f, 11025);
+    const std::span<const float> audio(track);
+    capture(audio.first(AudioInput::minimumFill - 1), 1, 11025);
+    settle();
+    EXPECT_TRUE(estimates.empty());
+    capture(audio.subspan(AudioInput::minimumFill - 1, 1), 1, 11025);
+    mainThread->drain();
+    settle();
+    ASSERT_EQ(estimates.size(), 1u) << "not analysed as it filled";
+    EXPECT_TRUE(estimates[0].has_value());
+    // The tick that comes next, within the second, analyses nothing more;
+    // the one after it does.
+    mainThread->advance(200ms);
+    tick();
+    EXPECT_EQ(estimates.size(), 1u);
+    capture(audio.subspan(AudioInput::minimumFill, 11025), 1, 11025);
+    tick();
+    EXPECT_EQ(estimates.size(), 2u);
+
+    // Filling once is all: later audio waits for the ticks.
+    capture(audio.subspan(AudioInput::minimumFill + 11025, 11025), 1, 11025);
+    mainThread->drain();
+    settle();
+    EXPECT_EQ(estimates.size(), 2u);
+}
+
 TEST_F(AudioInputTest, TheThresholdIsSixSecondsOfResampledAudio)
 {
     // At the analysis rate itself the resampler passes samples straight
@@ -361,6 +394,7 @@ TEST_F(AudioInputTest, ATempoRangeFoldsEachEstimateBeforeItIsDelivered)
         std::optional<TempoRange> range;
         double bpm;
     } cases[] = {{TempoRange(80, 160), 87.0}, {TempoRange(100, 200), 174.0}, {TempoRange(60, 120), 87.0}};
+    tick(); // the window analysed as it filled, without a range
     for (const auto& c : cases) {
         estimates.clear();
         input->tempoRange = c.range;
@@ -375,6 +409,9 @@ TEST_F(AudioInputTest, AnEstimateMadeUnderAnotherRangeIsNotDelivered)
 {
     input->start(device("live:stereo"), ChannelMode::stereo);
     capture(clickTrack(174, 8, 2), 2);
+    tick(); // the window analysed as it filled
+    ASSERT_EQ(estimates.size(), 1u);
+    estimates.clear();
     mainThread->drain();
     input->tempoRange = TempoRange(80, 160);
     mainThread->tick(); // an analysis under 80-160, under way
@@ -482,6 +519,46 @@ std::vector<Departure> departures()
          },
          InputPresence::serverAway},
     };
+}
+
+// Not a tick later: the sound system's news that it is listed again opens it.
+TEST_F(AudioInputTest, AnInputBackIsOpenedAgainAsSoonAsTheSoundSystemListsIt)
+{
+    for (const Departure& departure : departures()) {
+        if (!departure.comeBack)
+            continue;
+        SCOPED_TRACE(departure.what);
+        backend->setInputs({{"live:stereo", "Line in", 2}, {"live:mono", "Microphone", 1}});
+        backend->setState({});
+        presences.clear();
+        input->start(device("live:stereo"), ChannelMode::stereo);
+        departure.leave(*backend);
+        std::thread([&] { backend->announce(); }).join();
+        mainThread->drain();
+        tick();
+        ASSERT_FALSE(input->isCapturing());
+        ASSERT_EQ(presences, std::vector<InputPresence>{*departure.away});
+        const int opens = backend->opens();
+
+        // News that changes nothing for it opens nothing.
+        std::thread([&] { backend->announce(); }).join();
+        mainThread->drain();
+        EXPECT_EQ(backend->opens(), opens);
+
+        departure.comeBack(*backend);
+        std::thread([&] { backend->announce(); }).join();
+        mainThread->drain();
+        EXPECT_TRUE(input->isCapturing());
+        EXPECT_EQ(backend->opens(), opens + 1);
+        EXPECT_EQ(presences, (std::vector<InputPresence>{*departure.away, InputPresence::capturing}));
+
+        // Once stopped, news of it opens nothing.
+        input->stop();
+        std::thread([&] { backend->announce(); }).join();
+        mainThread->drain();
+        EXPECT_FALSE(input->isCapturing());
+        EXPECT_EQ(backend->opens(), opens + 1);
+    }
 }
 
 TEST_F(AudioInputTest, AnInputThatLeftIsOpenedAgainWhenItIsBack)

@@ -91,6 +91,28 @@ public:
         sink_->audio(interleaved, channels, sampleRate);
         return true;
     }
+    // Calls every watcher whose handle lives, on the caller's thread, as
+    // the sound system does when its inputs change.
+    void announce()
+    {
+        std::vector<std::shared_ptr<std::function<void()>>> live;
+        {
+            const std::lock_guard lock(mutex_);
+            for (const auto& watcher : watchers_)
+                if (auto alive = watcher.lock())
+                    live.push_back(std::move(alive));
+        }
+        for (const auto& watcher : live)
+            (*watcher)();
+    }
+    std::shared_ptr<void> watch(std::function<void()> changed) override
+    {
+        auto handle = std::make_shared<std::function<void()>>(std::move(changed));
+        const std::lock_guard lock(mutex_);
+        watchers_.push_back(handle);
+        return handle;
+    }
+
     // Reports the open stream as broken; false when none is open.
     bool breakStream()
     {
@@ -145,6 +167,7 @@ private:
     std::string openKey_;
     std::chrono::milliseconds fragment_{0};
     int opens_ = 0;
+    std::vector<std::weak_ptr<std::function<void()>>> watchers_;
 };
 
 // A main thread run by hand: posted jobs wait for drain(), timers fire on

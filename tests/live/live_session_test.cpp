@@ -45,6 +45,8 @@ public:
     int stops = 0;
     void start(std::uint32_t, ChannelMode) override { ++starts; }
     void stop() override { ++stops; }
+    std::vector<ChannelMode> awaitedModes;
+    void setAwaitedMode(ChannelMode mode) override { awaitedModes.push_back(mode); }
 };
 
 // Answers each request on a thread of its own, as a platform may.
@@ -237,6 +239,85 @@ TEST_F(LiveSessionTest, WhileTheInputIsAwayTheStatusSaysWhatIsAwaitedAndTheTempo
     // A late report of the stopped listening changes nothing.
     input->onPresence(InputPresence::inputAway);
     EXPECT_EQ(session->status(), LiveStatus::stoppedWithTempo);
+}
+
+// An input that leaves while listening stays the selected device, with its
+// channel mode; a mode chosen meanwhile waits for its return, and looking for
+// inputs again (or stopping) gives the choice up for the default.
+TEST_F(LiveSessionTest, AnInputAwayStaysSelectedWithItsModeUntilRefreshOrStop)
+{
+    backend->setInputs({{"live:stereo", "Stereo", 2}, {"live:other", "Other", 2}});
+    backend->setDefault("live:other");
+    InputDevice::installBackend(backend);
+    const auto input = std::make_shared<FakeLiveInput>();
+    std::function<void()> catalogueChanged;
+    auto platform = platformOn(input);
+    platform.watchDevices = [&](std::function<void()> changed) {
+        catalogueChanged = std::move(changed);
+        return std::make_shared<int>(0);
+    };
+    const auto unplug = [&] {
+        backend->setInputs({{"live:other", "Other", 2}});
+        catalogueChanged();
+        mainThread->drain();
+        input->onPresence(InputPresence::inputAway);
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void()> giveUp; // what ends the wait; none: the input comes back
+    };
+    const Case cases[] = {
+        {"the input comes back", nullptr},
+        {"refresh", [&] { session->refreshDevices(); }},
+        {"stop", [&] { session->stopListening(); }},
+    };
+    for (const Case& c : cases) {
+        backend->setInputs({{"live:stereo", "Stereo", 2}, {"live:other", "Other", 2}});
+        input->starts = 0;
+        input->awaitedModes.clear();
+        session = LiveSession::create(platform, std::nullopt);
+        const auto stereo = *InputDevice::all().begin();
+        session->setDeviceID(stereo.id);
+        listen();
+        ASSERT_TRUE(session->isListening()) << c.name;
+        ASSERT_EQ(input->starts, 1) << c.name;
+
+        unplug();
+        EXPECT_EQ(session->selectedDevice(), stereo) << c.name;
+        EXPECT_TRUE(session->selectedDeviceAway()) << c.name;
+        EXPECT_EQ(session->deviceID(), stereo.id) << c.name;
+        // Another mode meanwhile: no restart, no permission asked, no error.
+        session->setChannelMode(ChannelMode::right);
+        mainThread->drain();
+        EXPECT_EQ(input->awaitedModes, std::vector<ChannelMode>{ChannelMode::right}) << c.name;
+        EXPECT_EQ(input->starts, 1) << c.name;
+        EXPECT_EQ(session->channelMode(), ChannelMode::right) << c.name;
+        // Choosing it again changes nothing either.
+        session->setDeviceID(stereo.id);
+        mainThread->drain();
+        EXPECT_EQ(input->starts, 1) << c.name;
+        EXPECT_TRUE(session->isListening()) << c.name;
+        EXPECT_FALSE(session->error()) << c.name;
+        EXPECT_EQ(session->status(), LiveStatus::waitingForInput) << c.name;
+
+        if (!c.giveUp) {
+            backend->setInputs({{"live:stereo", "Stereo", 2}, {"live:other", "Other", 2}});
+            catalogueChanged();
+            mainThread->drain();
+            input->onPresence(InputPresence::capturing);
+            EXPECT_EQ(session->selectedDevice(), stereo) << c.name;
+            EXPECT_FALSE(session->selectedDeviceAway()) << c.name;
+            EXPECT_EQ(input->starts, 1) << c.name;
+            continue;
+        }
+        c.giveUp();
+        listen(); // the refresh's restart asks first
+        EXPECT_FALSE(session->selectedDeviceAway()) << c.name;
+        EXPECT_EQ(session->deviceID(), InputDevice::defaultID()) << c.name;
+        ASSERT_TRUE(session->selectedDevice()) << c.name;
+        EXPECT_EQ(session->selectedDevice()->name, "Other") << c.name;
+    }
 }
 
 TEST_F(LiveSessionTest, ThePlotTakesTheShownTempoEverySecondWhileListening)

@@ -74,6 +74,8 @@ public:
             throw AudioInputError::deviceUnavailable();
     }
     void stop() override { ++stops; }
+    std::vector<ChannelMode> awaitedModes;
+    void setAwaitedMode(ChannelMode mode) override { awaitedModes.push_back(mode); }
 };
 
 // Answers each request on a thread of its own, as a platform may.

@@ -137,6 +137,56 @@ TEST_F(LiveWindow, UnpluggingTheSourceForFifteenSecondsWaitsForItAndListeningRes
     EXPECT_TRUE(appStore().isListening());
 }
 
+TEST_F(LiveWindow, WhileTheSourceIsAwayThePickerNamesItAndAChannelChosenMeanwhileAppliesOnItsReturn)
+{
+    // Louder on input 2: 0.8 there, 0.2 on input 1, so that the mean of
+    // both (Stereo) peaks at 0.5 and input 2 alone at 0.8.
+    clicks = test::makeStereoClicks(folder / "right-clicks.wav", 40, 0.25, 1.0);
+    ASSERT_NO_FATAL_FAILURE(openOnSource());
+    const QString name = QString::fromStdString(source->name());
+    const QString stereo = property("channelPicker", "currentText").toString();
+    test::Player player(source->source().sinkName(), clicks);
+    ASSERT_NO_FATAL_FAILURE(click("listenButton"));
+    ASSERT_TRUE(processEventsUntil([&] { return appStore().isListening() && appStore().level() > 0.3f; }))
+        << appStore().inputError().value_or("").toStdString();
+    EXPECT_LT(appStore().level(), 0.6f) << "Stereo hears the mean of both inputs";
+
+    source->source().unloadSource();
+    const QString waiting = QString::fromUtf8("Waiting for %1\u2026").arg(name);
+    ASSERT_TRUE(processEventsUntil([&] { return text("statusLine") == waiting; })) << text("statusLine").toStdString();
+    const QString away = QStringLiteral("%1 (not connected)").arg(name);
+    EXPECT_TRUE(processEventsUntil([&] { return property("devicePicker", "currentText").toString() == away; }))
+        << property("devicePicker", "currentText").toString().toStdString() << " among "
+        << entries("devicePicker").join(", ").toStdString();
+    EXPECT_EQ(entries("devicePicker").count(away), 1);
+    EXPECT_FALSE(entries("devicePicker").contains(name));
+    EXPECT_TRUE(isShown("channelPicker"));
+    EXPECT_FALSE(isShown("monoInputText"));
+    EXPECT_EQ(property("channelPicker", "currentText").toString(), stereo);
+
+    // Input 2 alone, while the source is away: listening goes on waiting.
+    ASSERT_NO_FATAL_FAILURE(chooseEntry("channelPicker", 2));
+    EXPECT_EQ(appStore().channelMode(), ChannelMode::right);
+    EXPECT_TRUE(appStore().isListening());
+    EXPECT_FALSE(appStore().inputError()) << appStore().inputError().value_or("").toStdString();
+    EXPECT_EQ(text("statusLine"), waiting);
+    EXPECT_EQ(property("devicePicker", "currentText").toString(), away);
+
+    source->source().plugSourceBackIn();
+    ASSERT_TRUE(processEventsUntil([&] { return property("devicePicker", "currentText").toString() == name; }))
+        << property("devicePicker", "currentText").toString().toStdString();
+    EXPECT_FALSE(entries("devicePicker").contains(away));
+    float loudest = 0;
+    QObject::connect(&appStore(), &TempoStore::levelChanged, &appStore(),
+                     [&] { loudest = std::max(loudest, appStore().level()); });
+    EXPECT_TRUE(processEventsUntil([&] { return loudest > 0.7f; }))
+        << "after the return the input peaked at " << loudest << ", not input 2's 0.8";
+    ASSERT_TRUE(processEventsUntil([&] { return text("statusLine") == measuringText && appStore().bpm(); }))
+        << text("statusLine").toStdString();
+    EXPECT_NEAR(*appStore().bpm(), 120.0, 1.0);
+    EXPECT_EQ(appStore().channelMode(), ChannelMode::right);
+}
+
 TEST_F(LiveWindow, ASourceLoadedWhileTheWindowIsOpenIsListedWithoutRefreshAndGoesWhenUnloaded)
 {
     ASSERT_NO_FATAL_FAILURE(openApplication());
@@ -157,7 +207,7 @@ TEST_F(LiveWindow, ASourceLoadedWhileTheWindowIsOpenIsListedWithoutRefreshAndGoe
 
 // Stops the server under the test suite: ctest runs it alone (ServerRestart
 // in the name).
-TEST_F(LiveWindow, ServerRestartWhileListeningEmptiesThePickerAndListeningResumes)
+TEST_F(LiveWindow, ServerRestartWhileListeningKeepsTheInputInThePickerAsNotConnectedAndListeningResumes)
 {
     ASSERT_NO_FATAL_FAILURE(openOnSource());
     auto player = std::make_unique<test::Player>(source->source().sinkName(), clicks);
@@ -169,6 +219,12 @@ TEST_F(LiveWindow, ServerRestartWhileListeningEmptiesThePickerAndListeningResume
     ASSERT_TRUE(test::restartServer()) << "QUINTREL_SERVER_RESTART is not set or failed";
     ASSERT_TRUE(processEventsUntil([&] { return !entries("devicePicker").contains(name); }))
         << "the picker still lists the input of the stopped server";
+    // The server is back without the input: still the one waited for.
+    const QString away = QStringLiteral("%1 (not connected)").arg(name);
+    EXPECT_EQ(property("devicePicker", "currentText").toString(), away)
+        << entries("devicePicker").join(", ").toStdString();
+    EXPECT_TRUE(isShown("channelPicker"));
+    EXPECT_FALSE(isShown("monoInputText"));
     source->source().reload();
     player = std::make_unique<test::Player>(source->source().sinkName(), clicks);
     ASSERT_TRUE(processEventsUntil([&] { return entries("devicePicker").contains(name); }));

@@ -57,12 +57,16 @@ void LivePart::sessionChanged(LiveSession::Change change)
         break;
     case Change::selectedDevice:
         emit selectedDeviceChanged();
+        emit deviceEntriesChanged();
         break;
     case Change::channelMode:
         emit channelModeChanged();
         break;
     case Change::listening:
         emit isListeningChanged();
+        // Whether an input that is away is waited for, and so shown.
+        emit selectedDeviceChanged();
+        emit deviceEntriesChanged();
         break;
     case Change::level:
         emit levelChanged();
@@ -71,6 +75,9 @@ void LivePart::sessionChanged(LiveSession::Change change)
         emit meterLevelChanged();
         break;
     case Change::result:
+        readings_.reset();
+        if (const auto& result = session_->result(); result && session_->levels())
+            readings_ = offeredReadings(result->bpm, *session_->levels(), std::nullopt, std::nullopt);
         emit resultChanged();
         break;
     case Change::status:

@@ -10,6 +10,7 @@
 #include "input/input_device.hpp"
 #include "input/live_input.hpp"
 #include "live/live_session.hpp"
+#include "state/readout/offered_readings.hpp"
 
 #include <QObject>
 #include <QString>
@@ -29,9 +30,12 @@ class LivePart : public QObject {
     Q_OBJECT
     // What the level meter shows (meterLevel below).
     Q_PROPERTY(float meterLevel READ meterLevel NOTIFY meterLevelChanged)
-    // The selected device's index in devices, -1 for none; setting it
+    // The Input picker's entries: the devices' names, then, while listening
+    // waits for the selected device, its name marked as not connected.
+    Q_PROPERTY(QStringList deviceEntries READ deviceEntries NOTIFY deviceEntriesChanged)
+    // The selected device's index in deviceEntries, -1 for none; setting it
     // selects that device.
-    Q_PROPERTY(int deviceIndex READ deviceIndex WRITE setDeviceIndex NOTIFY selectedDeviceChanged)
+    Q_PROPERTY(int deviceIndex READ deviceIndex WRITE setDeviceIndex NOTIFY deviceEntriesChanged)
     // The channel picker's labels in the order of allChannelModes: the
     // modes' raw values, which the window translates.
     Q_PROPERTY(QStringList channelModeNames READ channelModeNames CONSTANT)
@@ -57,6 +61,7 @@ public:
     std::optional<InputDevice> selectedDevice() const { return session_->selectedDevice(); }
     ChannelMode channelMode() const { return session_->channelMode(); }
     void setChannelMode(ChannelMode mode);
+    QStringList deviceEntries() const;
     int deviceIndex() const;
     void setDeviceIndex(int index);
     static QStringList channelModeNames();
@@ -69,6 +74,10 @@ public:
     float meterLevel() const { return session_->meterLevel(); }
     static constexpr std::chrono::milliseconds meterSpacing = LiveSession::meterSpacing;
     const std::optional<Result>& result() const { return session_->result(); }
+    // What the read-out offers besides the shown tempo: its other readings
+    // (already folded into the range); none without a result. Changes with
+    // result.
+    const std::optional<OfferedReadings>& readings() const { return readings_; }
     const QString& status() const { return status_; }
     const std::optional<QString>& error() const { return error_; }
 
@@ -86,6 +95,8 @@ signals:
     void deviceIDChanged();
     // devices or deviceID was assigned.
     void selectedDeviceChanged();
+    // deviceEntries or deviceIndex may have changed.
+    void deviceEntriesChanged();
     void channelModeChanged();
     void isListeningChanged();
     void levelChanged();
@@ -107,6 +118,7 @@ private:
     // The session's status and error in words, made when they change.
     QString status_;
     std::optional<QString> error_;
+    std::optional<OfferedReadings> readings_;
 };
 
 } // namespace quintrel

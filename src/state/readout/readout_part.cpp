@@ -10,6 +10,7 @@
 
 #include <QSettings>
 
+#include <cmath>
 #include <utility>
 
 namespace quintrel {
@@ -91,10 +92,28 @@ bool ReadoutPart::inRange() const
 
 const OfferedReadings* ReadoutPart::shownReadings() const
 {
-    if (source_ != Source::file)
+    switch (source_) {
+    case Source::tap:
         return nullptr;
-    const auto& readings = sources_.file.readings();
-    return readings ? &*readings : nullptr;
+    case Source::file: {
+        const auto& readings = sources_.file.readings();
+        return readings ? &*readings : nullptr;
+    }
+    case Source::input: {
+        const auto& readings = sources_.live.readings();
+        return readings ? &*readings : nullptr;
+    }
+    }
+    return nullptr;
+}
+
+bool ReadoutPart::takeLiveReading(double bpm)
+{
+    const auto& result = sources_.live.result();
+    if (source_ != Source::input || !result || !(bpm > 0))
+        return false;
+    setFactor(bpm / result->bpm);
+    return true;
 }
 
 bool ReadoutPart::levelDoubt() const
@@ -107,9 +126,20 @@ QVariantList ReadoutPart::otherReadings() const
 {
     QVariantList tempi;
     const OfferedReadings* readings = shownReadings();
-    if (readings && readings->levelDoubt && !readings->taken())
+    if (!readings || !readings->levelDoubt || readings->taken())
+        return tempi;
+    if (source_ == Source::input && factor_ != 1.0) {
+        // A live reading counted at through the factor: the tempo measured
+        // is the way back, and the one shown is not offered again.
+        const double shown = readings->base * factor_;
+        tempi << readings->base;
         for (const double bpm : readings->alternatives)
-            tempi << bpm;
+            if (std::abs(bpm / shown - 1.0) >= 0.01)
+                tempi << bpm;
+        return tempi;
+    }
+    for (const double bpm : readings->alternatives)
+        tempi << bpm;
     return tempi;
 }
 

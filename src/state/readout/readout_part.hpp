@@ -30,10 +30,10 @@ class ReadoutPart : public QObject {
     // The chosen source's result lies in the tempo range (always without a
     // range or a result).
     Q_PROPERTY(bool inRange READ inRange NOTIFY readoutChanged)
-    // The File source's other readings: whether the level of the tempo
-    // found is in doubt, the readings offered instead while it is (tempi
-    // before the factor, strongest first; empty otherwise), and while the
-    // user took one, the tempo found (null otherwise).
+    // The File or Audio In source's other readings: whether the level of
+    // the tempo found is in doubt, the readings offered instead while it is
+    // (tempi before the factor, strongest first; empty otherwise), and while
+    // the user took one of a file's, the tempo found (null otherwise).
     Q_PROPERTY(bool levelDoubt READ levelDoubt NOTIFY readoutChanged)
     Q_PROPERTY(QVariantList otherReadings READ otherReadings NOTIFY readoutChanged)
     Q_PROPERTY(QVariant foundTempo READ foundTempo NOTIFY readoutChanged)
@@ -70,6 +70,11 @@ public:
     bool levelDoubt() const;
     QVariantList otherReadings() const;
     QVariant foundTempo() const;
+
+    // While listening: shows the live tempo at `bpm`, one of its other
+    // readings, by the factor that makes it so (later tempi follow at that
+    // ratio). False, and nothing changes, for the other sources.
+    Q_INVOKABLE bool takeLiveReading(double bpm);
 
     // Halve or double the shown tempo, as long as it stays within 20..400 BPM.
     void halveTempo();

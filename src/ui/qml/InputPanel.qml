@@ -39,8 +39,7 @@ Item {
                 id: devicePicker
                 objectName: "devicePicker"
                 Layout.fillWidth: true
-                model: root.store.devices
-                textRole: "name"
+                model: root.store.live.deviceEntries
                 currentIndex: root.store.live.deviceIndex
                 onActivated: index => root.store.live.deviceIndex = index
                 Accessible.name: inputLabel.text

@@ -2,10 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Quintrel
 
-// Under the read-out's buttons, while the level of a file's tempo is in
-// doubt: the other readings the beat may be counted at, each taken with a
-// click or Ctrl+1, Ctrl+2, Ctrl+3. Once one is taken, the way back to the
-// tempo found (Ctrl+0).
+// Under the read-out's buttons, while the level of a file's or the live
+// tempo is in doubt: the other readings the beat may be counted at, each
+// taken with a click or Ctrl+1, Ctrl+2, Ctrl+3. Once one of a file's is
+// taken, the way back to the tempo found (Ctrl+0); a live one is counted at
+// from then on through the read-out's factor.
 Row {
     id: root
     objectName: "readingsLine"
@@ -21,7 +22,7 @@ Row {
     spacing: 6
 
     function take(index) {
-        if (!root.taken && index < root.readings.length)
+        if (!root.taken && index < root.readings.length && !root.store.readout.takeLiveReading(root.readings[index]))
             root.store.file.takeReading(root.readings[index]);
     }
 

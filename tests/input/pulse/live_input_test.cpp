@@ -35,8 +35,9 @@ struct Listener {
     explicit Listener(const std::shared_ptr<MainThread>& mainThread) : input(AudioInput::create(mainThread))
     {
         // Callbacks run on the main thread, which is the test's own.
-        input->onEstimate = [this](std::optional<TempoEstimator::Result> estimate) {
-            estimates.emplace_back(secondsSinceStart(), estimate);
+        input->onEstimate = [this](std::optional<LiveEstimate> estimate) {
+            estimates.emplace_back(secondsSinceStart(),
+                                   estimate ? std::optional(estimate->result) : std::nullopt);
         };
         input->onLevel = [this](float level) { levels.push_back(level); };
         input->onFailure = [this](const std::exception& error) { failure = error.what(); };
