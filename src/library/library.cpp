@@ -43,6 +43,11 @@ constexpr std::array migrations = {
         checked INTEGER NOT NULL DEFAULT 0
     );
     )sql",
+    // Analyses are kept compact: what was kept before is analysed again;
+    // the user's choices stay.
+    R"sql(
+    UPDATE files SET analysis_version = NULL, tempo = NULL, map = NULL;
+    )sql",
 };
 constexpr std::int64_t schemaVersion = migrations.size();
 
