@@ -261,6 +261,21 @@ TEST_F(AnalyseLibraryTest, ARunKilledMidwayLeavesAnIntactLibraryAndTheNextAnalys
     EXPECT_EQ(countOf(runCli(verbose).err, ": from the library\n"), files.size());
 }
 
+TEST_F(AnalyseLibraryTest, TagWritesTheUsersTempoAndLeavesTheFileKnownToTheLibrary)
+{
+    const std::string file = track("song.mp3", 120);
+    ASSERT_EQ(runCli({"analyse", file}).status, 0);
+    setChoice(file, 60.0);
+    const auto tagged = runCli({"tag", "--verbose", file});
+    ASSERT_EQ(tagged.status, 0) << tagged.err;
+    EXPECT_EQ(tagged.out, "60\tTempo 60 written to the file's tags\t" + file + "\n");
+    EXPECT_EQ(tagged.err, file + ": from the library\n");
+    // Its new tags neither make it unknown nor need its audio read again.
+    const auto after = runCli({"analyse", "--verbose", "--show-tags", file});
+    EXPECT_EQ(after.out, "60.0\tSteady beat (set by you)\t60\t" + file + "\n");
+    EXPECT_EQ(after.err, file + ": from the library\n");
+}
+
 // The file names of a --json run, in order.
 std::vector<std::string> namesIn(const std::string& out)
 {
