@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,9 +80,11 @@ LibraryOptions parseOptions(Arguments arguments)
 
 int exportLibrary(library::Library& library)
 {
-    std::ostringstream lines;
-    library.exportLines(lines);
-    if (!writeNow(stdout, lines.str())) {
+    // Streamed: a library of a million files is gigabytes of lines.
+    std::ios::sync_with_stdio(false);
+    library.exportLines(std::cout);
+    std::cout.flush();
+    if (!std::cout) {
         writeNow(stderr, "quintrel-cli library: can't write the library's lines.\n");
         return commandFailed;
     }

@@ -129,7 +129,6 @@ TEST(KeptAnalysis, ShowsWhatAFreshAnalysisShowsUnderEveryRange)
         for (Library* from : {&library, &imported}) {
             const std::optional<Entry> entry = from->entry("id-" + std::to_string(i));
             ASSERT_TRUE(entry && entry->analysis && entry->analysis->tempo && entry->analysis->map) << what;
-            EXPECT_TRUE(entry->analysis->map->windows().empty()) << "the windows' searches are not kept";
             expectSameShown(*entry->analysis, fresh[i], what + (from == &library ? "" : " (imported)"));
         }
     }

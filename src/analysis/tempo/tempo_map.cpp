@@ -111,24 +111,23 @@ TempoMapSearch TempoMapSearch::ofEnvelope(std::span<const float> envelope, doubl
         }
     });
     TempoMapSearch found;
-    found.windows_ = std::move(windows);
     found.duration_ = startSeconds + static_cast<double>(total) / framesPerSecond;
-    found.read(trackTempo, envelope, startSeconds);
+    found.read(windows, trackTempo, envelope, startSeconds);
     return found;
 }
 
-TempoMapSearch::TempoMapSearch(std::vector<Window> windows, double duration)
-    : windows_(std::move(windows)), duration_(duration)
+TempoMapSearch::TempoMapSearch(std::vector<Window> windows, double duration) : duration_(duration)
 {
-    read(std::nullopt, {}, 0);
+    read(windows, std::nullopt, {}, 0);
 }
 
-void TempoMapSearch::read(std::optional<double> trackTempo, std::span<const float> envelope, double envelopeStart)
+void TempoMapSearch::read(const std::vector<Window>& windows, std::optional<double> trackTempo,
+                          std::span<const float> envelope, double envelopeStart)
 {
-    std::vector<std::vector<tempo_path::Candidate>> candidates(windows_.size());
-    for (std::size_t i = 0; i < windows_.size(); ++i) {
-        if (windows_[i].search)
-            candidates[i] = tempo_path::candidatesOf(*windows_[i].search, trackTempo);
+    std::vector<std::vector<tempo_path::Candidate>> candidates(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i].search)
+            candidates[i] = tempo_path::candidatesOf(*windows[i].search, trackTempo);
     }
     const auto path = tempo_path::bestPath(candidates, trackTempo);
 
@@ -144,12 +143,12 @@ void TempoMapSearch::read(std::optional<double> trackTempo, std::span<const floa
 
     readings_.clear();
     changes_.clear();
-    readings_.reserve(windows_.size());
+    readings_.reserve(windows.size());
     std::optional<std::size_t> previous;
-    for (std::size_t i = 0; i < windows_.size(); ++i) {
-        Reading reading{windows_[i].time, std::nullopt};
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        Reading reading{windows[i].time, std::nullopt};
         if (path[i]) {
-            const TempoEstimator::Search& search = *windows_[i].search;
+            const TempoEstimator::Search& search = *windows[i].search;
             const tempo_path::Candidate& chosen = candidates[i][*path[i]];
             if (chosen.own) {
                 reading.tempo = foldableTempo(search);
@@ -166,7 +165,7 @@ void TempoMapSearch::read(std::optional<double> trackTempo, std::span<const floa
             if (previous) {
                 const double before = candidates[*previous][*path[*previous]].bpm;
                 if (tempo_path::jumpCost(before, chosen.bpm) > 0.0)
-                    changes_.push_back(changeBetween(windows_[*previous].time, windows_[i].time, before, chosen.bpm));
+                    changes_.push_back(changeBetween(windows[*previous].time, windows[i].time, before, chosen.bpm));
             }
             previous = i;
         }

@@ -87,9 +87,8 @@ public:
     // one that reads another level of it has the confidence of that tempo.
     TempoMap map(const std::optional<TempoRange>& range = std::nullopt) const;
 
-    // The windows' searches; empty for a kept map.
-    const std::vector<Window>& windows() const noexcept { return windows_; }
-    // One a window, in order; what map() folds.
+    // One a window, in order; what map() folds. The windows' searches are
+    // not kept once read: a track's are hundreds of kilobytes.
     const std::vector<Reading>& readings() const noexcept { return readings_; }
     // Where the tempo changes, in seconds, in order.
     const std::vector<double>& changes() const noexcept { return changes_; }
@@ -100,9 +99,9 @@ private:
 
     // The readings and changes of the windows, the changes located in the
     // envelope when one is given (its first frame `envelopeStart` seconds in).
-    void read(std::optional<double> trackTempo, std::span<const float> envelope, double envelopeStart);
+    void read(const std::vector<Window>& windows, std::optional<double> trackTempo, std::span<const float> envelope,
+              double envelopeStart);
 
-    std::vector<Window> windows_;
     std::vector<Reading> readings_;
     std::vector<double> changes_;
     double duration_ = 0;
