@@ -6,7 +6,9 @@
 #include "state/readout/confidence_level.hpp"
 #include "analysis/tempo/tempo_range.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "cli/batch_options.hpp"
 #include "cli/command_line.hpp"
+#include "cli/kept_results.hpp"
 #include "cli/file_analysis.hpp"
 #include "cli/json.hpp"
 #include "cli/levels_output.hpp"
@@ -31,7 +33,8 @@ namespace quintrel::cli {
 
 namespace {
 
-constexpr std::string_view usageLine = "Usage: quintrel-cli analyse [OPTIONS] FILE...\n";
+constexpr std::string_view usageLine = "Usage: quintrel-cli analyse [OPTIONS] FILE...\n"
+                                       "       quintrel-cli analyse [OPTIONS] --files-from LIST [FILE...]\n";
 
 std::string helpText()
 {
@@ -40,6 +43,15 @@ std::string helpText()
 line per file, in the order the files are given. Each line appears as soon as
 its file and all files before it are done. Up to the first 15 minutes of a file
 are decoded and its loudest minute is analysed.
+Results are kept in the library, $XDG_DATA_HOME/quintrel/library.sqlite3
+(~/.local/share/quintrel/library.sqlite3 without XDG_DATA_HOME): a file it
+holds is shown from it at once, found by its audio when it was renamed,
+moved or retagged, and a file whose audio changed is analysed again. A run
+that was stopped analyses only what is missing when started again. A tempo
+you set for a file (in the window) is shown instead of the analysis's, as
+you set it. Without a library to keep results in (a read-only or full home
+folder, say), the files are analysed all the same, and standard error says
+why once.
 
 Options:
   --json          print one JSON object per file instead of text columns
@@ -52,7 +64,8 @@ Options:
                   to end on one thread)
 )";
     text += rangeOptionHelp(18);
-    text += R"(  --alternatives  also print the tempo's other readings: the other levels of
+    text += batchOptionsHelp();
+    text += R"help(  --alternatives  also print the tempo's other readings: the other levels of
                   its beat (twice, half, 3/2, 2/3, three times or a third of
                   it) that the audio supports best
   --show-tags     also print the tempo the file's tags hold, to see where the
@@ -67,7 +80,8 @@ Output: three columns separated by tabs
   TEMPO   the tempo with one decimal, or "-" when the file has no steady beat
   LABEL   how sure the estimate is: "Steady beat", "Fairly sure" or
           "Uncertain: no clear beat"; "No steady beat found in this file."
-          when there is no tempo
+          when there is no tempo. When the tempo is one you set, the label
+          ends with " (set by you)": "Steady beat (set by you)"
   OTHER   with --alternatives only: the other readings, strongest first,
           e.g. "or 86.7 / 65.0", or "-" when there are none
   TAGS    with --show-tags only: the tempo in the file's tags as they hold
@@ -95,12 +109,17 @@ on a file system without unnamed files (FAT, say) left in their folders
 are removed, once no process is writing them: ".NAME.quintrel-XXXXXX.EXT".
 
 Output with --json: one object per line and file, e.g.
-  {"file": "song.mp3", "bpm": 130.01, "confidence": 0.82, "range": null, "inRange": true,
+  {"file": "song.mp3", "bpm": 130.01, "confidence": 0.82, "source": "analysis",
+   "range": null, "inRange": true,
    "alternatives": [{"bpm": 86.67, "support": 0.91}, {"bpm": 65.0, "support": 0.74}],
    "levelDoubt": true, "error": null, "errorDetail": null}
   (on one line)
   bpm, confidence  unrounded numbers (confidence from 0 to 1), or null when
                    the file has no steady beat or can't be read
+  source           "analysis" when the tempo is the analysis's, "user" when
+                   it is the one you set (as you set it, not folded into a
+                   range; confidence is still the analysis's), or null
+                   without a tempo
   range            the --range as [LO, HI], or null without one
   inRange          whether the tempo lies in the range, 2 % either side
                    included (always true without one), or null when there
@@ -142,7 +161,7 @@ Exit status:
   1  at least one file could not be read, or the output could not be written
   2  the command line is wrong: an unknown option, no files, a bad -j,
      --threads or --range value
-)";
+)help";
     return text;
 }
 
@@ -156,6 +175,7 @@ struct AnalyseOptions {
     unsigned jobs = hardwareThreads();
     unsigned threads = 0; // 0: whatever the budget has free
     std::optional<TempoRange> range;
+    BatchOptions batch;
 };
 
 AnalyseOptions parseOptions(Arguments arguments)
@@ -172,10 +192,14 @@ AnalyseOptions parseOptions(Arguments arguments)
     line.option("--threads", "a number of threads",
                 [&](const std::string& value) { options.threads = parseCount(value, "threads"); });
     addRangeOption(line, options.range);
+    addBatchOptions(line, options.batch);
     line.operands(options.files);
     line.parse(arguments);
-    if (options.files.empty() && !options.help)
+    if (options.help)
+        return options;
+    if (options.files.empty() && options.batch.filesFrom.empty())
         throw UsageError("no files given");
+    options.files = selectedFiles(std::move(options.files), options.batch);
     return options;
 }
 
@@ -204,7 +228,8 @@ std::string textLine(std::string_view file, const FileAnalysis& analysis, const 
     std::vector<std::string> columns;
     if (tempo) {
         columns.push_back(oneDecimal(tempo->bpm));
-        columns.emplace_back(confidenceText(confidenceLevel(tempo->confidence)));
+        columns.emplace_back(std::string(confidenceText(confidenceLevel(tempo->confidence))) +
+                             (analysis.setByUser ? " (set by you)" : ""));
     } else {
         columns.emplace_back(noTempo);
         columns.emplace_back(noBeatMessage);
@@ -230,6 +255,7 @@ std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, 
     object["file"] = file;
     object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
     object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
+    object["source"] = tempo ? JsonObject(analysis.setByUser ? "user" : "analysis") : nullptr;
     addRangeFields(object, options.range, tempo ? std::optional<bool>(analysis.inRange) : std::nullopt);
     addLevelFields(object, analysis.levels);
     if (options.showTags)
@@ -245,17 +271,20 @@ std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, 
 int analyseFiles(const AnalyseOptions& options)
 {
     cleanLeftoverCopies("analyse", options.files, false);
+    KeptResults kept("analyse", options.batch.library());
     return reportFiles("analyse", options.files, options.jobs, [&](std::size_t index) {
         const std::string& file = options.files[index];
-        TempoMapSearch mapSearch;
-        FileAnalysis analysis = analyseFile(file, options.threads, options.range, nullptr,
-                                            options.map ? &mapSearch : nullptr, options.json || options.alternatives);
+        std::optional<TempoMapSearch> mapSearch;
+        FileReport report;
+        FileAnalysis analysis = keptOrAnalysed(kept, file, options.threads, options.range,
+                                               options.json || options.alternatives,
+                                               options.map ? &mapSearch : nullptr, report.notes);
         if (options.showTags && !analysis.error)
             analysis.tagBpm = tagTempo(file);
         std::optional<FileTempoMap> map;
-        if (options.map && !analysis.error)
-            map = fileTempoMap(mapSearch, options.range);
-        FileReport report{analysis.error, {}};
+        if (options.map && !analysis.error && mapSearch)
+            map = fileTempoMap(*mapSearch, options.range);
+        report.error = analysis.error;
         if (options.json) {
             report.line = resultJsonLine(file, analysis, options, map);
         } else if (!analysis.error) {

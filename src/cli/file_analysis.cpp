@@ -6,6 +6,7 @@
 #include "analysis/file_search.hpp"
 #include "analysis/thread_budget.hpp"
 #include "cli/command.hpp"
+#include "cli/kept_results.hpp"
 
 #include <charconv>
 #include <exception>
@@ -13,33 +14,70 @@
 
 namespace quintrel::cli {
 
+FileAnalysis shownAnalysis(const std::optional<TempoEstimator::Search>& search, const std::optional<TempoRange>& range,
+                           bool withLevels)
+{
+    FileAnalysis analysis;
+    if (search && !range) {
+        analysis.tempo = search->result;
+        if (withLevels)
+            analysis.levels = tempoLevels(*search);
+    } else if (search) {
+        const RangedTempo ranged = applyTempoRange(*search, *range);
+        analysis.tempo = ranged.result;
+        analysis.inRange = ranged.inRange;
+        if (withLevels)
+            analysis.levels = tempoLevels(*search, *range, ranged.result.bpm);
+    }
+    return analysis;
+}
+
+namespace {
+
+FileAnalysis failed(const std::exception& error)
+{
+    FileAnalysis analysis;
+    analysis.error = error.what();
+    if (const auto* file = dynamic_cast<const FileError*>(&error))
+        analysis.errorDetail = file->detail();
+    return analysis;
+}
+
+} // namespace
+
 FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range,
                          Samples* decoded, TempoMapSearch* map, bool withLevels) noexcept
 {
-    FileAnalysis analysis;
     try {
         const auto search =
             searchFileOnBudget(std::filesystem::path(file), {.maxThreads = maxThreads, .decoded = decoded, .map = map});
-        if (search && !range) {
-            analysis.tempo = search->result;
-            if (withLevels)
-                analysis.levels = tempoLevels(*search);
-        } else if (search) {
-            const RangedTempo ranged = applyTempoRange(*search, *range);
-            analysis.tempo = ranged.result;
-            analysis.inRange = ranged.inRange;
-            if (withLevels)
-                analysis.levels = tempoLevels(*search, *range, ranged.result.bpm);
-        }
-    } catch (const FileError& error) {
-        analysis = {};
-        analysis.error = error.what();
-        analysis.errorDetail = error.detail();
+        return shownAnalysis(search, range, withLevels);
     } catch (const std::exception& error) {
-        analysis = {};
-        analysis.error = error.what();
+        return failed(error);
     }
-    return analysis;
+}
+
+FileAnalysis keptOrAnalysed(KeptResults& kept, const std::string& file, unsigned maxThreads,
+                            const std::optional<TempoRange>& range, bool withLevels,
+                            std::optional<TempoMapSearch>* map, std::string& notes) noexcept
+{
+    try {
+        KeptResults::Obtained obtained = kept.obtain(file, maxThreads, map != nullptr);
+        notes = std::move(obtained.notes);
+        FileAnalysis analysis = shownAnalysis(obtained.tempo, range, withLevels);
+        if (const std::optional<double> chosen = obtained.choice.bpm) {
+            // Without a beat of its own to be sure of, the user's tempo
+            // counts as uncertain.
+            analysis.tempo = TempoEstimator::Result{*chosen, analysis.tempo ? analysis.tempo->confidence : 0.0};
+            analysis.inRange = !range || range->holds(*chosen);
+            analysis.setByUser = true;
+        }
+        if (map)
+            *map = std::move(obtained.map);
+        return analysis;
+    } catch (const std::exception& error) {
+        return failed(error);
+    }
 }
 
 unsigned hardwareThreads()

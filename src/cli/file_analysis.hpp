@@ -24,7 +24,14 @@ struct FileAnalysis {
     // The other readings of the tempo, folded into the range as the tempo
     // is; none without a tempo or when not asked for.
     std::optional<TempoLevels> levels;
+    // The tempo is the one the user set in the library, not the analysis's.
+    bool setByUser = false;
 };
+
+// A search's result as the subcommands show it: under the range when one is
+// given, with the other readings when `withLevels`.
+FileAnalysis shownAnalysis(const std::optional<TempoEstimator::Search>& search, const std::optional<TempoRange>& range,
+                           bool withLevels);
 
 // Each file under way holds one thread of the process's budget, and its
 // decode takes more only while they are free: files analysed at once and the
@@ -35,6 +42,17 @@ struct FileAnalysis {
 // With `withLevels` the analysis also holds the tempo's other readings.
 FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::optional<TempoRange>& range,
                          Samples* decoded = nullptr, TempoMapSearch* map = nullptr, bool withLevels = false) noexcept;
+
+class KeptResults;
+
+// The file's analysis from the library when it holds one, else analysed and
+// kept there (kept_results.hpp), shown as analyseFile() shows it; a tempo
+// the user set replaces the analysis's (setByUser), as it is: a range does
+// not fold it. `map`, when given, receives the map (measured when the
+// library holds none); `notes`, lines for standard error about the file.
+FileAnalysis keptOrAnalysed(KeptResults& kept, const std::string& file, unsigned maxThreads,
+                            const std::optional<TempoRange>& range, bool withLevels,
+                            std::optional<TempoMapSearch>* map, std::string& notes) noexcept;
 
 // The hardware threads: the process's thread budget, and the default of -j.
 unsigned hardwareThreads();

@@ -4,6 +4,7 @@
 #include "cli/analyse_command.hpp"
 #include "cli/command.hpp"
 #include "cli/devices_command.hpp"
+#include "cli/library_command.hpp"
 #include "cli/listen_command.hpp"
 #include "cli/tag_command.hpp"
 
@@ -26,6 +27,7 @@ struct Subcommand {
 constexpr std::array subcommands{
     Subcommand{"analyse", "print the tempo of audio files", runAnalyse},
     Subcommand{"tag", "write the tempo of audio files into their tags", runTag},
+    Subcommand{"library", "export the kept results and your choices, or merge them in", runLibrary},
     Subcommand{"devices", "list the audio inputs to listen to", runDevices},
     Subcommand{"listen", "print the tempo of an audio input once a second", runListen},
 };

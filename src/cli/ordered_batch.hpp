@@ -75,6 +75,8 @@ void runInOrder(std::size_t count, unsigned threads, Compute compute, Deliver de
 struct FileReport {
     std::optional<std::string> error;
     std::string line;
+    // Lines for standard error that are no failure, each ending in a newline.
+    std::string notes = {};
 };
 
 // Runs report(i) for every file as runInOrder does and prints each report as
@@ -87,6 +89,8 @@ ExitStatus reportFiles(std::string_view command, const std::vector<std::string>&
     bool anyFailed = false;
     std::optional<int> outputErrno;
     runInOrder(files.size(), threads, report, [&](std::size_t index, const FileReport& done) {
+        if (!done.notes.empty())
+            writeNow(stderr, done.notes);
         if (done.error) {
             anyFailed = true;
             writeNow(stderr, files[index] + ": " + *done.error + "\n");

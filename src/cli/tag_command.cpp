@@ -2,7 +2,9 @@
 
 #include "cli/tag_command.hpp"
 
+#include "cli/batch_options.hpp"
 #include "cli/command_line.hpp"
+#include "cli/kept_results.hpp"
 #include "cli/file_analysis.hpp"
 #include "cli/json.hpp"
 #include "cli/leftover_cleanup.hpp"
@@ -34,7 +36,8 @@ namespace quintrel::cli {
 
 namespace {
 
-constexpr std::string_view usageLine = "Usage: quintrel-cli tag [OPTIONS] FILE...\n";
+constexpr std::string_view usageLine = "Usage: quintrel-cli tag [OPTIONS] FILE...\n"
+                                       "       quintrel-cli tag [OPTIONS] --files-from LIST [FILE...]\n";
 
 std::string helpText()
 {
@@ -61,6 +64,9 @@ Where the file system has no unnamed files (FAT, exFAT, some network file
 systems), the copy has a hidden name beside the file from the start: a
 write killed there leaves it behind, and every tag and analyse run removes
 such copies from the folders it touches, once no process is writing them.
+The tempo comes from the library, as for analyse (see quintrel-cli analyse
+--help): a file it holds is not analysed again, a file it does not hold is
+analysed and kept there, and a tempo you set for a file is the one written.
 
 Options:
   --overwrite     replace a different tempo already in the tags (without it
@@ -71,6 +77,7 @@ Options:
                   reads
 )";
     text += rangeOptionHelp(18);
+    text += batchOptionsHelp();
     text += R"(  --include-uncertain
                   also write the tempo of files whose beat is unclear
                   ("Uncertain: no clear beat", as for noise or speech); without
@@ -144,6 +151,7 @@ struct TagOptions {
     int decimals = 0;
     unsigned jobs = hardwareThreads();
     std::optional<TempoRange> range;
+    BatchOptions batch;
 };
 
 int parseDecimals(const std::string& text)
@@ -170,10 +178,14 @@ TagOptions parseOptions(Arguments arguments)
     line.option("-j,--jobs", "a number of jobs",
                 [&](const std::string& value) { options.jobs = parseCount(value, "jobs"); });
     addRangeOption(line, options.range);
+    addBatchOptions(line, options.batch);
     line.operands(options.files);
     line.parse(arguments);
-    if (options.files.empty() && !options.help)
+    if (options.help)
+        return options;
+    if (options.files.empty() && options.batch.filesFrom.empty())
         throw UsageError("no files given");
+    options.files = selectedFiles(std::move(options.files), options.batch);
     return options;
 }
 
@@ -238,15 +250,17 @@ struct TagResult {
     std::string message;
 };
 
-TagResult tagResult(const std::string& file, const TagOptions& options, std::atomic<std::size_t>& skipped) noexcept
+TagResult tagResult(const std::string& file, const TagOptions& options, KeptResults& kept, std::string& notes,
+                    std::atomic<std::size_t>& skipped) noexcept
 {
-    const FileAnalysis analysis = analyseFile(file, 0, options.range);
+    const FileAnalysis analysis = keptOrAnalysed(kept, file, 0, options.range, false, nullptr, notes);
     if (analysis.error)
         return {"refused", std::nullopt, {}, *analysis.error};
     if (!analysis.tempo)
         return {"skipped", std::nullopt, std::string(noTempo),
                 std::string(noBeatMessage.substr(0, noBeatMessage.size() - 1)) + "; left alone"};
-    if (skippedAsUncertain(*analysis.tempo, options)) {
+    // A tempo the user set is theirs to write, sure or not.
+    if (!analysis.setByUser && skippedAsUncertain(*analysis.tempo, options)) {
         ++skipped;
         return {"skipped", std::nullopt, std::string(noTempo), "Skipped: no clear beat"};
     }
@@ -264,6 +278,8 @@ TagResult tagResult(const std::string& file, const TagOptions& options, std::ato
         case Kind::notSupported:
             return {"refused", std::nullopt, {}, tags::describe(outcome) + "."};
         case Kind::written:
+            if (!options.dryRun)
+                kept.seenAgain(file);
             return {"written", outcome.text, outcome.text, tags::describe(outcome)};
         case Kind::unchanged:
             return {"kept", outcome.text, outcome.text, tags::describe(outcome)};
@@ -291,11 +307,13 @@ JsonObject bpmJson(const std::string& text)
     return JsonObject(*bpm);
 }
 
-FileReport tagFile(const std::string& file, const TagOptions& options, std::atomic<std::size_t>& skipped) noexcept
+FileReport tagFile(const std::string& file, const TagOptions& options, KeptResults& kept,
+                   std::atomic<std::size_t>& skipped) noexcept
 {
-    const TagResult result = tagResult(file, options, skipped);
+    std::string notes;
+    const TagResult result = tagResult(file, options, kept, notes, skipped);
     const bool refused = result.action == "refused";
-    FileReport report{refused ? std::optional<std::string>(result.message) : std::nullopt, {}};
+    FileReport report{refused ? std::optional<std::string>(result.message) : std::nullopt, {}, std::move(notes)};
     if (options.json) {
         JsonObject object;
         object["file"] = file;
@@ -316,8 +334,10 @@ int tagFiles(const TagOptions& options)
     for (const std::string& file : options.files)
         shownNames.push_back(escapedControls(file));
     std::atomic<std::size_t> skipped{0};
-    const int status = reportFiles("tag", shownNames, options.jobs,
-                                   [&](std::size_t index) { return tagFile(options.files[index], options, skipped); });
+    KeptResults kept("tag", options.batch.library());
+    const int status = reportFiles("tag", shownNames, options.jobs, [&](std::size_t index) {
+        return tagFile(options.files[index], options, kept, skipped);
+    });
     if (const std::size_t count = skipped.load(); count > 0)
         writeNow(stderr, "Skipped " + std::to_string(count) + (count == 1 ? " file" : " files") +
                              " with no clear beat; --include-uncertain writes them too.\n");

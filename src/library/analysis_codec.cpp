@@ -1,9 +1,14 @@
 #include "library/analysis_codec.hpp"
 
+#include "analysis/tempo/kept_search.hpp"
+
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <stdexcept>
 
 namespace quintrel::library::codec {
 namespace {
@@ -18,14 +23,13 @@ public:
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
         out_.insert(out_.end(), bytes, bytes + sizeof value);
     }
-    void putSearch(const TempoEstimator::Search& search)
+    void putFoldable(const FoldableTempo& tempo)
     {
-        put(search.result.bpm);
-        put(search.result.confidence);
-        put(static_cast<std::uint8_t>(search.octaveDoubled));
-        put(static_cast<std::uint32_t>(search.autocorrelation.size()));
-        for (const float value : search.autocorrelation)
-            put(value);
+        put(tempo.unranged.bpm);
+        put(tempo.unranged.confidence);
+        put(tempo.foldedFrom);
+        for (const double confidence : tempo.confidences)
+            put(confidence);
     }
     std::vector<std::uint8_t> take() { return std::move(out_); }
 
@@ -45,31 +49,68 @@ public:
         bytes_ = bytes_.subspan(sizeof value);
         return true;
     }
-    bool getSearch(TempoEstimator::Search& search)
+    bool getFoldable(FoldableTempo& tempo)
     {
-        std::uint8_t doubled = 0;
-        std::uint32_t count = 0;
-        if (!get(search.result.bpm) || !get(search.result.confidence) || !get(doubled) || !get(count) ||
-            bytes_.size() / sizeof(float) < count)
-            return false;
-        search.octaveDoubled = doubled != 0;
-        search.autocorrelation.resize(count);
-        for (float& value : search.autocorrelation)
-            get(value);
-        return true;
+        bool read = get(tempo.unranged.bpm) && get(tempo.unranged.confidence) && get(tempo.foldedFrom);
+        for (double& confidence : tempo.confidences)
+            read = read && get(confidence);
+        return read;
     }
+    std::size_t left() const noexcept { return bytes_.size(); }
     bool atEnd() const noexcept { return bytes_.empty(); }
 
 private:
     std::span<const std::uint8_t> bytes_;
 };
 
+// The kept lags as runs of neighbours: [first lag, values...].
+struct Run {
+    std::uint32_t first = 0;
+    std::vector<float> values;
+};
+
+std::vector<Run> runsOf(const TempoEstimator::Search& search)
+{
+    std::vector<Run> runs;
+    for (const std::size_t lag : lagsReadLater(search)) {
+        if (runs.empty() || runs.back().first + runs.back().values.size() != lag)
+            runs.push_back({static_cast<std::uint32_t>(lag), {}});
+        runs.back().values.push_back(search.autocorrelation[lag]);
+    }
+    return runs;
+}
+
+// Runs within `size` lags, in order and apart, into an autocorrelation.
+std::optional<std::vector<float>> fromRuns(std::uint32_t size, const std::vector<Run>& runs)
+{
+    std::vector<float> autocorrelation(size, 0.0f);
+    std::uint64_t next = 0;
+    for (const Run& run : runs) {
+        if (run.first < next || run.first + std::uint64_t{run.values.size()} > size)
+            return std::nullopt;
+        std::copy(run.values.begin(), run.values.end(), autocorrelation.begin() + run.first);
+        next = run.first + std::uint64_t{run.values.size()};
+    }
+    return autocorrelation;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> encodeTempo(const TempoEstimator::Search& search)
 {
     Writer writer;
-    writer.putSearch(search);
+    writer.put(search.result.bpm);
+    writer.put(search.result.confidence);
+    writer.put(static_cast<std::uint8_t>(search.octaveDoubled));
+    writer.put(static_cast<std::uint32_t>(search.autocorrelation.size()));
+    const std::vector<Run> runs = runsOf(search);
+    writer.put(static_cast<std::uint32_t>(runs.size()));
+    for (const Run& run : runs) {
+        writer.put(static_cast<std::uint16_t>(run.first));
+        writer.put(static_cast<std::uint16_t>(run.values.size()));
+        for (const float value : run.values)
+            writer.put(value);
+    }
     return writer.take();
 }
 
@@ -77,13 +118,16 @@ std::vector<std::uint8_t> encodeMap(const TempoMapSearch& map)
 {
     Writer writer;
     writer.put(map.duration());
-    writer.put(static_cast<std::uint32_t>(map.windows().size()));
-    for (const TempoMapSearch::Window& window : map.windows()) {
-        writer.put(window.time);
-        writer.put(static_cast<std::uint8_t>(window.search.has_value()));
-        if (window.search)
-            writer.putSearch(*window.search);
+    writer.put(static_cast<std::uint32_t>(map.readings().size()));
+    for (const TempoMapSearch::Reading& reading : map.readings()) {
+        writer.put(reading.time);
+        writer.put(static_cast<std::uint8_t>(reading.tempo.has_value()));
+        if (reading.tempo)
+            writer.putFoldable(*reading.tempo);
     }
+    writer.put(static_cast<std::uint32_t>(map.changes().size()));
+    for (const double change : map.changes())
+        writer.put(change);
     return writer.take();
 }
 
@@ -91,8 +135,28 @@ std::optional<TempoEstimator::Search> decodeTempo(std::span<const std::uint8_t> 
 {
     Reader reader(bytes);
     TempoEstimator::Search search;
-    if (!reader.getSearch(search) || !reader.atEnd())
+    std::uint8_t doubled = 0;
+    std::uint32_t size = 0;
+    std::uint32_t count = 0;
+    if (!reader.get(search.result.bpm) || !reader.get(search.result.confidence) || !reader.get(doubled) ||
+        !reader.get(size) || !reader.get(count))
         return std::nullopt;
+    search.octaveDoubled = doubled != 0;
+    std::vector<Run> runs;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint16_t first = 0;
+        std::uint16_t length = 0;
+        if (!reader.get(first) || !reader.get(length) || reader.left() / sizeof(float) < length)
+            return std::nullopt;
+        Run run{first, std::vector<float>(length)};
+        for (float& value : run.values)
+            reader.get(value);
+        runs.push_back(std::move(run));
+    }
+    std::optional<std::vector<float>> autocorrelation = fromRuns(size, runs);
+    if (!autocorrelation || !reader.atEnd())
+        return std::nullopt;
+    search.autocorrelation = std::move(*autocorrelation);
     return search;
 }
 
@@ -103,39 +167,55 @@ std::optional<TempoMapSearch> decodeMap(std::span<const std::uint8_t> bytes)
     std::uint32_t count = 0;
     if (!reader.get(duration) || !reader.get(count))
         return std::nullopt;
-    std::vector<TempoMapSearch::Window> windows;
+    std::vector<TempoMapSearch::Reading> readings;
     for (std::uint32_t i = 0; i < count; ++i) {
-        TempoMapSearch::Window window;
-        std::uint8_t searched = 0;
-        if (!reader.get(window.time) || !reader.get(searched))
+        TempoMapSearch::Reading reading;
+        std::uint8_t read = 0;
+        if (!reader.get(reading.time) || !reader.get(read))
             return std::nullopt;
-        if (searched) {
-            window.search.emplace();
-            if (!reader.getSearch(*window.search))
+        if (read) {
+            reading.tempo.emplace();
+            if (!reader.getFoldable(*reading.tempo))
                 return std::nullopt;
         }
-        windows.push_back(std::move(window));
+        readings.push_back(reading);
     }
+    std::uint32_t changeCount = 0;
+    if (!reader.get(changeCount) || reader.left() / sizeof(double) < changeCount)
+        return std::nullopt;
+    std::vector<double> changes(changeCount);
+    for (double& change : changes)
+        reader.get(change);
     if (!reader.atEnd())
         return std::nullopt;
-    return TempoMapSearch(std::move(windows), duration);
+    return TempoMapSearch(std::move(readings), std::move(changes), duration);
 }
 
 nlohmann::json tempoJson(const TempoEstimator::Search& search)
 {
+    nlohmann::json runs = nlohmann::json::array();
+    for (const Run& run : runsOf(search))
+        runs.push_back({run.first, run.values});
     return {{"bpm", search.result.bpm},
             {"confidence", search.result.confidence},
             {"octave_doubled", search.octaveDoubled},
-            {"autocorrelation", search.autocorrelation}};
+            {"lags", search.autocorrelation.size()},
+            {"autocorrelation", std::move(runs)}};
 }
 
 nlohmann::json mapJson(const TempoMapSearch& map)
 {
-    nlohmann::json windows = nlohmann::json::array();
-    for (const TempoMapSearch::Window& window : map.windows())
-        windows.push_back({{"time", window.time},
-                           {"search", window.search ? tempoJson(*window.search) : nlohmann::json()}});
-    return {{"duration", map.duration()}, {"windows", std::move(windows)}};
+    nlohmann::json readings = nlohmann::json::array();
+    for (const TempoMapSearch::Reading& reading : map.readings()) {
+        nlohmann::json tempo;
+        if (reading.tempo)
+            tempo = {{"bpm", reading.tempo->unranged.bpm},
+                     {"confidence", reading.tempo->unranged.confidence},
+                     {"folded_from", reading.tempo->foldedFrom},
+                     {"confidences", reading.tempo->confidences}};
+        readings.push_back({{"time", reading.time}, {"tempo", std::move(tempo)}});
+    }
+    return {{"duration", map.duration()}, {"windows", std::move(readings)}, {"changes", map.changes()}};
 }
 
 TempoEstimator::Search tempoFromJson(const nlohmann::json& json)
@@ -144,21 +224,32 @@ TempoEstimator::Search tempoFromJson(const nlohmann::json& json)
     search.result.bpm = json.at("bpm").get<double>();
     search.result.confidence = json.at("confidence").get<double>();
     search.octaveDoubled = json.at("octave_doubled").get<bool>();
-    search.autocorrelation = json.at("autocorrelation").get<std::vector<float>>();
+    std::vector<Run> runs;
+    for (const nlohmann::json& run : json.at("autocorrelation"))
+        runs.push_back({run.at(0).get<std::uint32_t>(), run.at(1).get<std::vector<float>>()});
+    std::optional<std::vector<float>> autocorrelation = fromRuns(json.at("lags").get<std::uint32_t>(), runs);
+    if (!autocorrelation)
+        throw std::invalid_argument("autocorrelation runs out of order or too long");
+    search.autocorrelation = std::move(*autocorrelation);
     return search;
 }
 
 TempoMapSearch mapFromJson(const nlohmann::json& json)
 {
-    std::vector<TempoMapSearch::Window> windows;
+    std::vector<TempoMapSearch::Reading> readings;
     for (const nlohmann::json& window : json.at("windows")) {
-        TempoMapSearch::Window kept;
+        TempoMapSearch::Reading kept;
         kept.time = window.at("time").get<double>();
-        if (!window.at("search").is_null())
-            kept.search = tempoFromJson(window.at("search"));
-        windows.push_back(std::move(kept));
+        if (const nlohmann::json& tempo = window.at("tempo"); !tempo.is_null()) {
+            kept.tempo.emplace();
+            kept.tempo->unranged = {tempo.at("bpm").get<double>(), tempo.at("confidence").get<double>()};
+            kept.tempo->foldedFrom = tempo.at("folded_from").get<double>();
+            kept.tempo->confidences = tempo.at("confidences").get<std::array<double, 5>>();
+        }
+        readings.push_back(kept);
     }
-    return TempoMapSearch(std::move(windows), json.at("duration").get<double>());
+    return TempoMapSearch(std::move(readings), json.at("changes").get<std::vector<double>>(),
+                          json.at("duration").get<double>());
 }
 
 } // namespace quintrel::library::codec

@@ -1,7 +1,9 @@
 #pragma once
-// How an analysis is kept: a compact binary form in the database (floats as
-// they are, little-endian) and JSON for export and import. Pure functions:
-// any thread.
+// How an analysis is kept: a compact binary form in the database (numbers
+// as they are, little-endian) and JSON for export and import. Only what is
+// read later is kept: the lags of the file's autocorrelation that a range
+// and the other readings read (kept_search.hpp), and the map's readings
+// rather than its windows' searches. Pure functions: any thread.
 
 #include "library/library.hpp"
 
@@ -22,7 +24,8 @@ std::optional<TempoMapSearch> decodeMap(std::span<const std::uint8_t> bytes);
 
 nlohmann::json tempoJson(const TempoEstimator::Search& search);
 nlohmann::json mapJson(const TempoMapSearch& map);
-// Throw nlohmann::json::exception when the JSON is not what *Json made.
+// Throw nlohmann::json::exception or std::invalid_argument when the JSON is
+// not what *Json made.
 TempoEstimator::Search tempoFromJson(const nlohmann::json& json);
 TempoMapSearch mapFromJson(const nlohmann::json& json);
 

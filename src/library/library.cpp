@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 namespace quintrel::library {
 namespace {
@@ -42,6 +43,11 @@ constexpr std::array migrations = {
         user_bpm REAL,
         checked INTEGER NOT NULL DEFAULT 0
     );
+    )sql",
+    // Analyses are kept compact: what was kept before is analysed again;
+    // the user's choices stay.
+    R"sql(
+    UPDATE files SET analysis_version = NULL, tempo = NULL, map = NULL;
     )sql",
 };
 constexpr std::int64_t schemaVersion = migrations.size();
@@ -145,10 +151,29 @@ std::optional<FileStamp> FileStamp::of(const std::filesystem::path& file)
                      nanoseconds(status.st_ctim)};
 }
 
+void Library::openWaitingForOthers()
+{
+    // SQLite gives up at once rather than wait where waiting could deadlock
+    // (two connections turning a new file to WAL, one reading while the
+    // other writes it): another process opening the library at the same
+    // time is waited for here instead, as long as any write would be.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    for (;;) {
+        try {
+            openOrStartAgain();
+            return;
+        } catch (const LibraryError& error) {
+            if (error.code() != LibraryError::Code::busy || std::chrono::steady_clock::now() > deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 Library::Library(const std::filesystem::path& file) : connection_(withFolder(file))
 {
     try {
-        openOrStartAgain();
+        openWaitingForOthers();
     } catch (const LibraryError& error) {
         if (error.code() != LibraryError::Code::damaged)
             throw;
@@ -169,7 +194,7 @@ Library::Library(const std::filesystem::path& file) : connection_(withFolder(fil
                 std::filesystem::rename(companion, companionAside, ignored);
         }
         connection_ = sqlite::Connection(file);
-        openOrStartAgain();
+        openWaitingForOthers();
         notice_ = "The library " + file.string() + " was damaged or not Quintrel's; it was moved to " +
                   aside.string() + " and a new one was started.";
     }
@@ -178,15 +203,16 @@ Library::Library(const std::filesystem::path& file) : connection_(withFolder(fil
 void Library::openOrStartAgain()
 {
     sqlite3_busy_timeout(connection_.handle(), busyTimeoutMs);
-    // Reading the header tells a damaged or foreign file before anything is written.
-    sqlite::Statement identity(connection_, "PRAGMA application_id");
-    identity.step();
-    const std::int64_t application = identity.integer(0);
-    identity.reset();
-    sqlite::Statement tables(connection_, "SELECT count(*) FROM sqlite_schema");
-    tables.step();
-    const std::int64_t tableCount = tables.integer(0);
-    tables.reset();
+    // Reading the header tells a damaged or foreign file before anything is
+    // written. Both in one statement, so that both come from one state of
+    // the file: another process may be creating this library right now, and
+    // between two reads its tables could appear before its mark is read.
+    sqlite::Statement header(connection_, "SELECT id.application_id, (SELECT count(*) FROM sqlite_schema) "
+                                          "FROM pragma_application_id AS id");
+    header.step();
+    const std::int64_t application = header.integer(0);
+    const std::int64_t tableCount = header.integer(1);
+    header.reset();
     if (application != applicationId && !(application == 0 && tableCount == 0))
         throw LibraryError(LibraryError::Code::damaged, connection_.file(), "not a library of this program");
 

@@ -128,6 +128,7 @@ public:
 
 private:
     void openOrStartAgain();
+    void openWaitingForOthers();
     std::optional<Entry> entryWhere(const char* condition, const std::string& value);
     sqlite::Connection connection_;
     std::optional<std::string> notice_;

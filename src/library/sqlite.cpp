@@ -35,8 +35,24 @@ void Connection::Closer::operator()(sqlite3* db) const noexcept
     sqlite3_close_v2(db);
 }
 
+namespace {
+
+// Before the first connection: SQLite's count of the memory it holds takes
+// one lock of the whole process for every allocation, which threads that
+// each read their own entries then wait on most of the time.
+int initialised()
+{
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); // refused, and harmless, once SQLite is under way
+    return sqlite3_initialize();
+}
+
+} // namespace
+
 Connection::Connection(const std::filesystem::path& file) : file_(file)
 {
+    static const int ready = initialised();
+    if (ready != SQLITE_OK)
+        fail(ready);
     sqlite3* opened = nullptr;
     const int result = sqlite3_open_v2(file.c_str(), &opened,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,

@@ -265,7 +265,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     for (const auto& line : lines) {
         auto object = parseJsonObject(line);
         ASSERT_TRUE(object.has_value()) << "not a JSON object: " << line;
-        ASSERT_EQ(object->size(), 9u) << line;
+        ASSERT_EQ(object->size(), 10u) << line;
         objects.push_back(*object);
     }
     const auto& click = objects[0];
@@ -275,6 +275,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     ASSERT_TRUE(std::holds_alternative<double>(click.at("confidence"))) << lines[0];
     const double confidence = std::get<double>(click.at("confidence"));
     EXPECT_TRUE(confidence >= 0.5 && confidence <= 1.0) << confidence;
+    EXPECT_EQ(click.at("source"), JsonValue(std::string("analysis")));
     EXPECT_EQ(click.at("error"), JsonValue(nullptr));
     EXPECT_EQ(click.at("errorDetail"), JsonValue(nullptr));
     // No range chosen: none to be outside of.
@@ -289,6 +290,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     const JsonObject silent{{"file", file("silent.wav")},
                             {"bpm", nullptr},
                             {"confidence", nullptr},
+                            {"source", nullptr},
                             {"range", nullptr},
                             {"inRange", nullptr},
                             {"alternatives", nullptr},
@@ -299,6 +301,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     const JsonObject missing{{"file", file("missing.wav")},
                              {"bpm", nullptr},
                              {"confidence", nullptr},
+                             {"source", nullptr},
                              {"range", nullptr},
                              {"inRange", nullptr},
                              {"alternatives", nullptr},

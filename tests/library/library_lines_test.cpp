@@ -3,6 +3,7 @@
 
 #include "library/library.hpp"
 
+#include "analysis/tempo/kept_search.hpp"
 #include "library/library_fixture.hpp"
 #include "support/test_audio.hpp"
 
@@ -32,8 +33,10 @@ TEST(LibraryLines, ExportAndImportKeepEverythingToTheBit)
     TempDir folder;
     Library shard(folder / "shard.sqlite3");
     Analysis odd = sampleAnalysis(123.456, true);
-    odd.tempo->autocorrelation[7] = 1.0f / 3.0f; // no short decimal
-    odd.tempo->autocorrelation[8] = -0.0f;
+    // Lags the tempo's own support reads, so they are kept whatever the values.
+    const auto lag = static_cast<std::size_t>(TempoEstimator::framesPerMinute / 123.456);
+    odd.tempo->autocorrelation[lag] = 1.0f / 3.0f; // no short decimal
+    odd.tempo->autocorrelation[lag + 1] = -0.0f;
     shard.store(stampFor("a.flac", 1), "id-a", odd);
     shard.store(stampFor("b.flac", 2), "id-b", Analysis{});
     shard.setChoice("id-b", {88.5, true});
@@ -57,8 +60,9 @@ TEST(LibraryLines, ExportAndImportKeepEverythingToTheBit)
 
     const std::optional<Entry> a = merged.entry("id-a");
     ASSERT_TRUE(a && a->analysis && a->analysis->tempo && a->analysis->map);
-    EXPECT_EQ(a->analysis->tempo->autocorrelation, odd.tempo->autocorrelation);
-    EXPECT_TRUE(std::signbit(a->analysis->tempo->autocorrelation[8]));
+    EXPECT_EQ(a->analysis->tempo->autocorrelation, keptForLater(*odd.tempo).autocorrelation);
+    EXPECT_EQ(a->analysis->tempo->autocorrelation[lag], 1.0f / 3.0f);
+    EXPECT_TRUE(std::signbit(a->analysis->tempo->autocorrelation[lag + 1]));
     EXPECT_EQ(a->analysis->map->map().points, odd.map->map().points);
     EXPECT_EQ(a->seen, stampFor("a.flac", 1));
 }

@@ -4,6 +4,7 @@
 #include "library/library.hpp"
 
 #include "analysis/analysis_version.hpp"
+#include "analysis/tempo/kept_search.hpp"
 #include "library/analysis_codec.hpp"
 #include "library/library_fixture.hpp"
 #include "support/test_audio.hpp"
@@ -31,13 +32,15 @@ void expectSameAnalysis(const Analysis& kept, const Analysis& stored)
     if (stored.tempo) {
         EXPECT_EQ(kept.tempo->result, stored.tempo->result);
         EXPECT_EQ(kept.tempo->octaveDoubled, stored.tempo->octaveDoubled);
-        EXPECT_EQ(kept.tempo->autocorrelation, stored.tempo->autocorrelation);
+        // Only the lags a range and the other readings read are kept.
+        EXPECT_EQ(kept.tempo->autocorrelation, keptForLater(*stored.tempo).autocorrelation);
     }
     ASSERT_EQ(kept.map.has_value(), stored.map.has_value());
     if (stored.map) {
         EXPECT_EQ(kept.map->duration(), stored.map->duration());
-        ASSERT_EQ(kept.map->windows().size(), stored.map->windows().size());
-        // The map shown from the kept windows is the one shown from the searched ones.
+        EXPECT_EQ(kept.map->readings(), stored.map->readings());
+        EXPECT_EQ(kept.map->changes(), stored.map->changes());
+        // The map shown from the kept readings is the one shown from the searched windows.
         EXPECT_EQ(kept.map->map().points, stored.map->map().points);
         EXPECT_EQ(kept.map->map().changes, stored.map->map().changes);
     }
@@ -75,7 +78,7 @@ TEST(Library, StartsInItsOwnFolderInWalModeAtTheSchemaVersion)
     }
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(queryText(file, "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(queryText(file, "PRAGMA user_version"), "1");
+    EXPECT_EQ(queryText(file, "PRAGMA user_version"), "2");
     // Opening again migrates nothing and loses nothing.
     {
         Library library(file);

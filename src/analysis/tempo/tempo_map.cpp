@@ -110,63 +110,82 @@ TempoMapSearch TempoMapSearch::ofEnvelope(std::span<const float> envelope, doubl
             windows[i].search = searchWindow(envelope.subspan(starts[i], length), autocorrelation);
         }
     });
-    TempoMapSearch found(std::move(windows), startSeconds + static_cast<double>(total) / framesPerSecond);
-    found.envelope_.assign(envelope.begin(), envelope.end());
-    found.envelopeStart_ = startSeconds;
-    found.trackTempo_ = trackTempo;
+    TempoMapSearch found;
+    found.duration_ = startSeconds + static_cast<double>(total) / framesPerSecond;
+    found.read(windows, trackTempo, envelope, startSeconds);
     return found;
 }
 
-TempoMap TempoMapSearch::map(const std::optional<TempoRange>& range) const
+TempoMapSearch::TempoMapSearch(std::vector<Window> windows, double duration) : duration_(duration)
 {
-    std::vector<std::vector<tempo_path::Candidate>> candidates(windows_.size());
-    for (std::size_t i = 0; i < windows_.size(); ++i) {
-        if (windows_[i].search)
-            candidates[i] = tempo_path::candidatesOf(*windows_[i].search, trackTempo_);
-    }
-    const auto path = tempo_path::bestPath(candidates, trackTempo_);
+    read(windows, std::nullopt, {}, 0);
+}
 
-    TempoMap out;
-    out.duration = duration_;
-    out.points.reserve(windows_.size());
+void TempoMapSearch::read(const std::vector<Window>& windows, std::optional<double> trackTempo,
+                          std::span<const float> envelope, double envelopeStart)
+{
+    std::vector<std::vector<tempo_path::Candidate>> candidates(windows.size());
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i].search)
+            candidates[i] = tempo_path::candidatesOf(*windows[i].search, trackTempo);
+    }
+    const auto path = tempo_path::bestPath(candidates, trackTempo);
+
+    // Each window reads what most of it holds: a change lies within half a
+    // window of the two windows' middles.
+    const auto changeBetween = [&](double earlier, double later, double before, double after) {
+        if (envelope.empty())
+            return (earlier + later) / 2.0;
+        const double half = windowSeconds / 2.0;
+        return tempo_path::locateChange(envelope, framesPerSecond, envelopeStart, before, after,
+                                        std::max(earlier - half, envelopeStart), later + half);
+    };
+
+    readings_.clear();
+    changes_.clear();
+    readings_.reserve(windows.size());
     std::optional<std::size_t> previous;
-    for (std::size_t i = 0; i < windows_.size(); ++i) {
-        TempoPoint point{windows_[i].time, std::nullopt};
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        Reading reading{windows[i].time, std::nullopt};
         if (path[i]) {
-            const TempoEstimator::Search& search = *windows_[i].search;
+            const TempoEstimator::Search& search = *windows[i].search;
             const tempo_path::Candidate& chosen = candidates[i][*path[i]];
             if (chosen.own) {
-                point.tempo = range ? applyTempoRange(search, *range).result : search.result;
+                reading.tempo = foldableTempo(search);
             } else {
                 const tempo_search::AutocorrelationLookup lookup(search.autocorrelation);
-                double bpm = chosen.bpm;
-                if (range)
-                    bpm = tempo_search::foldIntoWindow(bpm, range->lo() * TempoRange::lowTolerance,
-                                                       range->hi() * TempoRange::highTolerance)
-                              .value_or(bpm);
-                point.tempo = TempoEstimator::Result{bpm, tempo_search::confidence(lookup.support(bpm))};
+                FoldableTempo other;
+                other.foldedFrom = chosen.bpm;
+                for (std::size_t k = 0; k < other.confidences.size(); ++k)
+                    other.confidences[k] =
+                        tempo_search::confidence(lookup.support(chosen.bpm * tempo_search::octaveFactors[k]));
+                other.unranged = {chosen.bpm, other.confidences[0]};
+                reading.tempo = other;
             }
             if (previous) {
                 const double before = candidates[*previous][*path[*previous]].bpm;
                 if (tempo_path::jumpCost(before, chosen.bpm) > 0.0)
-                    out.changes.push_back(changeBetween(windows_[*previous].time, windows_[i].time, before, chosen.bpm));
+                    changes_.push_back(changeBetween(windows[*previous].time, windows[i].time, before, chosen.bpm));
             }
             previous = i;
         }
+        readings_.push_back(reading);
+    }
+}
+
+TempoMap TempoMapSearch::map(const std::optional<TempoRange>& range) const
+{
+    TempoMap out;
+    out.duration = duration_;
+    out.changes = changes_;
+    out.points.reserve(readings_.size());
+    for (const Reading& reading : readings_) {
+        TempoPoint point{reading.time, std::nullopt};
+        if (reading.tempo)
+            point.tempo = range ? reading.tempo->in(*range).result : reading.tempo->unranged;
         out.points.push_back(point);
     }
     return out;
-}
-
-double TempoMapSearch::changeBetween(double earlier, double later, double before, double after) const
-{
-    if (envelope_.empty())
-        return (earlier + later) / 2.0;
-    // Each window reads what most of it holds: the change lies within half
-    // a window of the two windows' middles.
-    const double half = windowSeconds / 2.0;
-    return tempo_path::locateChange(envelope_, framesPerSecond, envelopeStart_, before, after,
-                                    std::max(earlier - half, envelopeStart_), later + half);
 }
 
 TempoMap tempoMap(std::span<const float> samples)

@@ -49,11 +49,23 @@ public:
         std::optional<TempoEstimator::Search> search;
     };
 
+    // A window as the map reads it on the track's level: the path through
+    // the windows does not depend on the range, so this is all a range
+    // needs of it. What a kept analysis holds instead of the searches.
+    struct Reading {
+        double time = 0;                    // the middle of the window, in seconds
+        std::optional<FoldableTempo> tempo; // none: a gap in the map
+        bool operator==(const Reading&) const = default;
+    };
+
     TempoMapSearch() = default;
     // Windows searched elsewhere: without their envelope, changes between
     // them lie halfway between the windows either side.
-    TempoMapSearch(std::vector<Window> windows, double duration)
-        : windows_(std::move(windows)), duration_(duration)
+    TempoMapSearch(std::vector<Window> windows, double duration);
+    // A map kept as its readings and the changes between them (seconds, in
+    // order): it has no windows' searches.
+    TempoMapSearch(std::vector<Reading> readings, std::vector<double> changes, double duration)
+        : readings_(std::move(readings)), changes_(std::move(changes)), duration_(duration)
     {
     }
 
@@ -75,20 +87,24 @@ public:
     // one that reads another level of it has the confidence of that tempo.
     TempoMap map(const std::optional<TempoRange>& range = std::nullopt) const;
 
-    const std::vector<Window>& windows() const noexcept { return windows_; }
+    // One a window, in order; what map() folds. The windows' searches are
+    // not kept once read: a track's are hundreds of kilobytes.
+    const std::vector<Reading>& readings() const noexcept { return readings_; }
+    // Where the tempo changes, in seconds, in order.
+    const std::vector<double>& changes() const noexcept { return changes_; }
     double duration() const noexcept { return duration_; }
 
 private:
     friend TrackSearch searchTrack(std::span<const float> samples);
 
-    // Where the tempo changes between the middles of two windows.
-    double changeBetween(double earlier, double later, double before, double after) const;
+    // The readings and changes of the windows, the changes located in the
+    // envelope when one is given (its first frame `envelopeStart` seconds in).
+    void read(const std::vector<Window>& windows, std::optional<double> trackTempo, std::span<const float> envelope,
+              double envelopeStart);
 
-    std::vector<Window> windows_;
+    std::vector<Reading> readings_;
+    std::vector<double> changes_;
     double duration_ = 0;
-    std::vector<float> envelope_; // the whole track's, where the windows came from
-    double envelopeStart_ = 0;    // seconds: where its first frame starts
-    std::optional<double> trackTempo_;
 };
 
 // TempoMapSearch::of(samples).map(): the tempo over time without a range.

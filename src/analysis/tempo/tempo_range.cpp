@@ -83,17 +83,33 @@ double foldIntoRange(double bpm, const TempoRange& range)
         .value_or(bpm);
 }
 
-RangedTempo applyTempoRange(const TempoEstimator::Search& search, const TempoRange& range)
+FoldableTempo foldableTempo(const TempoEstimator::Search& search)
 {
     const tempo_search::AutocorrelationLookup lookup(search.autocorrelation);
     const auto support = [&lookup](double bpm) { return lookup.support(bpm); };
     const auto bar = [&lookup](double bpm) { return lookup.bar(bpm); };
 
-    const double bpm = tempo_search::applyThreeOverTwo(search.result.bpm, search.octaveDoubled, support, bar);
-    const std::optional<double> folded =
-        tempo_search::foldIntoWindow(bpm, range.lo() * TempoRange::lowTolerance, range.hi() * TempoRange::highTolerance);
-    const double tempo = folded.value_or(bpm);
-    return {{tempo, tempo_search::confidence(support(tempo))}, folded.has_value()};
+    FoldableTempo foldable;
+    foldable.unranged = search.result;
+    foldable.foldedFrom =
+        tempo_search::applyThreeOverTwo(search.result.bpm, search.octaveDoubled, support, bar);
+    for (std::size_t i = 0; i < foldable.confidences.size(); ++i)
+        foldable.confidences[i] =
+            tempo_search::confidence(support(foldable.foldedFrom * tempo_search::octaveFactors[i]));
+    return foldable;
+}
+
+RangedTempo FoldableTempo::in(const TempoRange& range) const
+{
+    const std::optional<std::size_t> octave = tempo_search::octaveIntoWindow(
+        foldedFrom, range.lo() * TempoRange::lowTolerance, range.hi() * TempoRange::highTolerance);
+    const std::size_t taken = octave.value_or(0);
+    return {{foldedFrom * tempo_search::octaveFactors[taken], confidences[taken]}, octave.has_value()};
+}
+
+RangedTempo applyTempoRange(const TempoEstimator::Search& search, const TempoRange& range)
+{
+    return foldableTempo(search).in(range);
 }
 
 } // namespace quintrel

@@ -6,6 +6,7 @@
 
 #include "analysis/tempo_estimator.hpp"
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,6 +61,25 @@ struct RangedTempo {
 // A tempo folded by octaves into the range (and its tolerance), as a search's
 // result is; the tempo as it is when no octave of it lies there.
 double foldIntoRange(double bpm, const TempoRange& range);
+
+// A tempo as any range folds it, without the search it came from: what a
+// range reads of a search, kept so that a range can be applied to a file's
+// map without the windows' autocorrelations.
+struct FoldableTempo {
+    // The tempo without a range.
+    TempoEstimator::Result unranged;
+    // The tempo a range folds by octaves (the three-over-two check already
+    // applied), and the confidence of each of its octaves the fold may
+    // take: × 1, 2, 1/2, 4 and 1/4, in that order.
+    double foldedFrom = 0;
+    std::array<double, 5> confidences{};
+    bool operator==(const FoldableTempo&) const = default;
+
+    RangedTempo in(const TempoRange& range) const;
+};
+
+// What applyTempoRange() reads of the search under any range.
+FoldableTempo foldableTempo(const TempoEstimator::Search& search);
 
 // The search's result with the range applied: the three-over-two check,
 // the fold into the range and the confidence of the final tempo. Without a

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
@@ -189,13 +190,23 @@ double applyThreeOverTwo(double bpm, bool octaveDoubled, Support support, Bar ba
 // Folds a tempo by octaves into [low, high]: the tempo itself when it lies
 // inside, else the first of twice, half, four times and a quarter of it that
 // does; none when none of them does.
+inline constexpr double octaveFactors[] = {1.0, 2.0, 0.5, 4.0, 0.25};
+
+// The index into octaveFactors of the fold foldIntoWindow() takes.
+inline std::optional<std::size_t> octaveIntoWindow(double bpm, double low, double high)
+{
+    for (std::size_t i = 0; i < std::size(octaveFactors); ++i) {
+        const double folded = bpm * octaveFactors[i];
+        if (folded >= low && folded <= high)
+            return i;
+    }
+    return std::nullopt;
+}
+
 inline std::optional<double> foldIntoWindow(double bpm, double low, double high)
 {
-    for (const double factor : {1.0, 2.0, 0.5, 4.0, 0.25}) {
-        const double folded = bpm * factor;
-        if (folded >= low && folded <= high)
-            return folded;
-    }
+    if (const std::optional<std::size_t> octave = octaveIntoWindow(bpm, low, high))
+        return bpm * octaveFactors[*octave];
     return std::nullopt;
 }
 
