@@ -43,6 +43,18 @@ constexpr std::array migrations = {
         checked INTEGER NOT NULL DEFAULT 0
     );
     )sql",
+    // The window's last list (session_list.hpp).
+    R"sql(
+    CREATE TABLE session_files (
+        position INTEGER PRIMARY KEY,
+        path TEXT NOT NULL
+    );
+    CREATE TABLE session (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        sort TEXT NOT NULL,
+        selected TEXT
+    );
+    )sql",
 };
 constexpr std::int64_t schemaVersion = migrations.size();
 
