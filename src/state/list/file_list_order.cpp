@@ -10,6 +10,8 @@ namespace quintrel {
 void FileListModel::sort(SortKey key)
 {
     const bool changedKey = key != sortKey_;
+    if (changedKey)
+        takeUndo();
     sortKey_ = key;
     keepSorted();
     if (changedKey)
@@ -128,6 +130,8 @@ void FileListModel::setFactor(int row, double factor)
     if (row < 0 || row >= rowCount() || rows_[static_cast<std::size_t>(row)].factor == factor)
         return;
     rows_[static_cast<std::size_t>(row)].factor = factor;
+    rows_[static_cast<std::size_t>(row)].audioChanged = false;
+    rememberChoice(rows_[static_cast<std::size_t>(row)]);
     changed(row);
     keepInPlace(row);
 }
