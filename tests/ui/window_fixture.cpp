@@ -38,6 +38,10 @@ int runWindowTests(int argc, char** argv, const char* defaultPlatform)
     // folder with a session of the user's.
     const TempDir configHome;
     const TempDir runtimeDir;
+    // Nor the user's library: each test (a process of its own under ctest)
+    // starts with none.
+    const TempDir dataHome;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome.path().string()));
     // The sound server's socket lives in the runtime folder: it stays in reach.
     const QByteArray pulseSocket = qgetenv("XDG_RUNTIME_DIR") + "/pulse/native";
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER") && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
