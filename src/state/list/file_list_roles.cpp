@@ -108,7 +108,7 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {ReadingTakenRole, "readingTaken"},
             {ReadingsTextRole, "readingsText"},
             {UserSetRole, "userSet"},
-            {CheckedRole, "checked"}};
+            {CheckedRole, "userChecked"}};
 }
 
 QString FileListModel::readingsText(const Row& row)

@@ -168,7 +168,7 @@ ColumnLayout {
             required property bool readingTaken
             required property string readingsText
             required property bool userSet
-            required property bool checked
+            required property bool userChecked
 
             objectName: "fileRow" + index
             width: ListView.view.width
@@ -264,17 +264,17 @@ ColumnLayout {
                     id: checkMark
                     objectName: "rowCheck"
                     visible: row.hasTempo
-                    checked: row.checked
+                    checked: row.userChecked
                     focusPolicy: Qt.NoFocus
                     padding: 0
                     Layout.preferredHeight: 18
                     ToolTip.visible: hovered
-                    ToolTip.text: row.checked ? qsTr("Checked: kept as it is") : qsTr("Mark as checked")
+                    ToolTip.text: row.userChecked ? qsTr("Checked: kept as it is") : qsTr("Mark as checked")
                     ToolTip.delay: 500
                     Accessible.name: qsTr("Checked")
                     onClicked: {
                         root.files.toggleChecked(row.index);
-                        checked = Qt.binding(() => row.checked);
+                        checked = Qt.binding(() => row.userChecked);
                     }
                 }
                 Rectangle {
