@@ -126,6 +126,15 @@ void WindowTest::openApplication()
     ASSERT_NO_FATAL_FAILURE(show(app_->window()));
 }
 
+void WindowTest::closeApplication()
+{
+    if (window_)
+        window_->close();
+    settle();
+    app_.reset();
+    settle();
+}
+
 void WindowTest::watch(QQmlApplicationEngine& engine)
 {
     QObject::connect(&engine, &QQmlEngine::warnings, [this](const QList<QQmlError>& warnings) {

@@ -46,6 +46,20 @@ ColumnLayout {
         forgetDialog.open();
     }
 
+    // Space checks a row's tempo (or takes the check back); Delete forgets
+    // its file, once confirmed. On the list and on a row clicked.
+    function rowKey(event, index) {
+        if (event.modifiers !== Qt.NoModifier || index < 0)
+            return;
+        if (event.key === Qt.Key_Space) {
+            root.files.toggleChecked(index);
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Delete) {
+            root.askForget(index);
+            event.accepted = true;
+        }
+    }
+
     spacing: 6
 
     // Why results are not kept, or that a damaged library was moved aside.
@@ -136,19 +150,7 @@ ColumnLayout {
 
         // The selection lives in the list; the read-out follows it there.
         onCurrentIndexChanged: root.files.selectedRow = currentIndex
-        // Space checks the current row's tempo (or takes the check back);
-        // Delete forgets its file, once confirmed.
-        Keys.onPressed: event => {
-            if (event.modifiers !== Qt.NoModifier || currentIndex < 0)
-                return;
-            if (event.key === Qt.Key_Space) {
-                root.files.toggleChecked(currentIndex);
-                event.accepted = true;
-            } else if (event.key === Qt.Key_Delete) {
-                root.askForget(currentIndex);
-                event.accepted = true;
-            }
-        }
+        Keys.onPressed: event => root.rowKey(event, currentIndex)
 
         delegate: ItemDelegate {
             id: row
@@ -191,6 +193,8 @@ ColumnLayout {
                 rows.currentIndex = index;
                 rows.forceActiveFocus();
             }
+            // Before the button's own Space, which would click the row.
+            Keys.onPressed: event => root.rowKey(event, row.index)
             TapHandler {
                 acceptedButtons: Qt.RightButton
                 onTapped: {
