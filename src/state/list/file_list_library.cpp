@@ -8,10 +8,13 @@
 
 #include <QMetaEnum>
 #include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <exception>
 #include <utility>
 
@@ -27,8 +30,10 @@ struct FileListModel::Known {
     // The file as it was looked up: what its analysis is kept under.
     std::optional<library::FileStamp> stamp;
     // The library held an analysis of this version: results and sections
-    // are its, worked out on the library's thread.
+    // are its, worked out from `kept` on a worker thread, which then lets
+    // it go.
     bool analysed = false;
+    std::optional<library::Analysis> kept;
     std::optional<RangedResults> results;
     std::optional<RangedSections> sections;
     library::UserChoice choice;
@@ -38,9 +43,36 @@ struct FileListModel::Known {
 
 namespace {
 
-// Answers handed to the main thread at once: rows appear in large steps
-// without one event per file.
-constexpr std::size_t answersAtOnce = 256;
+// Answers handed on at once: rows appear in steps without one event per
+// file, and the results of a batch are worked out on one worker thread.
+constexpr std::size_t answersAtOnce = 32;
+// Batches being worked out at most: the library's thread waits beyond, so
+// that the searches read (some 160 KB a file) never pile up.
+constexpr int batchesInFlight = 32;
+
+// Counts the batches handed to worker threads and not yet done.
+class InFlight {
+public:
+    void enter()
+    {
+        std::unique_lock lock(mutex_);
+        left_.wait(lock, [this] { return count_ < batchesInFlight; });
+        ++count_;
+    }
+    void leave()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            --count_;
+        }
+        left_.notify_one();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable left_;
+    int count_ = 0;
+};
 // Changes to the list within this long are saved together.
 constexpr int sessionSaveDelayMs = 1000;
 
@@ -135,14 +167,33 @@ void FileListModel::lookUpQueued()
                     queuedIn = lookUpDrops_->load()](LibraryAccess::Open& open) {
         std::vector<Known> answers;
         std::optional<std::string> failure;
+        const auto inFlight = std::make_shared<InFlight>();
+        // The kept searches refolded under every range, on the worker
+        // threads: a long list comes back as fast as they allow.
         const auto handOver = [&] {
-            QtMainThread::application().postFor(
-                self, [model, answers = std::move(answers), failure](QObject&) mutable {
-                    if (failure)
-                        model->noteLibrary(tr("Results are not kept: %1").arg(QString::fromStdString(*failure)));
-                    model->applyKnown(answers);
+            inFlight->enter();
+            QThreadPool::globalInstance()->start(
+                [self, model, inFlight, answers = std::move(answers), failure]() mutable {
+                    for (Known& known : answers) {
+                        if (!known.kept)
+                            continue;
+                        if (known.kept->tempo) {
+                            known.results.emplace(*known.kept->tempo);
+                            if (known.kept->map)
+                                known.sections.emplace(*known.kept->map);
+                        }
+                        known.kept.reset();
+                    }
+                    inFlight->leave();
+                    QtMainThread::application().postFor(
+                        self, [model, answers = std::move(answers), failure](QObject&) mutable {
+                            if (failure)
+                                model->noteLibrary(
+                                    tr("Results are not kept: %1").arg(QString::fromStdString(*failure)));
+                            model->applyKnown(answers);
+                        });
                 });
-            answers.clear();
+            answers = {};
             failure.reset();
         };
         for (const auto& [id, file] : files) {
@@ -163,11 +214,7 @@ void FileListModel::lookUpQueued()
                         known.choice = entry.choice;
                         if (entry.analysis) {
                             known.analysed = true;
-                            if (entry.analysis->tempo) {
-                                known.results.emplace(*entry.analysis->tempo);
-                                if (entry.analysis->map)
-                                    known.sections.emplace(*entry.analysis->map);
-                            }
+                            known.kept = std::move(entry.analysis);
                         }
                     } else if (lookup.identity) {
                         known.identity = *lookup.identity;
