@@ -38,8 +38,11 @@ AppWindow::AppWindow()
 {
     // The list shows its selected row in the File panel, under the store's range.
     store_.file().follow(&files_);
-    // Opened on its own thread: the window does not wait for it.
-    files_.useLibrary(std::make_shared<LibraryAccess>(library::defaultLibraryFile()));
+    // Opened on its own thread: the window does not wait for it. The list
+    // and the file shown alone keep their results in the same one.
+    const auto library = std::make_shared<LibraryAccess>(library::defaultLibraryFile());
+    files_.useLibrary(library);
+    store_.file().useLibrary(library);
     const auto whenIdle = [this] {
         if (!store_.analysing() && !files_.working())
             returnFreedMemory();
