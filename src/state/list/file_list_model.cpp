@@ -90,6 +90,7 @@ void FileListModel::addFound(std::vector<FoundFile> found)
     for (FoundFile& file : added) {
         Row row;
         row.id = nextId_++;
+        row.added = row.id;
         auto name = file.file.filename();
         row.name = fromPath(name.empty() ? file.file : name);
         row.inFolder = pathInFolder(file);

@@ -270,7 +270,11 @@ signals:
 
 private:
     struct Row {
+        // What its background work is handed back by; a row under way when
+        // cleared and brought back gets a new one.
         std::uint64_t id = 0;
+        // Its place in the order added.
+        std::uint64_t added = 0;
         std::filesystem::path path;
         QString name;
         RowState state = RowState::Waiting;

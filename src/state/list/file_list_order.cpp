@@ -22,11 +22,11 @@ bool FileListModel::inOrder(const Row& a, const Row& b) const
 {
     const auto byName = [](const Row& a, const Row& b) {
         const int compared = a.name.compare(b.name, Qt::CaseInsensitive);
-        return compared != 0 ? compared < 0 : a.id < b.id;
+        return compared != 0 ? compared < 0 : a.added < b.added;
     };
     switch (sortKey_) {
     case SortKey::added:
-        return a.id < b.id;
+        return a.added < b.added;
     case SortKey::name:
         return byName(a, b);
     case SortKey::tempo:

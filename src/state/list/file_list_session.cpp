@@ -118,14 +118,25 @@ void FileListModel::undoClear()
     rows_ = std::move(back.rows);
     known_ = std::move(back.known);
     analysed_ = back.analysed;
-    reindex();
+    QHash<std::uint64_t, std::uint64_t> renamed;
     for (Row& row : rows_) {
-        // What was under way when cleared starts again.
-        if (row.state == RowState::Analysing)
+        // What was under way when cleared starts again, under a new id: what
+        // its analysis or look-up of before the Clear still hands back is
+        // dropped, not taken for the new one's.
+        if (row.state == RowState::Analysing || row.state == RowState::Waiting) {
+            const std::uint64_t before = row.id;
+            row.id = nextId_++;
+            renamed.insert(before, row.id);
             row.state = RowState::Waiting;
+        }
         if (row.tagStatus == TagStatus::Writing)
             row.tagStatus = TagStatus::None;
     }
+    for (auto key = known_.begin(); key != known_.end(); ++key)
+        key.value() = renamed.value(key.value(), key.value());
+    if (back.selected)
+        back.selected = renamed.value(*back.selected, *back.selected);
+    reindex();
     endResetModel();
     for (const Row& row : rows_)
         if (row.state == RowState::Waiting)
@@ -194,7 +205,7 @@ void FileListModel::saveSession()
     for (const Row& row : rows_)
         added.push_back(&row);
     // In the order added: the sort key puts them in its order again.
-    std::sort(added.begin(), added.end(), [](const Row* a, const Row* b) { return a->id < b->id; });
+    std::sort(added.begin(), added.end(), [](const Row* a, const Row* b) { return a->added < b->added; });
     library::Session session;
     session.files.reserve(added.size());
     for (const Row* row : added)

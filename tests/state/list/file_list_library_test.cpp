@@ -280,7 +280,8 @@ TEST_F(FileListLibraryTest, AClearedListWithAnalysesUnderWayComesBackAndFinishes
     list->addPaths({music / "a.wav", music / "b.wav"});
     ASSERT_TRUE(processEventsUntil([&] { return analysis->files().size() == 1; }));
     list->clear();
-    ASSERT_TRUE(processEventsUntil([&] { return !list->working(); }));
+    EXPECT_FALSE(list->working());
+    // At once: what the stopped analysis of a.wav hands back comes after.
     list->undoClear();
     EXPECT_EQ(list->rowCount(), 2);
     analysis->releaseAll();
