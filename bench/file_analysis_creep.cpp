@@ -18,7 +18,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QFile>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlextensionplugin.h>
@@ -116,6 +118,9 @@ int main(int argc, char** argv)
     const std::vector<fs::path> files = makeFiles(count, seconds);
     // Settings of its own: choosing the File source must not change the user's.
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((files.front().parent_path().parent_path() / "settings").string()));
+    // A library of its own, empty: every file is analysed.
+    const QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QGuiApplication application(argc, argv);
 
     // One file at a time, each waited for; every analysis must give a tempo.

@@ -203,6 +203,9 @@ int main(int argc, char** argv)
     // Settings of its own: the user's are neither read nor changed.
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // A library of its own, empty: every file is analysed.
+    QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
 
     QGuiApplication application(argc, argv);
     QGuiApplication::setOrganizationName("Quintrel");

@@ -49,6 +49,18 @@ constexpr std::array migrations = {
     R"sql(
     UPDATE files SET analysis_version = NULL, tempo = NULL, map = NULL;
     )sql",
+    // The window's last list (session_list.hpp).
+    R"sql(
+    CREATE TABLE session_files (
+        position INTEGER PRIMARY KEY,
+        path TEXT NOT NULL
+    );
+    CREATE TABLE session (
+        id INTEGER PRIMARY KEY CHECK (id = 1),
+        sort TEXT NOT NULL,
+        selected TEXT
+    );
+    )sql",
 };
 constexpr std::int64_t schemaVersion = migrations.size();
 

@@ -4,6 +4,7 @@
 
 #include "platform/system_platform.hpp"
 #include "state/file/file_part.hpp"
+#include "state/library/library_access.hpp"
 
 #include <QDir>
 #include <QFileInfo>
@@ -37,6 +38,11 @@ AppWindow::AppWindow()
 {
     // The list shows its selected row in the File panel, under the store's range.
     store_.file().follow(&files_);
+    // Opened on its own thread: the window does not wait for it. The list
+    // and the file shown alone keep their results in the same one.
+    const auto library = std::make_shared<LibraryAccess>(library::defaultLibraryFile());
+    files_.useLibrary(library);
+    store_.file().useLibrary(library);
     const auto whenIdle = [this] {
         if (!store_.analysing() && !files_.working())
             returnFreedMemory();

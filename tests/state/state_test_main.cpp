@@ -13,6 +13,9 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     const quintrel::test::TempDir configHome;
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(configHome.path().string()));
+    // Nor the user's library.
+    const quintrel::test::TempDir dataHome;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome.path().string()));
     QCoreApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -65,12 +65,12 @@ TEST(ListEndToEnd, ThreeFilesOnTheCommandLineAreListedWithTheirTempos)
     QStringList lines = QString::fromUtf8(table.readAll()).split('\n');
     ASSERT_EQ(lines.takeLast(), "") << "every line ends";
     ASSERT_EQ(lines.size(), 4) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines[0], "File\tTempo\tConfidence\tSteady\tPath\tAlternatives");
+    EXPECT_EQ(lines[0], "File\tTempo\tConfidence\tSteady\tPath\tAlternatives\tSet by you");
     // The rows stay in the order the files were named, whichever finished first.
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(tracks[row].name);
         const QStringList fields = lines[row + 1].split('\t');
-        ASSERT_EQ(fields.size(), 6) << lines[row + 1].toStdString();
+        ASSERT_EQ(fields.size(), 7) << lines[row + 1].toStdString();
         EXPECT_EQ(fields[0], tracks[row].name);
         bool isNumber = false;
         const double bpm = fields[1].toDouble(&isNumber);
@@ -79,6 +79,7 @@ TEST(ListEndToEnd, ThreeFilesOnTheCommandLineAreListedWithTheirTempos)
         EXPECT_TRUE(fields[2] == "Steady beat" || fields[2] == "Fairly sure") << fields[2].toStdString();
         EXPECT_EQ(fields[3], "yes") << "a click track holds its tempo";
         EXPECT_EQ(fields[4], QDir(fromPath(folder.path())).absoluteFilePath(tracks[row].name));
+        EXPECT_EQ(fields[6], "") << "nobody set its tempo";
     }
 }
 

@@ -216,7 +216,7 @@ TEST_F(Readings, AListRowInDoubtCarriesAMarkWhoseClickTakesItsReadingAndTheTable
     // Copy All carries them in a column of its own.
     click("copyAllButton");
     const QStringList copied = QGuiApplication::clipboard()->text().split('\n');
-    EXPECT_EQ(copied[0], "File\tTempo\tConfidence\tSteady\tPath\tAlternatives");
+    EXPECT_EQ(copied[0], "File\tTempo\tConfidence\tSteady\tPath\tAlternatives\tSet by you");
     EXPECT_EQ(copied[1].split('\t').value(5), alternatives) << copied[1].toStdString();
     EXPECT_EQ(copied[2].split('\t').value(5), "") << copied[2].toStdString();
 
@@ -229,6 +229,9 @@ TEST_F(Readings, AListRowInDoubtCarriesAMarkWhoseClickTakesItsReadingAndTheTable
     EXPECT_EQ(files->tsvText().split('\n')[1].split('\t').value(1), shown(reading));
     EXPECT_EQ(files->tsvText().split('\n')[1].split('\t').value(5).split(" / ").value(0), shown(found))
         << "the tempo found is the first alternative now";
+    EXPECT_EQ(files->tsvText().split('\n')[1].split('\t').value(6), "yes") << "the reading taken is the user's";
+    EXPECT_EQ(rowText(0, "rowSetByYou"), "set by you");
+    EXPECT_EQ(rowText(1, "rowSetByYou"), "");
     files->setSelectedRow(0);
     settle();
     EXPECT_EQ(text("tempoNumber"), shown(reading));

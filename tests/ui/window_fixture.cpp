@@ -38,6 +38,10 @@ int runWindowTests(int argc, char** argv, const char* defaultPlatform)
     // folder with a session of the user's.
     const TempDir configHome;
     const TempDir runtimeDir;
+    // Nor the user's library: each test (a process of its own under ctest)
+    // starts with none.
+    const TempDir dataHome;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dataHome.path().string()));
     // The sound server's socket lives in the runtime folder: it stays in reach.
     const QByteArray pulseSocket = qgetenv("XDG_RUNTIME_DIR") + "/pulse/native";
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER") && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
@@ -120,6 +124,15 @@ void WindowTest::openApplication()
     watch(app_->engine());
     ASSERT_TRUE(app_->load()) << qmlWarnings.join('\n').toStdString();
     ASSERT_NO_FATAL_FAILURE(show(app_->window()));
+}
+
+void WindowTest::closeApplication()
+{
+    if (window_)
+        window_->close();
+    settle();
+    app_.reset();
+    settle();
 }
 
 void WindowTest::watch(QQmlApplicationEngine& engine)

@@ -52,6 +52,11 @@ protected:
     // fakes are left unused.
     void openApplication();
     TempoStore& appStore() const { return app_->store(); }
+    FileListModel& appFiles() const { return app_->files(); }
+    // Closes the application's window and lets it go, as quitting does: what
+    // it keeps (settings, the library) is kept. openApplication() starts it
+    // again, as a new launch would.
+    void closeApplication();
     QQuickWindow& window() const { return *window_; }
 
     // Lets pending events, bindings and deferred deletions through.

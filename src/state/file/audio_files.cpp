@@ -21,13 +21,7 @@ bool isHidden(const std::filesystem::path& path)
     return !name.empty() && name.front() == '.';
 }
 
-// What tells a file apart from the other names it may have.
-QString realLocation(const std::filesystem::path& file)
-{
-    std::error_code error;
-    const std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
-    return fromPath(error ? file : real);
-}
+
 
 void findInFolder(const std::filesystem::path& folder, std::vector<FoundFile>& found)
 {
@@ -77,6 +71,13 @@ std::vector<FoundFile> findAudioFiles(const std::vector<std::filesystem::path>& 
             found.push_back({path, realLocation(path)});
     }
     return found;
+}
+
+QString realLocation(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(file, error);
+    return fromPath(error ? file : real);
 }
 
 QString fromPath(const std::filesystem::path& path)

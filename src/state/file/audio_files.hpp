@@ -25,6 +25,10 @@ struct FoundFile {
 // them; hidden ones and symbolic-link loops left out), in the order given.
 std::vector<FoundFile> findAudioFiles(const std::vector<std::filesystem::path>& paths);
 
+// What tells a file apart from the other names it may have: its real
+// location, as far as it exists (FoundFile::key).
+QString realLocation(const std::filesystem::path& file);
+
 // A path as Qt shows it.
 QString fromPath(const std::filesystem::path& path);
 

@@ -60,7 +60,10 @@ void FilePart::analyse(const std::filesystem::path& file)
     tags_.open(file);
     // Local files need no sandbox grant here, so there is no access to ask
     // for before the analysis nor to end after it.
-    jobs_.analyse(file, QPointer<QObject>(this), {}, [this](const AnalysisOutcome& outcome) { finish(outcome); }, {.map = true});
+    if (library_)
+        lookUp(file);
+    else
+        analyseNow(file, {}, std::nullopt);
 }
 
 void FilePart::finish(const AnalysisOutcome& outcome)
@@ -112,6 +115,7 @@ void FilePart::showListed(const FileListModel& list, int row)
         return;
     setName(lastPathComponent(list.path(row)));
     showsListed_ = true;
+    ++lookUpsAsked_;
     search_.reset();
     ranged_.reset();
     taken_.reset();
@@ -138,6 +142,7 @@ void FilePart::setListedFactor(double factor)
 void FilePart::forget()
 {
     jobs_.stopAnalyses();
+    ++lookUpsAsked_;
     setAnalysing(false);
     showsListed_ = false;
     setName(std::nullopt);

@@ -8,6 +8,7 @@
 
 #include "analysis/tempo/tempo_map.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "library/library.hpp"
 #include "state/file/file_failure.hpp"
 #include "state/tags/file_tags.hpp"
 #include "state/range/ranged_results.hpp"
@@ -20,12 +21,16 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace quintrel {
 
 struct AnalysisOutcome;
+class LibraryAccess;
 class FileJobs;
 class FileListModel;
 class RangeSetting;
@@ -86,7 +91,11 @@ public:
     // error. Each call supersedes those before it: their analyses are asked
     // to stop, what they end with is dropped, and analysing stays true until
     // this one ends.
+    // With a library, a file it knows (with its tempo over time) is shown
+    // from it instead, and a new analysis is kept there.
     void analyse(const std::filesystem::path& file);
+    // The library the file on show is looked up in and kept in from now on.
+    void useLibrary(std::shared_ptr<LibraryAccess> library);
     // Shows the list's selected row from now on, as if it had just been
     // analysed alone (its name, its tempo or what went wrong, and the row's
     // own factor), whenever the selection or that row changes; while the
@@ -133,6 +142,10 @@ signals:
 
 private:
     void finish(const AnalysisOutcome& outcome);
+    void lookUp(const std::filesystem::path& file);
+    // The analysis, kept in the library under `identity` when there is one.
+    void analyseNow(const std::filesystem::path& file, std::string identity,
+                    std::optional<library::FileStamp> stamp);
     void showSelected();
     // The result found, under the range.
     std::optional<Result> foundResult() const;
@@ -175,6 +188,10 @@ private:
     // What is shown is the list's selected row.
     bool showsListed_ = false;
     QMetaObject::Connection listSelection_, listData_, listReset_;
+    std::shared_ptr<LibraryAccess> library_;
+    // Counts the look-ups asked: an answer to an earlier one, superseded by
+    // another file, a listed row or none, is dropped.
+    std::uint64_t lookUpsAsked_ = 0;
 };
 
 } // namespace quintrel

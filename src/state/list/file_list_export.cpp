@@ -28,7 +28,7 @@ QString FileListModel::table(QChar separator) const
     // A data format: the same columns in every language.
     const QStringList header{QStringLiteral("File"), QStringLiteral("Tempo"), QStringLiteral("Confidence"),
                              QStringLiteral("Steady"), QStringLiteral("Path"),
-                             QStringLiteral("Alternatives")};
+                             QStringLiteral("Alternatives"), QStringLiteral("Set by you")};
     for (qsizetype i = 0; i < header.size(); ++i)
         text += (i ? QString(separator) : QString()) + field(header[i], separator);
     text += QLatin1Char('\n');
@@ -45,7 +45,8 @@ QString FileListModel::table(QChar separator) const
             row.readings ? QString::fromStdString(alternativesText(row.readings->alternatives)) : QString();
         text += field(row.name, separator) + separator + tempo + separator + field(label, separator) + separator +
                 steady + separator + field(fromPath(row.path), separator) + separator +
-                field(alternatives, separator) + QLatin1Char('\n');
+                field(alternatives, separator) + separator +
+                (setByUser(row) ? QStringLiteral("yes") : QString()) + QLatin1Char('\n');
     }
     return text;
 }

@@ -37,8 +37,14 @@ FileListModel::FileListModel(FileListPlatform platform, QObject* parent)
 }
 
 // The jobs drop what waits and wait for what runs; what that posts back
-// finds no model.
-FileListModel::~FileListModel() = default;
+// finds no model. The library's thread keeps the list as it is now before
+// it ends.
+FileListModel::~FileListModel()
+{
+    lookUpDrops_->fetch_add(1);
+    if (sessionSaveDue_)
+        saveSession();
+}
 
 int FileListModel::rowCount(const QModelIndex& parent) const
 {
@@ -78,11 +84,13 @@ void FileListModel::addFound(std::vector<FoundFile> found)
     }
     if (added.empty())
         return;
+    takeUndo();
     const int first = rowCount();
     beginInsertRows({}, first, first + static_cast<int>(added.size()) - 1);
     for (FoundFile& file : added) {
         Row row;
         row.id = nextId_++;
+        row.added = row.id;
         auto name = file.file.filename();
         row.name = fromPath(name.empty() ? file.file : name);
         row.inFolder = pathInFolder(file);
@@ -99,16 +107,14 @@ void FileListModel::addFound(std::vector<FoundFile> found)
 
 void FileListModel::queue(const Row& row)
 {
-    const QPointer<QObject> self(this);
-    jobs_->analyse(
-        row.path, self, [this, id = row.id] { started(id); },
-        [this, id = row.id](const AnalysisOutcome& outcome) {
-            if (outcome.stopped)
-                stoppedWhileRunning(id);
-            else
-                finished(id, outcome);
-        },
-        {.readTag = readsTags_, .sections = true});
+    if (!library_) {
+        analyse(row, {}, std::nullopt, {});
+        return;
+    }
+    // What the library knows of the files added at once is asked in one go.
+    if (toLookUp_.empty())
+        QMetaObject::invokeMethod(this, &FileListModel::lookUpQueued, Qt::QueuedConnection);
+    toLookUp_.emplace_back(row.id, row.path);
 }
 
 void FileListModel::started(std::uint64_t id)
@@ -120,7 +126,7 @@ void FileListModel::started(std::uint64_t id)
     changed(row);
 }
 
-void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
+void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome, const library::UserChoice& choice)
 {
     const int position = rowOf(id);
     if (position < 0)
@@ -134,6 +140,9 @@ void FileListModel::finished(std::uint64_t id, const AnalysisOutcome& outcome)
         // Only the results are kept, not the search: a list may hold thousands.
         row.results = outcome.ranged;
         row.sections = outcome.sections;
+        row.taken = choice.bpm;
+        row.checked = choice.checked && row.results;
+        row.factor = 1.0;
         rerange(row);
         row.state = row.results ? RowState::Done : RowState::NoBeat;
         if (!row.results)
@@ -194,6 +203,20 @@ void FileListModel::clear()
     jobs_->dropTagWrites();
     tagWrites_ = 0;
     tagSkips_ = 0;
+    const bool undoWas = cleared_.has_value();
+    cleared_.reset();
+    if (!rows_.empty()) {
+        cleared_.emplace();
+        if (selected_ >= 0)
+            cleared_->selected = rows_[static_cast<std::size_t>(selected_)].id;
+        cleared_->rows = std::move(rows_);
+        cleared_->known = std::move(known_);
+        cleared_->analysed = analysed_;
+    }
+    if (cleared_.has_value() || undoWas)
+        emit undoChanged();
+    toLookUp_.clear();
+    lookUpDrops_->fetch_add(1);
     setSelectedRow(-1);
     beginResetModel();
     rows_.clear();
@@ -238,6 +261,8 @@ const SectionShape* FileListModel::sections(int row) const
 
 bool FileListModel::working() const
 {
+    if (restoring_ || !toLookUp_.empty())
+        return true;
     return std::any_of(rows_.begin(), rows_.end(), [](const Row& row) {
         return row.state == RowState::Waiting || row.state == RowState::Analysing;
     });

@@ -7,9 +7,16 @@
 // out when the file is done, so that a new range needs no search (about
 // 1.4 KB a row, and some 400 bytes more for the sections: six shapes of a
 // span or two; bench/file_list_memory measures it).
+//
+// With a library (useLibrary), a file it knows is shown at once from what it
+// holds and only new or changed files are analysed; every analysis and every
+// tempo the user sets or checks is kept there, and the list itself is kept
+// as the session's, to come back at the next launch. All of that runs on the
+// library's own thread (LibraryAccess).
 
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/tempo/tempo_range.hpp"
+#include "library/library.hpp"
 #include "state/file/audio_files.hpp"
 #include "state/file/file_jobs.hpp"
 #include "state/list/leftover_cleanup.hpp"
@@ -24,6 +31,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,6 +40,8 @@
 #include <vector>
 
 namespace quintrel {
+
+class LibraryAccess;
 
 struct FileListPlatform {
     // One file's analysis (see FileEstimator); asked to stop when the list
@@ -73,10 +83,17 @@ class FileListModel : public QAbstractListModel {
     // The order the rows are kept in, from the first file added on: they
     // move as values change under it (a result landing, a new range).
     Q_PROPERTY(quintrel::FileListModel::SortKey sortKey READ sortKey WRITE sort NOTIFY sortKeyChanged)
+    // What the user is told once about the library: why results are not
+    // kept, or that a damaged one was moved aside; "" when all is well.
+    Q_PROPERTY(QString libraryNote READ libraryNote NOTIFY libraryNoteChanged)
+    // The rows of the last Clear can be brought back: nothing changed the
+    // list since.
+    Q_PROPERTY(bool canUndoClear READ canUndoClear NOTIFY undoChanged)
 
 public:
     // Capitalised, as QML reads enum values.
-    enum class RowState { Waiting, Analysing, Done, NoBeat, Error, Stopped };
+    // Missing: a file of the last session that is no longer there.
+    enum class RowState { Waiting, Analysing, Done, NoBeat, Error, Stopped, Missing };
     Q_ENUM(RowState)
     // Where writing tags stands for a row.
     enum class TagStatus { None, Writing, Written, Failed };
@@ -107,6 +124,8 @@ public:
         LevelDoubtRole,      // bool: the row has a tempo whose level is in doubt, and no reading was taken
         ReadingTakenRole,    // bool: the user took another reading for the row
         ReadingsTextRole,    // what the row's mark tells on hover: its other readings, or the one found; or ""
+        UserSetRole,         // bool: the tempo shown is the one the user set (÷2, ×2, another reading)
+        CheckedRole,         // bool: the user marked the row's tempo as checked
     };
 
     explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);
@@ -125,8 +144,11 @@ public:
     Q_INVOKABLE int addUrls(const QList<QUrl>& urls);
     // Cancels the files not yet started; the running ones finish.
     Q_INVOKABLE void stop();
-    // Empties the list; analyses under way are dropped.
+    // Empties the list (not the library); analyses under way are dropped.
+    // undoClear brings the rows back until the list changes again.
     Q_INVOKABLE void clear();
+    Q_INVOKABLE void undoClear();
+    bool canUndoClear() const { return cleared_.has_value(); }
     // Keeps the rows in this order from now on; the selected row follows
     // its file. Rows without a tempo go last, in name order, under tempo and
     // confidence.
@@ -173,6 +195,25 @@ public:
     // across sorting and range changes until the list is cleared.
     double factor(int row) const;
     void setFactor(int row, double factor);
+    // The tempo shown is the user's: another reading taken, halved or
+    // doubled, or checked.
+    bool userSet(int row) const;
+    // A checked row keeps its tempo whatever else happens to it (a new
+    // analysis, a kept result from elsewhere): only the user changes it.
+    // Checking one keeps the tempo shown as the user's. Rows without a
+    // tempo can't be checked.
+    bool checked(int row) const;
+    Q_INVOKABLE void toggleChecked(int row);
+    // Takes the row out of the list and its file's entry, with what the
+    // user set for it, out of the library.
+    Q_INVOKABLE void forget(int row);
+
+    // Keeps results and choices in this library from now on, and brings
+    // back the list the last session left, after what the list holds.
+    // Call once.
+    void useLibrary(std::shared_ptr<LibraryAccess> library);
+    QString libraryNote() const { return libraryNote_; }
+
     // The row's sections under the range, none without a tempo.
     const SectionShape* sections(int row) const;
     // A row's results under every offered range, none while under way or
@@ -222,12 +263,18 @@ signals:
     void tagsChanged();
     void selectedRowChanged();
     void sortKeyChanged();
+    void libraryNoteChanged();
+    void undoChanged();
     // The tag writes have ended, and some were refused for their file's owner.
     void ownerChangeAsked();
 
 private:
     struct Row {
+        // What its background work is handed back by; a row under way when
+        // cleared and brought back gets a new one.
         std::uint64_t id = 0;
+        // Its place in the order added.
+        std::uint64_t added = 0;
         std::filesystem::path path;
         QString name;
         RowState state = RowState::Waiting;
@@ -249,13 +296,46 @@ private:
         // The last write was refused because the file belongs to another user.
         bool ownerRefused = false;
         QString inFolder; // pathInFolder
+        // The file's audio identity in the library, "" until looked up or
+        // without a library.
+        std::string identity;
+        bool checked = false;
+        // Its audio changed since the user set its tempo: analysed again,
+        // and that tempo not applied. Said in the row until the user sets one.
+        bool audioChanged = false;
+    };
+    // What the library knows of a row's file, found on its thread.
+    struct Known;
+    struct ClearedList {
+        std::vector<Row> rows;
+        QHash<QString, std::uint64_t> known;
+        std::optional<std::uint64_t> selected;
+        int analysed = 0;
     };
 
     // Adds the files not listed yet, in one insertion, and queues them.
     void addFound(std::vector<FoundFile> found);
     void queue(const Row& row);
+    // The analysis, and with a library its keeping under `identity`.
+    void analyse(const Row& row, std::string identity, std::optional<library::FileStamp> stamp,
+                 library::UserChoice choice);
+    void lookUpQueued();
+    void applyKnown(std::vector<Known>& found);
+    void applyKnown(Known& found);
+    void restore(std::vector<std::filesystem::path> files, const QString& sort,
+                 const std::optional<std::filesystem::path>& selected);
+    void rememberChoice(const Row& row);
+    void scheduleSessionSave();
+    void saveSession();
+    void takeUndo();
+    // The tempo the row shows is one the user set: another reading, ÷2 or ×2.
+    static bool setByUser(const Row& row);
+    // What the library keeps as the user's tempo: the one set, or checked.
+    static std::optional<double> userTempo(const Row& row);
+    void noteLibrary(const QString& note);
     void started(std::uint64_t id);
-    void finished(std::uint64_t id, const AnalysisOutcome& outcome);
+    // `choice`: what the user set for the file before, applied to the new result.
+    void finished(std::uint64_t id, const AnalysisOutcome& outcome, const library::UserChoice& choice = {});
     void stoppedWhileRunning(std::uint64_t id);
     int rowOf(std::uint64_t id) const;
     void reindex();
@@ -296,6 +376,21 @@ private:
     int tagSkips_ = 0;
     TagWritePermission writesAllowed_;
     LeftoverCleanup leftovers_;
+
+    std::shared_ptr<LibraryAccess> library_;
+    QString libraryNote_;
+    // The last session's list is still on its way: nothing is saved before.
+    bool restoring_ = false;
+    bool sessionSaveDue_ = false;
+    // Rows waiting for the library's answer, looked up together.
+    std::vector<std::pair<std::uint64_t, std::filesystem::path>> toLookUp_;
+    // Counts Clears and the list's end: look-ups asked before the latest
+    // one stop between files (reading an identity means reading the file).
+    std::shared_ptr<std::atomic<std::uint64_t>> lookUpDrops_ = std::make_shared<std::atomic<std::uint64_t>>(0);
+    std::optional<ClearedList> cleared_;
+    // Tags of rows shown from the library, still being read: until then a
+    // write could not tell which files hold another tempo.
+    int tagReadsDue_ = 0;
 };
 
 } // namespace quintrel

@@ -10,6 +10,8 @@ namespace quintrel {
 void FileListModel::sort(SortKey key)
 {
     const bool changedKey = key != sortKey_;
+    if (changedKey)
+        takeUndo();
     sortKey_ = key;
     keepSorted();
     if (changedKey)
@@ -20,11 +22,11 @@ bool FileListModel::inOrder(const Row& a, const Row& b) const
 {
     const auto byName = [](const Row& a, const Row& b) {
         const int compared = a.name.compare(b.name, Qt::CaseInsensitive);
-        return compared != 0 ? compared < 0 : a.id < b.id;
+        return compared != 0 ? compared < 0 : a.added < b.added;
     };
     switch (sortKey_) {
     case SortKey::added:
-        return a.id < b.id;
+        return a.added < b.added;
     case SortKey::name:
         return byName(a, b);
     case SortKey::tempo:
@@ -128,6 +130,8 @@ void FileListModel::setFactor(int row, double factor)
     if (row < 0 || row >= rowCount() || rows_[static_cast<std::size_t>(row)].factor == factor)
         return;
     rows_[static_cast<std::size_t>(row)].factor = factor;
+    rows_[static_cast<std::size_t>(row)].audioChanged = false;
+    rememberChoice(rows_[static_cast<std::size_t>(row)]);
     changed(row);
     keepInPlace(row);
 }

@@ -32,7 +32,9 @@ void FileListModel::takeReading(int row, std::optional<double> bpm)
         return;
     listed.taken = bpm;
     listed.factor = 1.0;
+    listed.audioChanged = false;
     rerange(listed);
+    rememberChoice(listed);
     changed(row);
     keepInPlace(row);
 }

@@ -34,13 +34,15 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         case RowState::Analysing:
             return tr("Analysing…");
         case RowState::Done:
-            return QString();
+            return row.audioChanged ? tr("Audio changed") : QString();
         case RowState::NoBeat:
             return tr("No steady beat");
         case RowState::Error:
             return row.error;
         case RowState::Stopped:
             return tr("Stopped");
+        case RowState::Missing:
+            return tr("File not found");
         }
         return {};
     case ErrorRole:
@@ -74,6 +76,10 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return row.readings && row.readings->taken();
     case ReadingsTextRole:
         return readingsText(row);
+    case UserSetRole:
+        return setByUser(row);
+    case CheckedRole:
+        return row.checked;
     default:
         return {};
     }
@@ -100,7 +106,9 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {ToolTipRole, "toolTip"},
             {LevelDoubtRole, "levelDoubt"},
             {ReadingTakenRole, "readingTaken"},
-            {ReadingsTextRole, "readingsText"}};
+            {ReadingsTextRole, "readingsText"},
+            {UserSetRole, "userSet"},
+            {CheckedRole, "userChecked"}};
 }
 
 QString FileListModel::readingsText(const Row& row)
@@ -128,6 +136,11 @@ QString FileListModel::toolTip(const Row& row)
         if (!row.errorDetail.isEmpty())
             lines << row.errorDetail;
     }
+    if (row.state == RowState::Missing)
+        lines << tr("%1 is no longer there.").arg(fromPath(row.path));
+    if (row.audioChanged)
+        lines << tr("The file's audio changed since you set its tempo: it was analysed again, and the "
+                    "tempo you set is not applied.");
     if (!row.tagOutcome.isEmpty())
         lines << row.tagOutcome;
     return lines.join(QLatin1Char('\n'));

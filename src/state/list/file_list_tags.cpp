@@ -13,7 +13,7 @@ namespace quintrel {
 
 bool FileListModel::canWriteTags() const
 {
-    return !working() && !writingTags() &&
+    return !working() && !writingTags() && tagReadsDue_ == 0 &&
            std::any_of(rows_.begin(), rows_.end(), [](const Row& row) { return row.result.has_value(); });
 }
 

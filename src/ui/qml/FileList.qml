@@ -38,7 +38,40 @@ ColumnLayout {
         exportError = DialogRules.saveText(path, root.files.csvText());
     }
 
+    // Asks before a file's entry and the tempo the user set for it go.
+    function askForget(index) {
+        if (index < 0 || index >= root.files.count)
+            return;
+        forgetDialog.row = index;
+        forgetDialog.open();
+    }
+
+    // Space checks a row's tempo (or takes the check back); Delete forgets
+    // its file, once confirmed. On the list and on a row clicked.
+    function rowKey(event, index) {
+        if (event.modifiers !== Qt.NoModifier || index < 0)
+            return;
+        if (event.key === Qt.Key_Space) {
+            root.files.toggleChecked(index);
+            event.accepted = true;
+        } else if (event.key === Qt.Key_Delete) {
+            root.askForget(index);
+            event.accepted = true;
+        }
+    }
+
     spacing: 6
+
+    // Why results are not kept, or that a damaged library was moved aside.
+    Label {
+        objectName: "libraryNote"
+        Layout.fillWidth: true
+        visible: text !== ""
+        text: root.files.libraryNote
+        font.pixelSize: 11
+        color: root.secondaryColor
+        wrapMode: Text.Wrap
+    }
 
     RowLayout {
         Layout.fillWidth: true
@@ -117,6 +150,7 @@ ColumnLayout {
 
         // The selection lives in the list; the read-out follows it there.
         onCurrentIndexChanged: root.files.selectedRow = currentIndex
+        Keys.onPressed: event => root.rowKey(event, currentIndex)
 
         delegate: ItemDelegate {
             id: row
@@ -135,6 +169,8 @@ ColumnLayout {
             required property bool levelDoubt
             required property bool readingTaken
             required property string readingsText
+            required property bool userSet
+            required property bool userChecked
 
             objectName: "fileRow" + index
             width: ListView.view.width
@@ -156,6 +192,16 @@ ColumnLayout {
             onClicked: {
                 rows.currentIndex = index;
                 rows.forceActiveFocus();
+            }
+            // Before the button's own Space, which would click the row.
+            Keys.onPressed: event => root.rowKey(event, row.index)
+            TapHandler {
+                acceptedButtons: Qt.RightButton
+                onTapped: {
+                    rows.currentIndex = row.index;
+                    rowMenu.row = row.index;
+                    rowMenu.popup();
+                }
             }
 
             contentItem: RowLayout {
@@ -193,6 +239,14 @@ ColumnLayout {
                     ToolTip.text: row.sectionsText
                     ToolTip.delay: 300
                 }
+                // The tempo is the user's: halved, doubled or another reading.
+                Label {
+                    objectName: "rowSetByYou"
+                    visible: row.userSet
+                    text: qsTr("set by you")
+                    font.pixelSize: 10
+                    color: root.secondaryColor
+                }
                 LevelMark {
                     id: levelMark
                     objectName: "rowLevelMark"
@@ -208,6 +262,24 @@ ColumnLayout {
                     text: visible ? Number(row.bpm).toFixed(1) : ""
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
+                }
+                // Checked by the user: nothing but the user changes the tempo.
+                CheckBox {
+                    id: checkMark
+                    objectName: "rowCheck"
+                    visible: row.hasTempo
+                    checked: row.userChecked
+                    focusPolicy: Qt.NoFocus
+                    padding: 0
+                    Layout.preferredHeight: 18
+                    ToolTip.visible: hovered
+                    ToolTip.text: row.userChecked ? qsTr("Checked: kept as it is") : qsTr("Mark as checked")
+                    ToolTip.delay: 500
+                    Accessible.name: qsTr("Checked")
+                    onClicked: {
+                        root.files.toggleChecked(row.index);
+                        checked = Qt.binding(() => row.userChecked);
+                    }
                 }
                 Rectangle {
                     objectName: "rowDot"
@@ -325,6 +397,54 @@ ColumnLayout {
             padding: 4
             onClicked: root.files.clear()
         }
+    }
+
+    Menu {
+        id: rowMenu
+        objectName: "rowMenu"
+        property int row: -1
+        MenuItem {
+            objectName: "rowMenuCheck"
+            text: qsTr("Check or Uncheck")
+            onTriggered: root.files.toggleChecked(rowMenu.row)
+        }
+        MenuItem {
+            objectName: "rowMenuForget"
+            text: qsTr("Forget This File…")
+            onTriggered: root.askForget(rowMenu.row)
+        }
+    }
+
+    Dialog {
+        id: forgetDialog
+        objectName: "forgetDialog"
+        property int row: -1
+        anchors.centerIn: Overlay.overlay
+        modal: true
+        width: 380
+        title: qsTr("Forget This File?")
+        Label {
+            objectName: "forgetDialogQuestion"
+            width: forgetDialog.availableWidth
+            wrapMode: Text.Wrap
+            text: qsTr("Its tempo and what you set for it are removed from the library, and it leaves the list. It is analysed again the next time it is opened.")
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "forgetDialogCancel"
+                text: qsTr("Cancel")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                Accessible.onPressAction: if (enabled) clicked()
+            }
+            Button {
+                objectName: "forgetDialogForget"
+                text: qsTr("Forget")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                Accessible.onPressAction: if (enabled) clicked()
+            }
+        }
+        onAccepted: root.files.forget(row)
+        onClosed: rows.forceActiveFocus()
     }
 
     WriteTagsDialog {

@@ -49,6 +49,12 @@ Item {
     readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                     palette.windowText.b, 0.6)
 
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        enabled: root.files.canUndoClear
+        onActivated: root.files.undoClear()
+    }
+
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 
@@ -276,6 +282,39 @@ Item {
                     text: qsTr("WAV, AIFF, MP3, M4A…")
                     font.pixelSize: 11
                     color: root.secondaryColor
+                }
+                // The list just cleared can come back (Ctrl+Z) until
+                // anything else changes it.
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    visible: root.files.canUndoClear && !root.store.analysing
+                    spacing: 8
+                    Label {
+                        objectName: "listClearedNote"
+                        text: qsTr("List cleared")
+                        font.pixelSize: 11
+                        color: root.secondaryColor
+                    }
+                    PushButton {
+                        objectName: "undoClearButton"
+                        text: qsTr("Undo")
+                        font.pixelSize: 11
+                        padding: 4
+                        onClicked: root.files.undoClear()
+                    }
+                }
+                // Why results are not kept, or that a damaged library was
+                // moved aside; the list says it itself when shown.
+                Label {
+                    objectName: "panelLibraryNote"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: zone.width - 32
+                    visible: text !== ""
+                    text: root.files.libraryNote
+                    font.pixelSize: 11
+                    color: root.secondaryColor
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
                 }
 
                 BusyIndicator {

@@ -433,10 +433,11 @@ TEST_F(FileListTest, ARowsFactorIsShownSortedByAndExportedAndSurvivesARangeChang
         const QString tempo = QString::number(folded * step.factor, 'f', 1);
         for (const auto& [text, separator] : {std::pair{model->tsvText(), '\t'}, std::pair{model->csvText(), ','}}) {
             const QStringList fields = text.split('\n')[row + 1].split(separator);
-            ASSERT_EQ(fields.size(), 6) << text.toStdString();
+            ASSERT_EQ(fields.size(), 7) << text.toStdString();
             EXPECT_EQ(fields[0], "a.wav");
             EXPECT_EQ(fields[1], tempo) << text.toStdString();
             EXPECT_EQ(fields[4], path);
+            EXPECT_EQ(fields[6], step.factor == 1.0 ? "" : "yes") << "halved or doubled, it is the user's";
         }
         EXPECT_EQ(model->selectedRow(), row) << "the selection moves with its row";
         // The other row keeps its own.
@@ -462,15 +463,15 @@ TEST_F(FileListTest, TablesQuoteFieldsHoldingTheSeparatorQuotesOrLineBreaks)
     const QString root = QString::fromStdString(folder.string());
 
     EXPECT_EQ(model->tsvText(),
-              "File\tTempo\tConfidence\tSteady\tPath\tAlternatives\n"
-              "\"tab\there.wav\"\t128.0\tSteady beat\t\t\"" + root + "/tab\there.wav\"\t\n"
-              "\"say \"\"hi\"\", ok.wav\"\t100.0\tFairly sure\t\t\"" + root + "/say \"\"hi\"\", ok.wav\"\t\n"
-              "bad.wav\t\tThis file can't be read as audio.\t\t" + root + "/bad.wav\t\n");
+              "File\tTempo\tConfidence\tSteady\tPath\tAlternatives\tSet by you\n"
+              "\"tab\there.wav\"\t128.0\tSteady beat\t\t\"" + root + "/tab\there.wav\"\t\t\n"
+              "\"say \"\"hi\"\", ok.wav\"\t100.0\tFairly sure\t\t\"" + root + "/say \"\"hi\"\", ok.wav\"\t\t\n"
+              "bad.wav\t\tThis file can't be read as audio.\t\t" + root + "/bad.wav\t\t\n");
     EXPECT_EQ(model->csvText(),
-              "File,Tempo,Confidence,Steady,Path,Alternatives\n"
-              "tab\there.wav,128.0,Steady beat,,\"" + root + "/tab\there.wav\",\n"
-              "\"say \"\"hi\"\", ok.wav\",100.0,Fairly sure,,\"" + root + "/say \"\"hi\"\", ok.wav\",\n"
-              "bad.wav,,This file can't be read as audio.,,\"" + root + "/bad.wav\",\n");
+              "File,Tempo,Confidence,Steady,Path,Alternatives,Set by you\n"
+              "tab\there.wav,128.0,Steady beat,,\"" + root + "/tab\there.wav\",,\n"
+              "\"say \"\"hi\"\", ok.wav\",100.0,Fairly sure,,\"" + root + "/say \"\"hi\"\", ok.wav\",,\n"
+              "bad.wav,,This file can't be read as audio.,,\"" + root + "/bad.wav\",,\n");
 }
 
 // Under a translation the list's texts change, and a count goes into its
@@ -490,8 +491,8 @@ TEST_F(FileListTest, ATranslationChangesTheShownTextsButNotTheTablesHeader)
     EXPECT_EQ(model->error(rowNamed("quiet.wav")), "[No steady beat found in this file.]");
     EXPECT_EQ(model->error(rowNamed("bad.wav")), "[This file can't be read as audio.]");
     EXPECT_EQ(model->tagWriteQuestion(), "[Write the tempo to 2 files?]");
-    EXPECT_TRUE(model->csvText().startsWith("File,Tempo,Confidence,Steady,Path,Alternatives\n")) << model->csvText().toStdString();
-    EXPECT_TRUE(model->tsvText().startsWith("File\tTempo\tConfidence\tSteady\tPath\tAlternatives\n"));
+    EXPECT_TRUE(model->csvText().startsWith("File,Tempo,Confidence,Steady,Path,Alternatives,Set by you\n")) << model->csvText().toStdString();
+    EXPECT_TRUE(model->tsvText().startsWith("File\tTempo\tConfidence\tSteady\tPath\tAlternatives\tSet by you\n"));
 }
 
 TEST_F(FileListTest, ARowWhoseTrackChangesTempoVariesAndTheTablesSayWhetherEachIsSteady)
@@ -530,8 +531,8 @@ TEST_F(FileListTest, ARowWhoseTrackChangesTempoVariesAndTheTablesSayWhetherEachI
 
     const QStringList csv = model->csvText().split('\n');
     const QStringList tsv = model->tsvText().split('\n');
-    EXPECT_EQ(csv[0], "File,Tempo,Confidence,Steady,Path,Alternatives");
-    EXPECT_EQ(tsv[0], "File\tTempo\tConfidence\tSteady\tPath\tAlternatives");
+    EXPECT_EQ(csv[0], "File,Tempo,Confidence,Steady,Path,Alternatives,Set by you");
+    EXPECT_EQ(tsv[0], "File\tTempo\tConfidence\tSteady\tPath\tAlternatives\tSet by you");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const int row = rowNamed(c.name);

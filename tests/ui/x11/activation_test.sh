@@ -10,15 +10,16 @@ deadline=$((30 * scale))
 
 runtime="$(mktemp -d)"
 config="$(mktemp -d)"
+data="$(mktemp -d)"
 chmod 700 "$runtime"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$runtime" "$config"
+  rm -rf "$runtime" "$config" "$data"
 }
 trap cleanup EXIT
-export XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$config" QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" QT_QPA_PLATFORM=xcb
 unset XDG_ACTIVATION_TOKEN DESKTOP_STARTUP_ID
 # Leaks are not this test's matter: in a sanitizer build, X11's libraries
 # would decide it.
