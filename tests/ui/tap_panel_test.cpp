@@ -221,5 +221,55 @@ TEST_F(TapPanel, SpaceOnTheTapPanelAfterVisitingOthers)
     EXPECT_TRUE(enabled("resetButton"));
 }
 
+// The space bar taps whatever holds the focus: the range picker after a
+// range was picked with the mouse (neither opening it nor picking another),
+// Donate, and Reset, which a space never presses.
+TEST_F(TapPanel, SpaceTapsWhateverHasTheFocus)
+{
+    open();
+    ASSERT_NO_FATAL_FAILURE(chooseEntry("tempoRangePicker", 3));
+    ASSERT_EQ(store->tempoRange(), TempoRange(80, 160));
+    QQuickItem* picker = need("tempoRangePicker");
+    ASSERT_TRUE(picker);
+    auto* popup = picker->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    for (int press = 0; press < 10; ++press) {
+        advanceClock(press == 0 ? 0 : 0.5);
+        key(Qt::Key_Space);
+        EXPECT_FALSE(popup->property("visible").toBool()) << "press " << press;
+    }
+    EXPECT_EQ(tapCount(), 10);
+    EXPECT_EQ(text("tapStatus"), countText(10));
+    EXPECT_NEAR(text("tempoNumber").toDouble(), 120.0, 1.5);
+    EXPECT_EQ(store->tempoRange(), TempoRange(80, 160)) << "no range picked by a space";
+
+    // An open list takes no space as a pick either.
+    ASSERT_NO_FATAL_FAILURE(click(picker));
+    ASSERT_TRUE(processEventsUntil([&] { return popup->property("opened").toBool(); }));
+    advanceClock(0.5);
+    key(Qt::Key_Space);
+    EXPECT_EQ(tapCount(), 11);
+    EXPECT_EQ(store->tempoRange(), TempoRange(80, 160));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !popup->property("visible").toBool(); }));
+
+    QQuickItem* donate = need("donateLink");
+    ASSERT_TRUE(donate);
+    donate->forceActiveFocus(Qt::TabFocusReason);
+    advanceClock(0.5);
+    key(Qt::Key_Space);
+    EXPECT_EQ(tapCount(), 12);
+
+    QQuickItem* reset = need("resetButton");
+    ASSERT_TRUE(reset);
+    reset->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(reset->hasActiveFocus());
+    advanceClock(0.5);
+    key(Qt::Key_Space);
+    EXPECT_EQ(tapCount(), 13) << "space on Reset taps";
+    key(Qt::Key_Return);
+    EXPECT_EQ(tapCount(), 0) << "Enter on Reset resets";
+}
+
 } // namespace
 } // namespace quintrel
