@@ -271,5 +271,40 @@ TEST_F(TapPanel, SpaceTapsWhateverHasTheFocus)
     EXPECT_EQ(tapCount(), 0) << "Enter on Reset resets";
 }
 
+// Round the whole Tab chain of the tap panel, source picker and footer
+// included: at every stop a space is one tap and nothing else.
+TEST_F(TapPanel, SpaceTapsAtEveryTabStop)
+{
+    open();
+    tapAfter(0);
+    QQuickItem* picker = need("tempoRangePicker");
+    ASSERT_TRUE(picker);
+    auto* popup = picker->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    key(Qt::Key_Tab);
+    QQuickItem* first = window().activeFocusItem();
+    ASSERT_NE(first, nullptr);
+    QStringList stops;
+    for (QQuickItem* stop = first; stop != nullptr && stops.size() < 14;) {
+        stops << stop->objectName();
+        SCOPED_TRACE(stop->objectName().toStdString());
+        const int before = tapCount();
+        advanceClock(0.5);
+        key(Qt::Key_Space);
+        EXPECT_EQ(tapCount(), before + 1);
+        EXPECT_TRUE(need("tapPanel")) << "the source changed";
+        EXPECT_FALSE(popup->property("visible").toBool());
+        EXPECT_EQ(store->tempoRange(), std::nullopt);
+        EXPECT_DOUBLE_EQ(store->factor(), 1.0);
+        EXPECT_EQ(window().activeFocusItem(), stop) << "the focus moved";
+        key(Qt::Key_Tab);
+        stop = window().activeFocusItem();
+        if (stop == first)
+            break;
+    }
+    EXPECT_TRUE(stops.contains("tempoRangePicker") && stops.contains("donateLink") && stops.contains("resetButton"))
+        << stops.join(", ").toStdString();
+}
+
 } // namespace
 } // namespace quintrel
