@@ -221,5 +221,90 @@ TEST_F(TapPanel, SpaceOnTheTapPanelAfterVisitingOthers)
     EXPECT_TRUE(enabled("resetButton"));
 }
 
+// The space bar taps whatever holds the focus: the range picker after a
+// range was picked with the mouse (neither opening it nor picking another),
+// Donate, and Reset, which a space never presses.
+TEST_F(TapPanel, SpaceTapsWhateverHasTheFocus)
+{
+    open();
+    ASSERT_NO_FATAL_FAILURE(chooseEntry("tempoRangePicker", 3));
+    ASSERT_EQ(store->tempoRange(), TempoRange(80, 160));
+    QQuickItem* picker = need("tempoRangePicker");
+    ASSERT_TRUE(picker);
+    auto* popup = picker->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    for (int press = 0; press < 10; ++press) {
+        advanceClock(press == 0 ? 0 : 0.5);
+        key(Qt::Key_Space);
+        EXPECT_FALSE(popup->property("visible").toBool()) << "press " << press;
+    }
+    EXPECT_EQ(tapCount(), 10);
+    EXPECT_EQ(text("tapStatus"), countText(10));
+    EXPECT_NEAR(text("tempoNumber").toDouble(), 120.0, 1.5);
+    EXPECT_EQ(store->tempoRange(), TempoRange(80, 160)) << "no range picked by a space";
+
+    // An open list takes no space as a pick either.
+    ASSERT_NO_FATAL_FAILURE(click(picker));
+    ASSERT_TRUE(processEventsUntil([&] { return popup->property("opened").toBool(); }));
+    advanceClock(0.5);
+    key(Qt::Key_Space);
+    EXPECT_EQ(tapCount(), 11);
+    EXPECT_EQ(store->tempoRange(), TempoRange(80, 160));
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(processEventsUntil([&] { return !popup->property("visible").toBool(); }));
+
+    QQuickItem* donate = need("donateLink");
+    ASSERT_TRUE(donate);
+    donate->forceActiveFocus(Qt::TabFocusReason);
+    advanceClock(0.5);
+    key(Qt::Key_Space);
+    EXPECT_EQ(tapCount(), 12);
+
+    QQuickItem* reset = need("resetButton");
+    ASSERT_TRUE(reset);
+    reset->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(reset->hasActiveFocus());
+    advanceClock(0.5);
+    key(Qt::Key_Space);
+    EXPECT_EQ(tapCount(), 13) << "space on Reset taps";
+    key(Qt::Key_Return);
+    EXPECT_EQ(tapCount(), 0) << "Enter on Reset resets";
+}
+
+// Round the whole Tab chain of the tap panel, source picker and footer
+// included: at every stop a space is one tap and nothing else.
+TEST_F(TapPanel, SpaceTapsAtEveryTabStop)
+{
+    open();
+    tapAfter(0);
+    QQuickItem* picker = need("tempoRangePicker");
+    ASSERT_TRUE(picker);
+    auto* popup = picker->property("popup").value<QObject*>();
+    ASSERT_TRUE(popup);
+    key(Qt::Key_Tab);
+    QQuickItem* first = window().activeFocusItem();
+    ASSERT_NE(first, nullptr);
+    QStringList stops;
+    for (QQuickItem* stop = first; stop != nullptr && stops.size() < 14;) {
+        stops << stop->objectName();
+        SCOPED_TRACE(stop->objectName().toStdString());
+        const int before = tapCount();
+        advanceClock(0.5);
+        key(Qt::Key_Space);
+        EXPECT_EQ(tapCount(), before + 1);
+        EXPECT_TRUE(need("tapPanel")) << "the source changed";
+        EXPECT_FALSE(popup->property("visible").toBool());
+        EXPECT_EQ(store->tempoRange(), std::nullopt);
+        EXPECT_DOUBLE_EQ(store->factor(), 1.0);
+        EXPECT_EQ(window().activeFocusItem(), stop) << "the focus moved";
+        key(Qt::Key_Tab);
+        stop = window().activeFocusItem();
+        if (stop == first)
+            break;
+    }
+    EXPECT_TRUE(stops.contains("tempoRangePicker") && stops.contains("donateLink") && stops.contains("resetButton"))
+        << stops.join(", ").toStdString();
+}
+
 } // namespace
 } // namespace quintrel

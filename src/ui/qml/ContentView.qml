@@ -17,6 +17,8 @@ Item {
 
     readonly property color dividerColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                   palette.windowText.b, 0.15)
+    // The space bar taps while the tap panel is shown, whatever holds the focus.
+    readonly property bool spaceTaps: panel.sourceComponent === tapPanel
 
     ColumnLayout {
         anchors.fill: parent
@@ -177,6 +179,22 @@ Item {
                 currentIndex: root.store.tempoRange
                 onActivated: index => root.store.tempoRange = index
                 Accessible.name: qsTr("Tempo range")
+
+                // While the tap panel is shown the space bar taps here too. The
+                // panel's shortcut takes the press while the list is closed, so
+                // the release must not open it; an open list holds the shortcut
+                // back, so its press taps here and picks nothing.
+                Keys.onPressed: event => {
+                    if (event.key !== Qt.Key_Space || event.modifiers !== Qt.NoModifier || !root.spaceTaps)
+                        return;
+                    if (!event.isAutoRepeat)
+                        root.store.registerTap();
+                    event.accepted = true;
+                }
+                Keys.onReleased: event => {
+                    if (event.key === Qt.Key_Space && root.spaceTaps)
+                        event.accepted = true;
+                }
 
                 FocusRing {}
 
