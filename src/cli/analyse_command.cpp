@@ -16,6 +16,7 @@
 #include "cli/ordered_batch.hpp"
 #include "cli/range_option.hpp"
 #include "cli/output.hpp"
+#include "state/readout/readout.hpp"
 #include "cli/tempo_map_output.hpp"
 #include "tags/tempo_tags.hpp"
 
