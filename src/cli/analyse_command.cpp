@@ -16,6 +16,7 @@
 #include "cli/ordered_batch.hpp"
 #include "cli/range_option.hpp"
 #include "cli/output.hpp"
+#include "state/readout/readout.hpp"
 #include "cli/tempo_map_output.hpp"
 #include "tags/tempo_tags.hpp"
 
@@ -76,7 +77,8 @@ Options:
   --              take every later argument as a file, even if it starts
                   with '-'
 
-Output: three columns separated by tabs
+Output: columns separated by tabs: TEMPO, LABEL and FILE, with OTHER and TAGS
+between them when their options ask for them
   TEMPO   the tempo with one decimal, or "-" when the file has no steady beat
   LABEL   how sure the estimate is: "Steady beat", "Fairly sure" or
           "Uncertain: no clear beat"; "No steady beat found in this file."
@@ -109,13 +111,16 @@ on a file system without unnamed files (FAT, say) left in their folders
 are removed, once no process is writing them: ".NAME.quintrel-XXXXXX.EXT".
 
 Output with --json: one object per line and file, e.g.
-  {"file": "song.mp3", "bpm": 130.01, "confidence": 0.82, "source": "analysis",
+  {"file": "song.mp3", "bpm": 130.01, "confidence": 0.82, "label": "Steady beat",
+   "source": "analysis",
    "range": null, "inRange": true,
    "alternatives": [{"bpm": 86.67, "support": 0.91}, {"bpm": 65.0, "support": 0.74}],
    "levelDoubt": true, "error": null, "errorDetail": null}
   (on one line)
   bpm, confidence  unrounded numbers (confidence from 0 to 1), or null when
                    the file has no steady beat or can't be read
+  label            the confidence's label as the text output words it,
+                   without " (set by you)", or null without a tempo
   source           "analysis" when the tempo is the analysis's, "user" when
                    it is the one you set (as you set it, not folded into a
                    range; confidence is still the analysis's), or null
@@ -227,7 +232,7 @@ std::string textLine(std::string_view file, const FileAnalysis& analysis, const 
     const auto& tempo = analysis.tempo;
     std::vector<std::string> columns;
     if (tempo) {
-        columns.push_back(oneDecimal(tempo->bpm));
+        columns.push_back(tempoText(tempo->bpm));
         columns.emplace_back(std::string(confidenceText(confidenceLevel(tempo->confidence))) +
                              (analysis.setByUser ? " (set by you)" : ""));
     } else {
@@ -255,6 +260,7 @@ std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, 
     object["file"] = file;
     object["bpm"] = tempo ? JsonObject(tempo->bpm) : nullptr;
     object["confidence"] = tempo ? JsonObject(tempo->confidence) : nullptr;
+    object["label"] = tempo ? JsonObject(confidenceText(confidenceLevel(tempo->confidence))) : nullptr;
     object["source"] = tempo ? JsonObject(analysis.setByUser ? "user" : "analysis") : nullptr;
     addRangeFields(object, options.range, tempo ? std::optional<bool>(analysis.inRange) : std::nullopt);
     addLevelFields(object, analysis.levels);

@@ -5,8 +5,8 @@
 #include "analysis/errors.hpp"
 #include "analysis/file_search.hpp"
 #include "cli/output.hpp"
+#include "state/readout/readout.hpp"
 
-#include <cstdio>
 #include <utility>
 
 namespace quintrel::cli {
@@ -23,13 +23,6 @@ std::string reasonOf(const std::exception& error)
     if (reason.ends_with('.'))
         reason.pop_back();
     return reason + " (" + kept->detail() + ").";
-}
-
-std::string tempoText(double bpm)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", bpm);
-    return text;
 }
 
 } // namespace

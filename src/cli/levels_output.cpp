@@ -3,6 +3,7 @@
 #include "cli/levels_output.hpp"
 
 #include "cli/output.hpp"
+#include "state/readout/readout.hpp"
 
 namespace quintrel::cli {
 
@@ -13,7 +14,7 @@ std::string levelsColumn(const std::optional<TempoLevels>& levels)
     std::string column = "or ";
     for (std::size_t i = 0; i < levels->readings.size(); ++i) {
         column += i == 0 ? "" : " / ";
-        column += oneDecimal(levels->readings[i].bpm);
+        column += tempoText(levels->readings[i].bpm);
     }
     return column;
 }

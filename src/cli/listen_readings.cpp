@@ -4,6 +4,7 @@
 
 #include "cli/json.hpp"
 #include "cli/output.hpp"
+#include "state/readout/readout.hpp"
 #include "cli/range_option.hpp"
 #include "input/audio_input_error.hpp"
 #include "state/readout/confidence_level.hpp"
@@ -76,7 +77,7 @@ std::string listenErrorText(const LiveError& error)
 std::string listenTextLine(const PanelReading& reading)
 {
     const auto& tempo = reading.tempo;
-    std::string line = tempo ? oneDecimal(tempo->bpm) : std::string(noTempo);
+    std::string line = tempo ? tempoText(tempo->bpm) : std::string(noTempo);
     line += '\t';
     line += tempo ? confidenceText(confidenceLevel(tempo->confidence)) : noTempo;
     line += '\t';

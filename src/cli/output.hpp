@@ -23,7 +23,8 @@ inline constexpr std::string_view noTempo = "-";
 // a backslash as \\ so that the escapes read back unambiguously.
 std::string escapedControls(std::string_view text);
 
-// "%.1f" without the locale's say in the decimal point.
+// "%.1f" without the locale's say in the decimal point; a tempo goes
+// through tempoText instead.
 std::string oneDecimal(double value);
 
 // `value` rounded to 1 / scale (scale 100: hundredths), as the double nearest

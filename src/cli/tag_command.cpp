@@ -99,8 +99,9 @@ Options:
                   with '-'
 
 Output: three columns separated by tabs
-  TEMPO   the tempo as written into the tags, or "-" when the file has no
-          steady beat
+  TEMPO   the tempo the tags hold afterwards, as written or kept (with
+          --dry-run: would hold), or "-" when the file has no steady beat,
+          was skipped, or keeps a tag that isn't a tempo
   WHAT    what was done: "Tempo 128 written to the file's tags", "Kept the
           tempo 64 already in the file's tags", "The file's tags already say
           128", "Kept "fast" in the file's tempo tag, which isn't a
@@ -245,8 +246,7 @@ tags::FaultHook faultsForTests()
 // What was made of one file, for either kind of output.
 struct TagResult {
     std::string action;             // written, kept, skipped, refused
-    std::optional<std::string> bpm; // as the tags hold it: "128"
-    std::string tempoColumn;        // the text output's TEMPO
+    std::optional<std::string> bpm; // as the tags hold it (would, with --dry-run): "128"
     std::string message;
 };
 
@@ -255,14 +255,13 @@ TagResult tagResult(const std::string& file, const TagOptions& options, KeptResu
 {
     const FileAnalysis analysis = keptOrAnalysed(kept, file, 0, options.range, false, nullptr, notes);
     if (analysis.error)
-        return {"refused", std::nullopt, {}, *analysis.error};
+        return {"refused", std::nullopt, *analysis.error};
     if (!analysis.tempo)
-        return {"skipped", std::nullopt, std::string(noTempo),
-                std::string(noBeatMessage.substr(0, noBeatMessage.size() - 1)) + "; left alone"};
+        return {"skipped", std::nullopt, std::string(noBeatMessage.substr(0, noBeatMessage.size() - 1)) + "; left alone"};
     // A tempo the user set is theirs to write, sure or not.
     if (!analysis.setByUser && skippedAsUncertain(*analysis.tempo, options)) {
         ++skipped;
-        return {"skipped", std::nullopt, std::string(noTempo), "Skipped: no clear beat"};
+        return {"skipped", std::nullopt, "Skipped: no clear beat"};
     }
     try {
         const tags::WriteOptions write{.decimals = options.decimals,
@@ -276,23 +275,23 @@ TagResult tagResult(const std::string& file, const TagOptions& options, KeptResu
         using Kind = tags::WriteOutcome::Kind;
         switch (outcome.kind) {
         case Kind::notSupported:
-            return {"refused", std::nullopt, {}, tags::describe(outcome) + "."};
+            return {"refused", std::nullopt, tags::describe(outcome) + "."};
         case Kind::written:
             if (!options.dryRun)
                 kept.seenAgain(file);
-            return {"written", outcome.text, outcome.text, tags::describe(outcome)};
+            return {"written", outcome.text, tags::describe(outcome)};
         case Kind::unchanged:
-            return {"kept", outcome.text, outcome.text, tags::describe(outcome)};
+            return {"kept", outcome.text, tags::describe(outcome)};
         case Kind::keptExisting:
-            return {"kept", tags::displayTempo(outcome.existing.value_or(0)), outcome.text, tags::describe(outcome)};
+            return {"kept", tags::displayTempo(outcome.existing.value_or(0)), tags::describe(outcome)};
         case Kind::keptUnreadable:
-            return {"kept", std::nullopt, outcome.text, tags::describe(outcome)};
+            return {"kept", std::nullopt, tags::describe(outcome)};
         }
-        return {"refused", std::nullopt, {}, tags::describe(outcome)};
+        return {"refused", std::nullopt, tags::describe(outcome)};
     } catch (const std::exception& error) {
-        return {"refused", std::nullopt, {}, std::string(error.what())};
+        return {"refused", std::nullopt, std::string(error.what())};
     } catch (...) {
-        return {"refused", std::nullopt, {}, "The tags couldn't be written." + tags::leftAlone};
+        return {"refused", std::nullopt, "The tags couldn't be written." + tags::leftAlone};
     }
 }
 
@@ -322,7 +321,7 @@ FileReport tagFile(const std::string& file, const TagOptions& options, KeptResul
         object["message"] = result.message;
         report.line = jsonLine(object);
     } else if (!refused) {
-        report.line = result.tempoColumn + "\t" + result.message + "\t" + escapedControls(file) + "\n";
+        report.line = result.bpm.value_or(std::string(noTempo)) + "\t" + result.message + "\t" + escapedControls(file) + "\n";
     }
     return report;
 }

@@ -4,6 +4,7 @@
 
 #include "analysis/tempo/tempo_summary.hpp"
 #include "cli/output.hpp"
+#include "state/readout/readout.hpp"
 
 #include <cmath>
 
@@ -35,7 +36,7 @@ std::string sectionLines(const TempoSections& sections)
 {
     std::string lines;
     for (const TempoSection& section : sections.sections)
-        lines += "\t" + clockTime(section.start) + "\u2013" + clockTime(section.end) + "\t" + oneDecimal(section.bpm) +
+        lines += "\t" + clockTime(section.start) + "\u2013" + clockTime(section.end) + "\t" + tempoText(section.bpm) +
                  "\n";
     return lines;
 }

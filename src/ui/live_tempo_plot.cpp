@@ -2,6 +2,8 @@
 
 #include "ui/live_tempo_plot.hpp"
 
+#include "state/readout/readout.hpp"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -42,7 +44,7 @@ QString LiveTempoPlot::referenceText() const
 {
     if (!history().reference())
         return {};
-    return tr("Steady at %1 BPM").arg(*history().reference(), 0, 'f', 1);
+    return tr("Steady at %1 BPM").arg(QString::fromStdString(quintrel::tempoText(*history().reference())));
 }
 
 void LiveTempoPlot::paint(QPainter* painter)

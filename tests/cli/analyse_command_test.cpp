@@ -1,6 +1,7 @@
 // Runs the built quintrel-cli binary as a user would and checks what it
 // prints and its exit status.
 
+#include "state/readout/confidence_level.hpp"
 #include "support/cli_process.hpp"
 #include "support/test_audio.hpp"
 
@@ -265,7 +266,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     for (const auto& line : lines) {
         auto object = parseJsonObject(line);
         ASSERT_TRUE(object.has_value()) << "not a JSON object: " << line;
-        ASSERT_EQ(object->size(), 10u) << line;
+        ASSERT_EQ(object->size(), 11u) << line;
         objects.push_back(*object);
     }
     const auto& click = objects[0];
@@ -275,6 +276,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     ASSERT_TRUE(std::holds_alternative<double>(click.at("confidence"))) << lines[0];
     const double confidence = std::get<double>(click.at("confidence"));
     EXPECT_TRUE(confidence >= 0.5 && confidence <= 1.0) << confidence;
+    EXPECT_EQ(click.at("label"), JsonValue(std::string(confidenceText(confidenceLevel(confidence)))));
     EXPECT_EQ(click.at("source"), JsonValue(std::string("analysis")));
     EXPECT_EQ(click.at("error"), JsonValue(nullptr));
     EXPECT_EQ(click.at("errorDetail"), JsonValue(nullptr));
@@ -290,6 +292,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     const JsonObject silent{{"file", file("silent.wav")},
                             {"bpm", nullptr},
                             {"confidence", nullptr},
+                            {"label", nullptr},
                             {"source", nullptr},
                             {"range", nullptr},
                             {"inRange", nullptr},
@@ -301,6 +304,7 @@ TEST_F(AnalyseCommandTest, JsonGivesOneObjectPerFile)
     const JsonObject missing{{"file", file("missing.wav")},
                              {"bpm", nullptr},
                              {"confidence", nullptr},
+                             {"label", nullptr},
                              {"source", nullptr},
                              {"range", nullptr},
                              {"inRange", nullptr},

@@ -175,6 +175,7 @@ TEST_F(AnalyseLibraryTest, TagsRewrittenByMutagenAreFoundByTheAudioWithTheUsersT
         const Json shown = Json::parse(second.out);
         EXPECT_EQ(shown.at("bpm"), 60.0);
         EXPECT_EQ(shown.at("source"), "user");
+        EXPECT_EQ(shown.at("label"), "Steady beat") << "the label stays the analysis's, without the text's note";
         EXPECT_EQ(shown.at("confidence"), analysed.at("confidence"));
         EXPECT_EQ(shown.at("alternatives"), analysed.at("alternatives"));
 

@@ -109,7 +109,7 @@ TEST_F(AnalyseMapTest, JsonGainsTheMapSectionsAndVerdict)
     std::vector<std::string> keys;
     for (const auto& item : change.items())
         keys.push_back(item.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"file", "bpm", "confidence", "source", "range", "inRange", "alternatives",
+    EXPECT_EQ(keys, (std::vector<std::string>{"file", "bpm", "confidence", "label", "source", "range", "inRange", "alternatives",
                                                "levelDoubt", "sections", "steady", "driftBpmPerMinute", "map",
                                                "error", "errorDetail"}));
     const Json& sections = change.at("sections");

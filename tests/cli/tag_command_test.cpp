@@ -46,7 +46,7 @@ TEST_F(TagCommandTest, KeepsADifferentTempoUnlessToldToOverwrite)
 
     auto run = runCli({"tag", file});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "120\tKept the tempo 64 already in the file's tags\t" + file + "\n");
+    EXPECT_EQ(run.out, "64\tKept the tempo 64 already in the file's tags\t" + file + "\n");
 
     run = runCli({"tag", "--dry-run", "--overwrite", file});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -195,7 +195,7 @@ TEST_F(TagCommandTest, KeepsATagThatIsNotATempoAndSaysSo)
     EXPECT_EQ(tags::readTempo(file), std::nullopt);
     auto run = runCli({"tag", file});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "120\tKept \"99999\" in the file's tempo tag, which isn't a tempo\t" + file + "\n");
+    EXPECT_EQ(run.out, "-\tKept \"99999\" in the file's tempo tag, which isn't a tempo\t" + file + "\n");
     run = runCli({"tag", "--overwrite", file});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(tags::readTempo(file), 120.0);

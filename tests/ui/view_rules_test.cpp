@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+
 #include <cmath>
 #include <limits>
 
@@ -23,6 +26,19 @@ TEST(ViewRules, TempoTextTreatsNullAndInvalidAsNoTempo)
     EXPECT_EQ(ViewRules::readoutTempoText(QVariant("not a number")), QString::fromUtf8("\u2013 \u2013 \u2013"));
     EXPECT_EQ(ViewRules::readoutTempoText(119.96), "120.0");
     EXPECT_EQ(ViewRules::readoutTempoText(40.0 * 0.5), "20.0");
+}
+
+// The list's rows and the read-out show the text the command line prints for
+// the same double: ties of the binary value go to the even digit.
+TEST(ViewRules, TempoTextRoundsAsPrintfDoes)
+{
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+    for (const double bpm : {83.25, 120.05, 99.95, 0.05, 299.95, 60.25, 174.75, 0.25}) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.1f", bpm);
+        EXPECT_EQ(ViewRules::readoutTempoText(bpm).toStdString(), expected) << bpm;
+    }
+    EXPECT_EQ(ViewRules::readoutTempoText(83.25), "83.2");
 }
 
 TEST(ViewRules, ConfidenceNeedsBothValues)

@@ -4,10 +4,10 @@
 #include "state/file/tempo_plot_model.hpp"
 
 #include "analysis/tempo/tempo_summary.hpp"
+#include "state/readout/readout.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace quintrel {
 
@@ -32,9 +32,7 @@ std::string readingText(double time, const std::optional<double>& bpm)
 {
     if (!bpm)
         return clockTime(time) + "  no beat";
-    char number[32];
-    std::snprintf(number, sizeof number, "%.1f", *bpm);
-    return clockTime(time) + "  " + number + " BPM";
+    return clockTime(time) + "  " + tempoText(*bpm) + " BPM";
 }
 
 } // namespace

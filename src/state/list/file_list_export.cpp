@@ -1,6 +1,7 @@
 // The list as text: tab-separated for the clipboard, CSV for a file.
 
 #include "state/readout/confidence_level.hpp"
+#include "state/readout/readout.hpp"
 #include "state/list/file_list_model.hpp"
 
 namespace quintrel {
@@ -34,7 +35,7 @@ QString FileListModel::table(QChar separator) const
     text += QLatin1Char('\n');
     for (const Row& row : rows_) {
         const auto shown = shownTempo(row);
-        const QString tempo = shown ? QString::number(*shown, 'f', 1) : QString();
+        const QString tempo = shown ? QString::fromStdString(tempoText(*shown)) : QString();
         const QString label = row.result ? QString::fromUtf8(confidenceText(confidenceLevel(row.result->confidence)).data())
                                          : row.error;
         const SectionShape* shape = shapeOf(row);

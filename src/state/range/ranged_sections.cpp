@@ -5,6 +5,7 @@
 #include "analysis/tempo/tempo_sections.hpp"
 #include "analysis/tempo/tempo_summary.hpp"
 #include "state/range/ranged_results.hpp"
+#include "state/readout/readout.hpp"
 
 #include <QStringList>
 
@@ -31,7 +32,7 @@ QString SectionShape::text() const
     for (const Span& span : sections)
         lines << QString::fromStdString(clockTime(span.start)) + QStringLiteral("\u2013") +
                      QString::fromStdString(clockTime(span.end)) + QStringLiteral("  ") +
-                     QString::number(span.bpm, 'f', 1);
+                     QString::fromStdString(tempoText(span.bpm));
     return lines.join(QLatin1Char('\n'));
 }
 

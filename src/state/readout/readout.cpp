@@ -19,11 +19,16 @@ std::string fixed(double value, int decimals)
 }
 } // namespace
 
+std::string tempoText(double bpm)
+{
+    return fixed(bpm, 1);
+}
+
 std::string readoutTempoText(std::optional<double> bpm)
 {
     if (!bpm)
         return "\u2013 \u2013 \u2013";
-    return fixed(*bpm, 1);
+    return tempoText(*bpm);
 }
 
 std::string confidenceTooltip(double confidence)

@@ -10,8 +10,12 @@
 
 namespace quintrel {
 
-// One decimal with a full stop, no grouping ("120.0"); "– – –" (en dashes)
-// when there is no tempo.
+// A tempo as every place shows, copies, exports or prints it: one decimal
+// with a full stop, no grouping, rounded as printf's "%.1f" rounds the same
+// double (83.25 is exactly that double and reads "83.2"). Any thread.
+std::string tempoText(double bpm);
+
+// tempoText, or "– – –" (en dashes) when there is no tempo.
 std::string readoutTempoText(std::optional<double> bpm);
 
 // "Confidence 73%": the confidence as a whole percentage, not clamped.

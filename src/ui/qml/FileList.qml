@@ -259,7 +259,7 @@ ColumnLayout {
                 Label {
                     objectName: "rowTempo"
                     visible: row.hasTempo
-                    text: visible ? Number(row.bpm).toFixed(1) : ""
+                    text: visible ? ViewRules.readoutTempoText(row.bpm) : ""
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
                 }

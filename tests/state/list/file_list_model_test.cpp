@@ -474,6 +474,36 @@ TEST_F(FileListTest, TablesQuoteFieldsHoldingTheSeparatorQuotesOrLineBreaks)
               "bad.wav,,This file can't be read as audio.,,\"" + root + "/bad.wav\",,\n");
 }
 
+// The tables round a tempo as the command line prints the same double: a
+// tie of the binary value goes to the even digit, as printf's "%.1f" does.
+TEST_F(FileListTest, TablesRoundTempiAsPrintfDoes)
+{
+    const double tempi[] = {83.25, 120.05, 99.95, 0.05, 299.95, 60.25, 174.75, 128.04};
+    std::vector<fs::path> paths;
+    for (const double bpm : tempi) {
+        const std::string name = std::to_string(bpm) + ".wav";
+        analysis.set(name, tempo(TempoEstimator::Result{bpm, 0.8}));
+        paths.push_back(dir / name);
+    }
+    analysis.releaseAll();
+    model->addPaths(paths);
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "C"), nullptr);
+    const QStringList lines = model->tsvText().split('\n');
+    for (const double bpm : tempi) {
+        SCOPED_TRACE(bpm);
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.1f", bpm);
+        const QString name = QString::fromStdString(std::to_string(bpm) + ".wav");
+        const int row = rowNamed(name);
+        ASSERT_GE(row, 0);
+        const QStringList fields = lines[row + 1].split('\t');
+        ASSERT_EQ(fields.size(), 7) << lines[row + 1].toStdString();
+        EXPECT_EQ(fields[1].toStdString(), expected);
+        EXPECT_EQ(model->csvText().split('\n')[row + 1].split(',')[1].toStdString(), expected);
+    }
+}
+
 // Under a translation the list's texts change, and a count goes into its
 // plural form; the tables are a data format, their header the same in every
 // language.
