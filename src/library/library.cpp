@@ -6,6 +6,7 @@
 #include "analysis/analysis_version.hpp"
 #include "analysis/decode/audio_identity.hpp"
 #include "library/analysis_codec.hpp"
+#include "library/sighting.hpp"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -297,14 +298,7 @@ Lookup Library::find(const std::filesystem::path& file)
         sqlite::Statement move(connection_,
                                "UPDATE files SET path = ?2, device = ?3, inode = ?4, size = ?5, "
                                "modified_ns = ?6, changed_ns = ?7 WHERE identity = ?1");
-        move.bind(1, identity)
-            .bind(2, stamp->path.string())
-            .bind(3, static_cast<std::int64_t>(stamp->device))
-            .bind(4, static_cast<std::int64_t>(stamp->inode))
-            .bind(5, stamp->size)
-            .bind(6, stamp->modifiedNs)
-            .bind(7, stamp->changedNs)
-            .run();
+        bindSighting(move, identity, *stamp).run();
         same->seen = *stamp;
         lookup.found = Lookup::Found{std::move(*same), Lookup::How::sameAudio};
     }
@@ -323,14 +317,7 @@ void Library::store(const FileStamp& stamp, const std::string& identity, const A
                              "ON CONFLICT (identity) DO UPDATE SET path = ?2, device = ?3, inode = ?4, "
                              "size = ?5, modified_ns = ?6, changed_ns = ?7, analysis_version = ?8, "
                              "tempo = ?9, map = ?10");
-    upsert.bind(1, identity)
-        .bind(2, stamp.path.string())
-        .bind(3, static_cast<std::int64_t>(stamp.device))
-        .bind(4, static_cast<std::int64_t>(stamp.inode))
-        .bind(5, stamp.size)
-        .bind(6, stamp.modifiedNs)
-        .bind(7, stamp.changedNs)
-        .bind(8, std::int64_t{analysisVersion});
+    bindSighting(upsert, identity, stamp).bind(8, std::int64_t{analysisVersion});
     if (analysis.tempo)
         upsert.bind(9, codec::encodeTempo(*analysis.tempo));
     else

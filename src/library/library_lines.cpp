@@ -4,6 +4,7 @@
 
 #include "analysis/analysis_version.hpp"
 #include "library/analysis_codec.hpp"
+#include "library/sighting.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -97,14 +98,7 @@ ImportReport Library::importLines(std::istream& in)
             add.reset();
             (isNew ? report.added : report.merged) += 1;
             if (stamp)
-                seen.bind(1, identity)
-                    .bind(2, stamp->path.string())
-                    .bind(3, static_cast<std::int64_t>(stamp->device))
-                    .bind(4, static_cast<std::int64_t>(stamp->inode))
-                    .bind(5, stamp->size)
-                    .bind(6, stamp->modifiedNs)
-                    .bind(7, stamp->changedNs)
-                    .run();
+                bindSighting(seen, identity, *stamp).run();
             if (analysis) {
                 analysed.bind(1, identity).bind(2, std::int64_t{analysisVersion});
                 if (analysis->tempo)

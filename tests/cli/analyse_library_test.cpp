@@ -5,13 +5,13 @@
 // library that can't be used.
 
 #include "support/cli_process.hpp"
+#include "support/read_only_folder.hpp"
 #include "support/test_audio.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -385,28 +385,6 @@ TEST_F(AnalyseLibraryTest, ExportedLinesImportIntoAnEmptyLibraryAndTheUsersChoic
     EXPECT_EQ(runCli({"analyse", a}).out, "200.0\tSteady beat (set by you)\t" + a + "\n");
 }
 
-// Root writes into a folder whatever its mode: a read-only mount is then
-// the real thing.
-struct ReadOnlyFolder {
-    explicit ReadOnlyFolder(const fs::path& where) : path(where)
-    {
-        fs::create_directory(path);
-        if (::geteuid() != 0) {
-            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec);
-            return;
-        }
-        mounted = ::mount("tmpfs", path.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (mounted)
-            ::umount2(path.c_str(), MNT_DETACH);
-        fs::permissions(path, fs::perms::owner_all);
-    }
-    bool usable() const { return ::geteuid() != 0 || mounted; }
-    fs::path path;
-    bool mounted = false;
-};
 
 TEST_F(AnalyseLibraryTest, WithoutAUsableLibraryTheRunGoesOnAndSaysWhyOnce)
 {

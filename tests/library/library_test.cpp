@@ -7,6 +7,7 @@
 #include "analysis/tempo/kept_search.hpp"
 #include "library/analysis_codec.hpp"
 #include "library/library_fixture.hpp"
+#include "support/read_only_folder.hpp"
 #include "support/test_audio.hpp"
 
 #include <gtest/gtest.h>
@@ -211,28 +212,7 @@ TEST(Library, MovesADamagedOrForeignFileAsideAndStartsAnew)
     }
 }
 
-// Root may write into a folder whatever its mode: a read-only mount is then
-// the real thing.
-struct ReadOnlyFolder {
-    explicit ReadOnlyFolder(const fs::path& where) : path(where)
-    {
-        fs::create_directory(path);
-        if (::geteuid() != 0) {
-            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec);
-            return;
-        }
-        mounted = ::mount("tmpfs", path.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (mounted)
-            ::umount2(path.c_str(), MNT_DETACH);
-        fs::permissions(path, fs::perms::owner_all);
-    }
-    bool usable() const { return ::geteuid() != 0 || mounted; }
-    fs::path path;
-    bool mounted = false;
-};
+using quintrel::test::ReadOnlyFolder;
 
 TEST(Library, ARefusedFolderIsATypedErrorThatSaysWhy)
 {
