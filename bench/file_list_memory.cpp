@@ -36,12 +36,12 @@ int main(int argc, char** argv)
             for (int i = 0; i < windows; ++i) {
                 const double bpm = changes && i > windows / 2 ? 126.0 : 120.0;
                 found.push_back({6.0 + 3.0 * i, quintrel::TempoEstimator::Search{{bpm, 0.7}, false,
-                                                                                 std::vector<float>(517, 0.5f)}});
+                                                                                 std::vector<float>(517, 0.5f), {}}});
             }
             *map = quintrel::TempoMapSearch(std::move(found), 12.0 + 3.0 * (windows - 1));
         }
         return std::optional<quintrel::TempoEstimator::Search>(
-            quintrel::TempoEstimator::Search{{120.0, 0.7}, false, std::vector<float>(lags, 0.5f)});
+            quintrel::TempoEstimator::Search{{120.0, 0.7}, false, std::vector<float>(lags, 0.5f), {}});
     };
     quintrel::FileListModel list(platform);
     // The paths handed over are the caller's, made before measuring.

@@ -42,7 +42,7 @@ using quintrel::TempoMapSearch;
 
 TempoEstimator::Search searchOf(double bpm)
 {
-    return TempoEstimator::Search{{bpm, 0.7}, false, std::vector<float>(1381, 0.5f)};
+    return TempoEstimator::Search{{bpm, 0.7}, false, std::vector<float>(1381, 0.5f), {}};
 }
 
 TempoMapSearch mapOf(const fs::path& file)
@@ -52,7 +52,7 @@ TempoMapSearch mapOf(const fs::path& file)
     std::vector<TempoMapSearch::Window> found;
     for (int i = 0; i < windows; ++i) {
         const double bpm = changes && i > windows / 2 ? 126.0 : 120.0;
-        found.push_back({6.0 + 3.0 * i, TempoEstimator::Search{{bpm, 0.7}, false, std::vector<float>(517, 0.5f)}});
+        found.push_back({6.0 + 3.0 * i, TempoEstimator::Search{{bpm, 0.7}, false, std::vector<float>(517, 0.5f), {}}});
     }
     return TempoMapSearch(std::move(found), 12.0 + 3.0 * (windows - 1));
 }

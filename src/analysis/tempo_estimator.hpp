@@ -3,6 +3,7 @@
 // Stateless: every call owns its buffers and transform plans.
 
 #include "analysis/samples.hpp"
+#include "analysis/tempo/meter.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -49,6 +50,8 @@ struct TempoEstimator {
         bool octaveDoubled = false;
         // The envelope's normalised autocorrelation by lag, 0 .. min(n/2, 1380).
         std::vector<float> autocorrelation;
+        // How the beats group into bars; none while not measured.
+        MeterReading meter;
     };
 
     static constexpr double sampleRate = 11025.0;

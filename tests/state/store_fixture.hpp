@@ -110,7 +110,7 @@ inline TempoMapSearch windowsOf(double seconds, const std::function<double(doubl
 {
     std::vector<TempoMapSearch::Window> windows;
     for (double time = 6.0; time <= seconds - 6.0; time += TempoMapSearch::stepSeconds)
-        windows.push_back({time, TempoEstimator::Search{{tempoAt(time), 0.8}, false, {}}});
+        windows.push_back({time, TempoEstimator::Search{{tempoAt(time), 0.8}, false, {}, {}}});
     return TempoMapSearch(std::move(windows), seconds);
 }
 
@@ -206,7 +206,7 @@ public:
         if (outcome.search)
             return outcome.search;
         if (outcome.result)
-            return TempoEstimator::Search{*outcome.result, false, {}};
+            return TempoEstimator::Search{*outcome.result, false, {}, {}};
         return std::nullopt;
     }
 

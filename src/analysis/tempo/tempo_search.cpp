@@ -79,7 +79,7 @@ std::optional<TempoEstimator::Search> searchAutocorrelation(std::vector<float> r
     const double refined = refine(coarse.bpm, precision);
     const double bpm = applyOctaveRule(refined, support);
     const TempoEstimator::Result result{bpm, confidence(support(bpm))};
-    return TempoEstimator::Search{result, bpm != refined, std::move(r)};
+    return TempoEstimator::Search{result, bpm != refined, std::move(r), {}};
 }
 
 } // namespace tempo_search

@@ -220,7 +220,7 @@ TEST_F(FileListLibraryTest, ACheckedRowKeepsItsTempoWhenAnotherAnalysisOfItsFile
             const library::Lookup known = other.find(music / name);
             ASSERT_TRUE(known.found);
             other.store(*library::FileStamp::of(music / name), known.found->entry.identity,
-                        {TempoEstimator::Search{TempoEstimator::Result{170.0, 0.9}, false, {}}, std::nullopt});
+                        {TempoEstimator::Search{TempoEstimator::Result{170.0, 0.9}, false, {}, {}}, std::nullopt});
         }
     }
     launch();
