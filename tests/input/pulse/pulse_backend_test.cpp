@@ -95,7 +95,12 @@ TEST_F(PulseBackendTest, ListsLoadedSourcesAndNamesTheServerDefault)
     EXPECT_EQ(description.channels, 2);
     EXPECT_FALSE(description.name.empty());
 
-    for (const VirtualSource* source : {&first, &second}) {
+    // Each a change of the server's default: the second first, since the
+    // session manager of PipeWire may already have made the first source the
+    // default, and setting the default it has sends no event. (Its PulseAudio
+    // service was seen to leave a client's view of that automatic choice at
+    // the old default, while new clients saw the new one.)
+    for (const VirtualSource* source : {&second, &first}) {
         commandOutput("pactl set-default-source " + source->sourceName());
         EXPECT_TRUE(processEventsUntil([&] { return backend.defaultInputKey() == source->sourceName(); }));
     }
