@@ -42,10 +42,12 @@ std::vector<double> tempoScale(double low, double high, double minimumGap)
 {
     if (!(high > low) || !std::isfinite(low) || !std::isfinite(high))
         return {};
+    // 25 between 20 and 50: from 20 straight to 50, a span that twenty
+    // divides five times might hold a single fifty.
     for (double power = 1.0; power <= 1000.0; power *= 10.0) {
-        for (const double factor : {1.0, 2.0, 5.0}) {
+        for (const double factor : {1.0, 2.0, 2.5, 5.0}) {
             const double step = factor * power;
-            if (step < minimumGap)
+            if (step < minimumGap || step != std::round(step))
                 continue;
             auto values = multiplesOf(step, low, high);
             if (values.size() <= mostTempoLabels)

@@ -13,8 +13,8 @@
 namespace quintrel {
 
 // Round tempi from `low` to `high` BPM (both included) for a plot's tempo
-// scale, lowest first: multiples of the smallest step of 1, 2 or 5 times a
-// power of ten whose labels lie at least `minimumGap` BPM apart (so that
+// scale, lowest first: multiples of the smallest step of 1, 2, 5, 10, 20,
+// 25, 50, 100… BPM whose labels lie at least `minimumGap` BPM apart (so that
 // they do not overlap) and that gives at most four. None for an empty span.
 std::vector<double> tempoScale(double low, double high, double minimumGap);
 
