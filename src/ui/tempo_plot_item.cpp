@@ -22,7 +22,7 @@ namespace {
 constexpr qreal labelGap = 4;
 // Pixels the plot's lines keep from its top and bottom edges, so that the
 // lowest and highest tempi never lie on the frame.
-constexpr qreal lineInset = 4;
+constexpr qreal lineInset = 5;
 
 } // namespace
 
