@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHoverEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -31,6 +32,7 @@ TempoPlotItem::TempoPlotItem(QQuickItem* parent) : QQuickPaintedItem(parent)
     setAntialiasing(true);
     setAcceptHoverEvents(true);
     setActiveFocusOnTab(true);
+    setAcceptedMouseButtons(Qt::LeftButton);
     labelFont_.setPixelSize(10);
     connect(this, &TempoPlotItem::coloursChanged, this, [this] { update(); });
 }
@@ -159,17 +161,47 @@ std::optional<std::size_t> TempoPlotItem::nearestPoint(double x) const
     return nearest;
 }
 
+// The window repeats hover events at a pointer that has not moved as it
+// draws frames: only a move picks, so that a point stepped to with the keys
+// stays picked under a resting pointer.
 void TempoPlotItem::hoverMoveEvent(QHoverEvent* event)
 {
+    const QPointF at = event->position();
+    if (hoverAt_ && *hoverAt_ == at)
+        return;
+    hoverAt_ = at;
     const QRectF area = plotArea();
     if (area.width() <= 0 || pointCount() == 0)
         return;
-    pick(nearestPoint((event->position().x() - area.left()) / area.width()));
+    pick(nearestPoint((at.x() - area.left()) / area.width()));
+}
+
+// A click picks the point under the pointer and gives the plot the keys,
+// for stepping on from there.
+void TempoPlotItem::mousePressEvent(QMouseEvent* event)
+{
+    forceActiveFocus(Qt::MouseFocusReason);
+    const QRectF area = plotArea();
+    if (area.width() > 0 && pointCount() > 0)
+        pick(nearestPoint((event->position().x() - area.left()) / area.width()));
+    event->accept();
 }
 
 void TempoPlotItem::hoverLeaveEvent(QHoverEvent*)
 {
+    hoverAt_.reset();
     pick(std::nullopt);
+}
+
+bool TempoPlotItem::event(QEvent* event)
+{
+    // Ctrl+C copies the focused plot rather than whatever else the window
+    // would copy with it.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+        event->accept();
+        return true;
+    }
+    return QQuickPaintedItem::event(event);
 }
 
 void TempoPlotItem::keyPressEvent(QKeyEvent* event)

@@ -3,12 +3,14 @@
 // share, drawn with QPainter: the plot inside margins of its own, a tempo
 // scale on a few round values at the left, m:ss marks along the bottom and
 // the picked point; picking a point by hovering or with the arrow keys
-// (Home and End for the first and last) once it has focus, its `reading`;
+// (Home and End for the first and last) once it has focus (Tab, or a click,
+// which picks the point under the pointer), its `reading`;
 // and copying every point as text with Ctrl+C or copy(). Subclasses say
 // where their points lie and draw their lines. Main thread only.
 
 #include <QColor>
 #include <QFont>
+#include <QPointF>
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QtQml/qqml.h>
@@ -82,6 +84,8 @@ protected:
 
     void hoverMoveEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
     QColor lineColor_ = Qt::black;
@@ -93,6 +97,8 @@ private:
 
     QFont labelFont_;
     std::optional<std::size_t> picked_;
+    // Where the pointer last hovered, in the item's pixels.
+    std::optional<QPointF> hoverAt_;
 };
 
 } // namespace quintrel

@@ -88,6 +88,21 @@ TEST_F(TempoPlotTest, HoverAndArrowKeysReadTimeAndTempo)
     key(Qt::Key_Left);
     key(Qt::Key_Left);
     EXPECT_EQ(text("tempoReading"), "0:06  99.9 BPM");
+
+    // A click elsewhere takes the keys away; one on the plot gives them
+    // back, picking the window under the pointer.
+    click("chooseButton");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(plot->hasActiveFocus());
+    click(plot);
+    EXPECT_TRUE(plot->hasActiveFocus());
+    EXPECT_TRUE(QRegularExpression("^[01]:[0-9][0-9]  (99\\.9|130\\.0) BPM$").match(text("tempoReading")).hasMatch())
+        << text("tempoReading").toStdString();
+    key(Qt::Key_End);
+    EXPECT_TRUE(QRegularExpression("^1:[45][0-9]  130\\.0 BPM$").match(text("tempoReading")).hasMatch())
+        << text("tempoReading").toStdString();
+    key(Qt::Key_Home);
+    EXPECT_EQ(text("tempoReading"), "0:06  99.9 BPM");
 }
 
 // Ctrl+C with the plot focused, or its menu: every window's time and
