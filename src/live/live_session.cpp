@@ -328,11 +328,11 @@ void LiveSession::setDevices(std::vector<InputDevice> devices)
 void LiveSession::setIsListening(bool listening)
 {
     isListening_ = listening;
-    // Each listening starts with an empty meter and an empty plot, and ends
-    // with them.
+    // Each listening starts with an empty meter and an empty plot. The meter
+    // empties when it ends; the plot stays to be looked at until the next.
     clearMeter();
-    history_.clear();
     if (listening) {
+        history_.clear();
         historyTimer_.start(historySpacingSeconds, [self = weak_from_this()] {
             if (const auto session = self.lock())
                 session->addSecond(session->result_ ? std::optional<double>(session->result_->bpm) : std::nullopt);

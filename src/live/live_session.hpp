@@ -156,7 +156,7 @@ public:
     // it, when it has them.
     const std::optional<std::string>& serverProblem() const { return serverProblem_; }
     // The shown tempo once a second while listening; empty again on every
-    // start and stop.
+    // start, kept after a stop until the next.
     const LiveTempoHistory& history() const { return history_; }
 
     void toggleListening();

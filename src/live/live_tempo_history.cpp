@@ -28,6 +28,7 @@ double median(std::vector<double> values)
 void LiveTempoHistory::add(std::optional<double> bpm)
 {
     values_.push_back(bpm);
+    ++heard_;
     if (values_.size() > capacity)
         values_.pop_front();
     if (!bpm) {
@@ -67,6 +68,7 @@ void LiveTempoHistory::findReference()
 void LiveTempoHistory::clear()
 {
     values_.clear();
+    heard_ = 0;
     run_.clear();
     reference_.reset();
     farSeconds_ = 0;
@@ -109,10 +111,8 @@ std::vector<std::vector<LiveTempoHistory::Point>> LiveTempoHistory::lines() cons
 {
     std::vector<std::vector<Point>> out;
     std::vector<Point> line;
-    // The newest second at the right edge, each older one a 300th further left.
-    const std::size_t count = values_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const double x = 1.0 - static_cast<double>(count - 1 - i) / static_cast<double>(capacity - 1);
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        const double x = xOf(i);
         if (values_[i]) {
             line.push_back({x, yOf(*values_[i])});
         } else if (!line.empty()) {
@@ -123,6 +123,23 @@ std::vector<std::vector<LiveTempoHistory::Point>> LiveTempoHistory::lines() cons
     if (!line.empty())
         out.push_back(std::move(line));
     return out;
+}
+
+double LiveTempoHistory::timeOf(std::size_t index) const
+{
+    return static_cast<double>(heard_ - values_.size() + index + 1);
+}
+
+// The newest second at the right edge, each older one a 299th of the width
+// further left.
+double LiveTempoHistory::xOfTime(double seconds) const
+{
+    return 1.0 - (static_cast<double>(heard_) - seconds) / static_cast<double>(capacity - 1);
+}
+
+double LiveTempoHistory::xOf(std::size_t index) const
+{
+    return xOfTime(timeOf(index));
 }
 
 std::optional<double> LiveTempoHistory::referenceY() const

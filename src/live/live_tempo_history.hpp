@@ -34,6 +34,17 @@ public:
 
     bool empty() const noexcept { return values_.empty(); }
     std::size_t size() const noexcept { return values_.size(); }
+    // Seconds added since the history was cleared, the ones that no longer
+    // fit among them: the newest second's time, in seconds since then.
+    std::size_t secondsHeard() const noexcept { return heard_; }
+    // The held second `index` (0 the oldest): its tempo, its time in
+    // seconds since the history was cleared, and where it lies across the plot.
+    std::optional<double> valueAt(std::size_t index) const { return values_.at(index); }
+    double timeOf(std::size_t index) const;
+    double xOf(std::size_t index) const;
+    // Where a time, in seconds since the history was cleared, lies across
+    // the plot (below 0 when it is older than the five minutes shown).
+    double xOfTime(double seconds) const;
     // The median of the first 60 seconds in a row that all lie within 2 % of
     // it, since the history was cleared or the reference last let go; kept
     // until 30 seconds with a tempo in a row lie more than 8 % from it.
@@ -56,6 +67,7 @@ private:
     void findReference();
 
     std::deque<std::optional<double>> values_;
+    std::size_t heard_ = 0;
     // The last seconds in a row with a tempo, at most a minute of them: the
     // candidates for the reference.
     std::vector<double> run_;

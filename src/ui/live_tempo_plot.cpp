@@ -2,6 +2,7 @@
 
 #include "ui/live_tempo_plot.hpp"
 
+#include "state/readout/plot_axes.hpp"
 #include "state/readout/readout.hpp"
 
 #include <QPainter>
@@ -9,10 +10,19 @@
 
 namespace quintrel {
 
-LiveTempoPlot::LiveTempoPlot(QQuickItem* parent) : QQuickPaintedItem(parent)
+namespace {
+// At most this many m:ss marks along the five minutes.
+constexpr std::size_t mostTimeLabels = 6;
+} // namespace
+
+LiveTempoPlot::LiveTempoPlot(QQuickItem* parent) : TempoPlotItem(parent)
 {
-    setAntialiasing(true);
-    connect(this, &LiveTempoPlot::coloursChanged, this, [this] { update(); });
+    connect(this, &TempoPlotItem::readingChanged, this, [this] {
+        if (const auto index = picked())
+            pickedTime_ = history().timeOf(*index);
+        else
+            pickedTime_.reset();
+    });
 }
 
 void LiveTempoPlot::setStore(TempoStore* store)
@@ -36,7 +46,14 @@ const LiveTempoHistory& LiveTempoPlot::history() const
 
 void LiveTempoPlot::redraw()
 {
-    update();
+    const LiveTempoHistory& held = history();
+    std::optional<std::size_t> picked;
+    if (pickedTime_ && !held.empty()) {
+        const double oldest = held.timeOf(0);
+        if (*pickedTime_ >= oldest && *pickedTime_ <= held.timeOf(held.size() - 1))
+            picked = static_cast<std::size_t>(*pickedTime_ - oldest);
+    }
+    pointsChanged(picked);
     emit historyChanged();
 }
 
@@ -47,14 +64,40 @@ QString LiveTempoPlot::referenceText() const
     return tr("Steady at %1 BPM").arg(QString::fromStdString(quintrel::tempoText(*history().reference())));
 }
 
-void LiveTempoPlot::paint(QPainter* painter)
+bool LiveTempoPlot::hasPoints() const
 {
-    const QRectF box(1, 1, std::max<qreal>(0, width() - 2), std::max<qreal>(0, height() - 2));
-    const auto at = [&box](double x, double y) { return QPointF(box.left() + x * box.width(), box.top() + y * box.height()); };
-    QColor frame = textColor_;
-    frame.setAlphaF(0.3f);
-    painter->setPen(frame);
-    painter->drawLine(at(0, 1), at(1, 1));
+    const LiveTempoHistory& held = history();
+    return held.highestBpm() > held.lowestBpm();
+}
+
+std::string LiveTempoPlot::pointText(std::size_t index) const
+{
+    return plotReadingText(history().timeOf(index), history().valueAt(index));
+}
+
+std::string LiveTempoPlot::pointsAsText() const
+{
+    const LiveTempoHistory& held = history();
+    std::vector<PlotSample> samples;
+    samples.reserve(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i)
+        samples.push_back({held.timeOf(i), held.valueAt(i)});
+    return plotCopyText(samples);
+}
+
+std::vector<TempoPlotItem::TimeLabel> LiveTempoPlot::timeLabels() const
+{
+    const LiveTempoHistory& held = history();
+    const auto newest = static_cast<double>(held.secondsHeard());
+    const double oldest = std::max(0.0, newest - static_cast<double>(LiveTempoHistory::capacity - 1));
+    std::vector<TimeLabel> labels;
+    for (TimeMark& mark : timeMarks(oldest, newest, mostTimeLabels))
+        labels.push_back({held.xOfTime(mark.seconds), std::move(mark.label)});
+    return labels;
+}
+
+void LiveTempoPlot::paintPoints(QPainter* painter, const Place& at)
+{
     const LiveTempoHistory& history = this->history();
     if (const auto y = history.referenceY()) {
         painter->setPen(QPen(textColor_, 1, Qt::DashLine));

@@ -1,66 +1,53 @@
 #pragma once
-// The File panel's plot of tempo over time: the file part's plot model drawn with
-// QPainter (bands for the sections, the map as a line, the file's tempo
-// dashed, m:ss under it). Hovering, or the arrow keys once it has focus,
-// picks a window and `reading` says its time and tempo.
+// The File panel's plot of tempo over time: the file part's plot model
+// (bands for the sections, the map as a line, the file's tempo dashed) in
+// the plots' shared frame, which gives it its scale, m:ss marks, picking and
+// copying.
 
 #include "state/file/tempo_plot_model.hpp"
+#include "ui/tempo_plot_item.hpp"
 
-#include <QColor>
 #include <QPointer>
-#include <QQuickPaintedItem>
-#include <QString>
-#include <QtQml/qqml.h>
-
-#include <optional>
 
 namespace quintrel {
 
 class FilePart;
 
-class TempoPlot : public QQuickPaintedItem {
+class TempoPlot : public TempoPlotItem {
     Q_OBJECT
     QML_ELEMENT
     Q_MOC_INCLUDE("state/file/file_part.hpp")
     // The file whose plot it draws (store.file); none: nothing.
     Q_PROPERTY(quintrel::FilePart* file READ file WRITE setFile NOTIFY fileChanged)
-    Q_PROPERTY(QColor lineColor MEMBER lineColor_ NOTIFY coloursChanged)
     Q_PROPERTY(QColor bandColor MEMBER bandColor_ NOTIFY coloursChanged)
-    Q_PROPERTY(QColor textColor MEMBER textColor_ NOTIFY coloursChanged)
-    // "1:32  150.0 BPM" for the window picked; empty when none is.
-    Q_PROPERTY(QString reading READ reading NOTIFY readingChanged)
 
 public:
     explicit TempoPlot(QQuickItem* parent = nullptr);
 
-    void paint(QPainter* painter) override;
-    QString reading() const;
     FilePart* file() const { return file_; }
     void setFile(FilePart* file);
 
 signals:
     void fileChanged();
-    void coloursChanged();
-    void readingChanged();
 
 protected:
-    void hoverMoveEvent(QHoverEvent* event) override;
-    void hoverLeaveEvent(QHoverEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    bool hasPoints() const override { return !model().empty(); }
+    std::size_t pointCount() const override { return model().windowCount(); }
+    double pointX(std::size_t index) const override { return model().reading(index)->x; }
+    std::optional<double> pointBpm(std::size_t index) const override { return model().reading(index)->bpm; }
+    std::string pointText(std::size_t index) const override { return model().reading(index)->text; }
+    std::string pointsAsText() const override { return model().copyText(); }
+    double lowestBpm() const override { return model().lowestBpm(); }
+    double highestBpm() const override { return model().highestBpm(); }
+    double yOf(double bpm) const override { return model().yOf(bpm); }
+    std::vector<TimeLabel> timeLabels() const override;
+    void paintPoints(QPainter* painter, const Place& at) override;
 
 private:
-    // The plot's own area, inside room for the time labels.
-    QRectF area() const;
-    void pick(std::optional<std::size_t> window);
-    void modelChanged();
     const TempoPlotModel& model() const;
 
     QPointer<FilePart> file_;
-
-    QColor lineColor_ = Qt::black;
     QColor bandColor_ = Qt::gray;
-    QColor textColor_ = Qt::black;
-    std::optional<std::size_t> picked_;
 };
 
 } // namespace quintrel

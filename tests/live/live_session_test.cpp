@@ -157,7 +157,7 @@ TEST_F(LiveSessionTest, MeasuresAClickTrackThroughTheRealInput)
     session->stopListening();
     EXPECT_FALSE(backend->capturing());
     EXPECT_EQ(session->status(), LiveStatus::stoppedWithTempo);
-    EXPECT_TRUE(session->history().empty());
+    EXPECT_EQ(session->history().size(), 8u) << "the plot stays after Stop";
     mainThread->drain();
     EXPECT_TRUE(mainThread->liveTimers().empty()) << "no timer of the session or the input outlives listening";
 }
@@ -344,10 +344,21 @@ TEST_F(LiveSessionTest, ThePlotTakesTheShownTempoEverySecondWhileListening)
     EXPECT_TRUE(session->history().empty());
     EXPECT_NE(std::find(changes.begin(), changes.end(), Change::history), changes.end());
 
+    // Stop keeps what was heard to look at; no second joins it afterwards.
+    mainThread->tick();
+    changes.clear();
     session->stopListening();
-    EXPECT_TRUE(session->history().empty());
+    EXPECT_EQ(session->history().size(), 1u);
     mainThread->drain();
     EXPECT_TRUE(mainThread->liveTimers().empty());
+    mainThread->tick();
+    EXPECT_EQ(session->history().size(), 1u);
+
+    // The next Listen starts it afresh.
+    listen();
+    EXPECT_TRUE(session->history().empty());
+    EXPECT_NE(std::find(changes.begin(), changes.end(), Change::history), changes.end());
+    session->stopListening();
 }
 
 // The meter's timer ends in its own tick once the bar is empty.

@@ -98,6 +98,31 @@ TEST(LiveTempoHistory, KeepsFiveMinutesWithTheNewestAtTheRight)
     EXPECT_TRUE(history.empty());
     EXPECT_TRUE(history.lines().empty());
     EXPECT_FALSE(history.reference());
+    EXPECT_EQ(history.secondsHeard(), 0u);
+}
+
+// Each second keeps its time since the history began as older ones go, so
+// that the time marks and a second's reading stay with it.
+TEST(LiveTempoHistory, SecondsKeepTheirTimeSinceTheStart)
+{
+    LiveTempoHistory history;
+    addSeconds(history, 3, 120.0);
+    EXPECT_EQ(history.secondsHeard(), 3u);
+    EXPECT_DOUBLE_EQ(history.timeOf(0), 1.0) << "the first second ends one second in";
+    EXPECT_DOUBLE_EQ(history.timeOf(2), 3.0);
+    EXPECT_DOUBLE_EQ(history.xOf(2), 1.0);
+    EXPECT_DOUBLE_EQ(history.xOfTime(0.0), 1.0 - 3.0 / 299.0);
+
+    addSeconds(history, 397, std::nullopt);
+    addSeconds(history, 1, 131.0);
+    EXPECT_EQ(history.secondsHeard(), 401u);
+    ASSERT_EQ(history.size(), 300u);
+    EXPECT_DOUBLE_EQ(history.timeOf(0), 102.0);
+    EXPECT_DOUBLE_EQ(history.timeOf(299), 401.0);
+    EXPECT_DOUBLE_EQ(history.xOf(0), 0.0);
+    EXPECT_DOUBLE_EQ(history.xOfTime(401.0 - 299.0 / 2.0), 0.5);
+    EXPECT_EQ(history.valueAt(299), 131.0);
+    EXPECT_FALSE(history.valueAt(0));
 }
 
 } // namespace

@@ -110,6 +110,26 @@ TEST_F(Screenshot, FileTempoMap)
     save("file-tempo-map");
 }
 
+// The plot with its tempo scale and m:ss marks, picked by keyboard at the
+// change, at the window's least height and in a tall window.
+TEST_F(Screenshot, FileTempoMapScaled)
+{
+    open();
+    chooseSource(fileSource);
+    const auto beats = test::beatTimes([](double t) { return t < 92.0 ? 150.0 : 130.0; }, 185.0);
+    showFileResult(150.02, 0.88, "Live at the Roundhouse.wav", TempoMapSearch::of(test::beatTrack(beats, 185.0)));
+    QQuickItem* plot = need("tempoPlot");
+    ASSERT_TRUE(plot);
+    QTest::mouseMove(&window(), QPoint(5, 5));
+    plot->forceActiveFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 29; ++step)
+        key(Qt::Key_Right);
+    save("file-tempo-map-560");
+    window().resize(460, 1000);
+    settle();
+    save("file-tempo-map-1000");
+}
+
 TEST_F(Screenshot, FileUncertainResult)
 {
     open();
@@ -158,6 +178,32 @@ TEST_F(Screenshot, FileList)
     ASSERT_TRUE(test::processEventsUntil([&] { return files->analysedCount() == 4; }));
     save("file-list");
     analysis->releaseAll();
+}
+
+// Eight files: as many rows as fit at the least height, and all of them
+// in a tall window.
+TEST_F(Screenshot, FileListHeights)
+{
+    open();
+    chooseSource(fileSource);
+    std::vector<std::filesystem::path> paths;
+    const std::vector<std::pair<std::string, Result>> rows{
+        {"Night Drive (extended mix).wav", {127.94, 0.72}}, {"Field recording, harbour at dawn.m4a", {92.4, 0.22}},
+        {"Sunrise Dub.mp3", {174.1, 0.5}},  {"Warehouse 4am.aiff", {138.0, 0.81}},
+        {"Slow Jam.flac", {86.7, 0.66}},    {"Backbeat Session.wav", {80.2, 0.58}},
+        {"Rooftop.ogg", {122.0, 0.77}},     {"Last Call.opus", {101.5, 0.61}}};
+    for (const auto& [name, result] : rows) {
+        analysis->set(name, {result, {}});
+        paths.push_back(folder / name);
+    }
+    analysis->releaseAll();
+    files->addPaths(paths);
+    ASSERT_TRUE(test::processEventsUntil([&] { return files->analysedCount() == 8; }));
+    QTest::mouseMove(&window(), QPoint(5, 5));
+    save("file-list-560");
+    window().resize(460, 1000);
+    settle();
+    save("file-list-1000");
 }
 
 // The window's own Save dialog over the list, in the listed files' folder.
@@ -324,6 +370,33 @@ TEST_F(Screenshot, InputTempoHistory)
     }
     settle();
     save("input-tempo-history");
+}
+
+// The same band after Stop: the plot stays, read at a second by keyboard,
+// at the window's least height and in a tall window.
+TEST_F(Screenshot, InputTempoHistoryAfterStop)
+{
+    storeSetting("Audio In");
+    open();
+    clickListen();
+    input->onEstimate(Result{123.9, 0.64});
+    auto* plot = qobject_cast<LiveTempoPlot*>(need("livePlot"));
+    ASSERT_TRUE(plot);
+    for (int second = 0; second < 240; ++second) {
+        const double drift = second < 90 ? 0.0 : 4.0 * (second - 90) / 150.0;
+        store->live().session().addSecond(120.0 + drift + 0.3 * std::sin(second * 0.7));
+    }
+    click("listenButton");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store->isListening(); }));
+    QTest::mouseMove(&window(), QPoint(5, 5));
+    plot->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_End);
+    for (int step = 0; step < 60; ++step)
+        key(Qt::Key_Left);
+    save("input-history-stopped-560");
+    window().resize(460, 1000);
+    settle();
+    save("input-history-stopped-1000");
 }
 
 TEST_F(Screenshot, InputLoud)

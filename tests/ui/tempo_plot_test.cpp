@@ -6,10 +6,14 @@
 #include "ui/live_tempo_plot.hpp"
 #include "ui/window_fixture.hpp"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace quintrel {
 namespace {
@@ -84,6 +88,67 @@ TEST_F(TempoPlotTest, HoverAndArrowKeysReadTimeAndTempo)
     key(Qt::Key_Left);
     key(Qt::Key_Left);
     EXPECT_EQ(text("tempoReading"), "0:06  99.9 BPM");
+
+    // A click elsewhere takes the keys away; one on the plot gives them
+    // back, picking the window under the pointer.
+    click("chooseButton");
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(plot->hasActiveFocus());
+    click(plot);
+    EXPECT_TRUE(plot->hasActiveFocus());
+    EXPECT_TRUE(QRegularExpression("^[01]:[0-9][0-9]  (99\\.9|130\\.0) BPM$").match(text("tempoReading")).hasMatch())
+        << text("tempoReading").toStdString();
+    key(Qt::Key_End);
+    EXPECT_TRUE(QRegularExpression("^1:[45][0-9]  130\\.0 BPM$").match(text("tempoReading")).hasMatch())
+        << text("tempoReading").toStdString();
+    key(Qt::Key_Home);
+    EXPECT_EQ(text("tempoReading"), "0:06  99.9 BPM");
+}
+
+// Ctrl+C with the plot focused, or its menu: every window's time and
+// tempo as text, and the note that says so.
+TEST_F(TempoPlotTest, CopiesItsWindowsAsTextByKeyAndMenu)
+{
+    openOnMap("change.wav");
+    QQuickItem* plot = need("tempoPlot");
+    ASSERT_TRUE(plot);
+    QGuiApplication::clipboard()->setText("before");
+    EXPECT_FALSE(isShown("plotCopiedNote"));
+    plot->forceActiveFocus(Qt::TabFocusReason);
+    key(Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 30);
+    EXPECT_EQ(lines[0], "seconds,bpm");
+    EXPECT_EQ(lines[1], "6,99.9");
+    EXPECT_EQ(lines[2], "9,99.9");
+    EXPECT_TRUE(lines.back().endsWith(",130.0")) << lines.back().toStdString();
+    EXPECT_EQ(lines.size() - 1, static_cast<qsizetype>(store->file().plot().windowCount()));
+    EXPECT_TRUE(isShown("plotCopiedNote"));
+    EXPECT_EQ(text("plotCopiedNote"), "Copied");
+
+    QGuiApplication::clipboard()->setText("before");
+    QTest::mouseClick(&window(), Qt::RightButton, Qt::NoModifier, centreOf(plot));
+    settle();
+    ASSERT_TRUE(processEventsUntil([&] { return isShown("tempoPlotCopy"); }));
+    EXPECT_EQ(text("tempoPlotCopy"), "Copy Times and Tempi");
+    click("tempoPlotCopy");
+    EXPECT_EQ(QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts), lines);
+}
+
+// The scale: a few round tempi, each drawn where that tempo lies.
+TEST_F(TempoPlotTest, ItsScaleLabelsAFewRoundTempiWithinThePlot)
+{
+    openOnMap("change.wav");
+    auto* plot = qobject_cast<TempoPlotItem*>(need("tempoPlot"));
+    ASSERT_TRUE(plot);
+    const auto values = plot->scaleValues();
+    ASSERT_GE(values.size(), 2u);
+    ASSERT_LE(values.size(), 4u);
+    for (const double bpm : values) {
+        EXPECT_EQ(std::fmod(bpm, 10.0), 0.0) << bpm;
+        EXPECT_GE(bpm, store->file().plot().lowestBpm());
+        EXPECT_LE(bpm, store->file().plot().highestBpm());
+    }
 }
 
 TEST_F(TempoPlotTest, ATempoRangeRefoldsTheMap)
@@ -97,9 +162,9 @@ TEST_F(TempoPlotTest, ATempoRangeRefoldsTheMap)
 
 using LivePlotTest = test::WindowTest;
 
-// Once a second the read-out's tempo joins the plot; Stop and Listen start
-// it afresh.
-TEST_F(LivePlotTest, CollectsTheReadOutWhileListeningAndClearsOnStopAndListen)
+// Once a second the read-out's tempo joins the plot; Stop keeps it to look
+// at, and the next Listen starts it afresh.
+TEST_F(LivePlotTest, CollectsTheReadOutWhileListeningKeepsItAfterStopAndClearsOnListen)
 {
     storeSetting("Audio In");
     open();
@@ -123,6 +188,17 @@ TEST_F(LivePlotTest, CollectsTheReadOutWhileListeningAndClearsOnStopAndListen)
 
     click("listenButton");
     ASSERT_TRUE(processEventsUntil([&] { return !store->isListening(); }));
+    settle();
+    const int held = plot->seconds();
+    EXPECT_GE(held, 62);
+    EXPECT_TRUE(isShown("livePlot"));
+    EXPECT_EQ(text("liveReference"), "Steady at 124.0 BPM");
+    // No second joins it while stopped.
+    advanceClock(3.0);
+    QTest::qWait(1200);
+    EXPECT_EQ(plot->seconds(), held);
+
+    clickListen();
     settle();
     EXPECT_EQ(plot->seconds(), 0);
     EXPECT_FALSE(isShown("livePlot"));

@@ -4,7 +4,7 @@
 #include "state/file/tempo_plot_model.hpp"
 
 #include "analysis/tempo/tempo_summary.hpp"
-#include "state/readout/readout.hpp"
+#include "state/readout/plot_axes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,24 +16,8 @@ namespace {
 // The tempo axis spans at least this many BPM, so that a steady track's
 // line lies flat in the middle instead of magnifying its last decimals.
 constexpr double narrowestSpan = 20.0;
-// About this many labels along the time axis, on whole steps.
-constexpr double tickTarget = 5.0;
-
-double tickStep(double duration)
-{
-    for (const double step : {10.0, 15.0, 30.0, 60.0, 120.0, 300.0}) {
-        if (duration / step <= tickTarget)
-            return step;
-    }
-    return 600.0;
-}
-
-std::string readingText(double time, const std::optional<double>& bpm)
-{
-    if (!bpm)
-        return clockTime(time) + "  no beat";
-    return clockTime(time) + "  " + tempoText(*bpm) + " BPM";
-}
+// At most this many labels along the time axis, on whole steps.
+constexpr std::size_t mostTimeLabels = 5;
 
 } // namespace
 
@@ -65,7 +49,7 @@ TempoPlotModel::TempoPlotModel(const TempoMap& map, const TempoSections& section
         std::optional<double> bpm;
         if (point.tempo)
             bpm = point.tempo->bpm;
-        readings_.push_back({xOf(point.time), point.time, bpm, readingText(point.time, bpm)});
+        readings_.push_back({xOf(point.time), point.time, bpm, plotReadingText(point.time, bpm)});
         if (bpm) {
             line.push_back({xOf(point.time), yOf(*bpm)});
         } else if (!line.empty()) {
@@ -80,9 +64,8 @@ TempoPlotModel::TempoPlotModel(const TempoMap& map, const TempoSections& section
         bands_.push_back({xOf(section.start), xOf(section.end), section.bpm});
     if (reference)
         referenceY_ = yOf(*reference);
-    const double step = tickStep(duration);
-    for (double time = 0; time <= duration; time += step)
-        ticks_.push_back({xOf(time), clockTime(time)});
+    for (TimeMark& mark : timeMarks(0.0, duration, mostTimeLabels))
+        ticks_.push_back({xOf(mark.seconds), std::move(mark.label)});
 }
 
 double TempoPlotModel::yOf(double bpm) const
@@ -107,6 +90,15 @@ std::optional<TempoPlotModel::Reading> TempoPlotModel::reading(std::size_t index
     if (index >= readings_.size())
         return std::nullopt;
     return readings_[index];
+}
+
+std::string TempoPlotModel::copyText() const
+{
+    std::vector<PlotSample> samples;
+    samples.reserve(readings_.size());
+    for (const Reading& reading : readings_)
+        samples.push_back({reading.time, reading.bpm});
+    return plotCopyText(samples);
 }
 
 } // namespace quintrel

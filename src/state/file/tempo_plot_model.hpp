@@ -62,6 +62,9 @@ public:
 
     double yOf(double bpm) const;
 
+    // Every window's time and tempo as text (plotCopyText's lines).
+    std::string copyText() const;
+
 private:
     std::vector<std::vector<Point>> lines_;
     std::vector<Band> bands_;

@@ -174,7 +174,8 @@ ColumnLayout {
 
             objectName: "fileRow" + index
             width: ListView.view.width
-            height: 26
+            // Low enough for more than five rows at the window's least height.
+            height: 22
             padding: 2
             leftPadding: 6
             rightPadding: 6

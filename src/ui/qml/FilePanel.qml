@@ -166,7 +166,10 @@ Item {
                 id: content
                 visible: !root.listing
                 anchors.centerIn: parent
-                width: Math.min(implicitWidth, zone.width - 32)
+                // With a plot the zone's height is the plot's to grow into,
+                // closer to its edge.
+                width: tempoMapArea.visible ? zone.width - 16 : Math.min(implicitWidth, zone.width - 32)
+                height: tempoMapArea.visible ? zone.height - 16 : implicitHeight
                 spacing: 8
 
                 BusyIndicator {
@@ -240,8 +243,10 @@ Item {
                 }
                 // The file's tempo over time, for a file analysed alone.
                 ColumnLayout {
+                    id: tempoMapArea
                     objectName: "tempoMapArea"
-                    Layout.alignment: Qt.AlignHCenter
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
                     visible: !root.store.analysing && root.store.file.hasPlot
                     spacing: 2
 
@@ -251,20 +256,31 @@ Item {
                         text: root.store.file.summary
                         font.pixelSize: 12
                     }
+                    // Ctrl+C or its menu copies the map as text.
                     TempoPlot {
                         id: tempoPlot
                         objectName: "tempoPlot"
                         file: root.store.file
-                        Layout.preferredWidth: Math.min(360, zone.width - 48)
-                        Layout.preferredHeight: 84
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        Layout.minimumHeight: 80
                         lineColor: root.palette.highlight
                         bandColor: root.palette.windowText
                         textColor: root.secondaryColor
                         Accessible.role: Accessible.Chart
                         Accessible.name: qsTr("Tempo over time")
                         Accessible.description: tempoPlot.reading
+                        onCopied: plotCopiedNote.show()
 
                         FocusRing {}
+                        PlotCopyMenu { plot: tempoPlot }
+                        CopiedNote {
+                            id: plotCopiedNote
+                            objectName: "plotCopiedNote"
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            color: root.secondaryColor
+                        }
                     }
                     Label {
                         objectName: "tempoReading"

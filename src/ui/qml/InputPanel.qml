@@ -19,11 +19,10 @@ Item {
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 
+    // Fills the panel: the plot takes the height the controls leave.
     ColumnLayout {
         id: column
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.top: parent.top
+        anchors.fill: parent
         spacing: 14
 
         RowLayout {
@@ -155,23 +154,58 @@ Item {
             wrapMode: Text.Wrap
         }
 
-        // The read-out's last five minutes, once listening has given a second.
+        // The read-out's last five minutes, once listening has given a
+        // second, kept after Stop until the next Listen. Ctrl+C or its menu
+        // copies them as text.
         LiveTempoPlot {
             id: livePlot
             objectName: "livePlot"
             Layout.fillWidth: true
-            Layout.preferredHeight: 56
+            Layout.fillHeight: true
+            Layout.minimumHeight: 72
             visible: seconds > 0
             store: root.store
             lineColor: root.palette.highlight
             textColor: root.secondaryColor
+            Accessible.role: Accessible.Chart
+            Accessible.name: qsTr("Tempo over the last five minutes")
+            Accessible.description: livePlot.reading
+            onCopied: liveCopiedNote.show()
+
+            FocusRing {}
+            PlotCopyMenu { plot: livePlot }
+            CopiedNote {
+                id: liveCopiedNote
+                objectName: "liveCopiedNote"
+                anchors.right: parent.right
+                anchors.top: parent.top
+                color: root.secondaryColor
+            }
         }
-        Label {
-            objectName: "liveReference"
-            visible: livePlot.visible && livePlot.referenceText !== ""
-            text: livePlot.referenceText
-            font.pixelSize: 11
-            color: root.secondaryColor
+        RowLayout {
+            Layout.fillWidth: true
+            visible: livePlot.visible
+            spacing: 8
+            Label {
+                objectName: "liveReference"
+                visible: livePlot.visible && livePlot.referenceText !== ""
+                text: livePlot.referenceText
+                font.pixelSize: 11
+                color: root.secondaryColor
+            }
+            Item { Layout.fillWidth: true }
+            Label {
+                objectName: "liveReading"
+                // Keeps its line when nothing is picked, so the plot does not jump.
+                text: livePlot.reading !== "" ? livePlot.reading : " "
+                font.pixelSize: 11
+                color: root.secondaryColor
+            }
+        }
+        // Without a plot the controls sit at the top.
+        Item {
+            Layout.fillHeight: true
+            visible: !livePlot.visible
         }
     }
 }

@@ -87,6 +87,13 @@ TEST(TempoPlotModel, AWindowWithoutABeatBreaksTheLine)
     EXPECT_FALSE(model.referenceY());
 }
 
+TEST(TempoPlotModel, CopiesEveryWindowGapsIncluded)
+{
+    std::vector<std::optional<double>> tempi{100.0, 100.04, std::nullopt, 130.0};
+    const TempoPlotModel model = modelOf(tempi, 100.0);
+    EXPECT_EQ(model.copyText(), "seconds,bpm\n6,100.0\n9,100.0\n12,\n15,130.0\n");
+}
+
 TEST(TempoPlotModel, ASteadyTrackLiesFlatInTheMiddle)
 {
     std::vector<std::optional<double>> tempi(30, 128.0);
