@@ -241,5 +241,47 @@ TEST_F(LiveWindow, ServerRestartWhileListeningKeepsTheInputInThePickerAsNotConne
     EXPECT_NEAR(*appStore().bpm(), 120.0, 1.0);
 }
 
+// Listen pressed while no server runs: the status line says so in red. When
+// the server is back with its inputs, the message goes by itself, without
+// Listen pressed again, and nothing starts listening.
+TEST_F(LiveWindow, ServerRestartAfterAFailedListenTakesTheNoServerMessageAwayWhenTheServerIsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnSource());
+    const QString name = QString::fromStdString(source->name());
+    ASSERT_TRUE(test::stopServer()) << "QUINTREL_SERVER_RESTART is not set or failed";
+    // Started again however the test ends, for the tests after it.
+    struct Restart {
+        bool done = false;
+        ~Restart()
+        {
+            if (!done)
+                test::startServer();
+        }
+    } restart;
+    ASSERT_TRUE(processEventsUntil([&] { return !entries("devicePicker").contains(name); }))
+        << "the picker still lists the input of the stopped server";
+
+    ASSERT_NO_FATAL_FAILURE(click("listenButton"));
+    const QString noServer = QString::fromUtf8(AudioInputError::noSoundServer().what());
+    ASSERT_TRUE(processEventsUntil([&] { return text("statusLine") == noServer; }))
+        << text("statusLine").toStdString();
+    EXPECT_EQ(colour("statusLine", "color"), ViewRules::red());
+    EXPECT_FALSE(appStore().isListening());
+    EXPECT_EQ(text("listenButton"), "Listen");
+
+    ASSERT_TRUE(test::startServer());
+    restart.done = true;
+    source->source().reload();
+    ASSERT_TRUE(processEventsUntil([&] { return entries("devicePicker").contains(name); }))
+        << entries("devicePicker").join(", ").toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return !appStore().inputError(); }))
+        << "the message stayed: " << appStore().inputError().value_or("").toStdString();
+    EXPECT_NE(text("statusLine"), noServer);
+    EXPECT_NE(colour("statusLine", "color"), ViewRules::red());
+    EXPECT_FALSE(appStore().isListening());
+    EXPECT_EQ(text("listenButton"), "Listen");
+    EXPECT_GE(property("devicePicker", "currentIndex").toInt(), 0) << "no input chosen after the return";
+}
+
 } // namespace
 } // namespace quintrel
