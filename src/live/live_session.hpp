@@ -148,6 +148,11 @@ public:
     // without a result. Changes with result.
     const std::optional<TempoLevels>& levels() const { return levels_; }
     LiveStatus status() const { return status_; }
+    // Why listening did not start or stopped; none again on the next start,
+    // and by itself once its cause has gone: an error of no input once an
+    // input is listed (while there is none, it follows the sound system's
+    // reason), an input's failure once that input leaves the list and comes
+    // back. A refused microphone stays until the next start.
     const std::optional<LiveError>& error() const { return error_; }
     // The input this listening started on, kept while it is away; none
     // while not listening.
