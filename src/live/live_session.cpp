@@ -247,7 +247,7 @@ void LiveSession::presenceChanged(InputPresence presence)
         setStatus(LiveStatus::waitingForInput);
         break;
     case InputPresence::serverAway:
-        serverProblem_ = platform_.noDeviceReason ? platform_.noDeviceReason() : std::nullopt;
+        serverProblem_ = noInputError().description;
         setStatus(LiveStatus::noSoundServer);
         break;
     }
@@ -310,6 +310,14 @@ void LiveSession::receive(std::optional<LiveEstimate> estimate)
 
 void LiveSession::catalogueChanged()
 {
+    if (status_ == LiveStatus::noSoundServer) {
+        // Still waiting for the server: the status says why as it is now
+        // (PipeWire's PulseAudio service gone, or the whole server).
+        if (auto problem = noInputError().description; problem != serverProblem_) {
+            serverProblem_ = std::move(problem);
+            setStatus(LiveStatus::noSoundServer);
+        }
+    }
     auto devices = platform_.listDevices();
     if (devices == devices_ && (listedDevice() || devices.empty())) {
         // Nothing the picker shows has changed; why there is no input may have.

@@ -173,5 +173,26 @@ TEST_F(LiveSessionErrorsTest, ARefusedMicrophoneStaysThroughCatalogueChanges)
     EXPECT_EQ(session->error(), std::nullopt);
 }
 
+// Listening waits for a server that went: the status line gives the sound
+// system's reason as it is now, not as it was when the server went.
+TEST_F(LiveSessionErrorsTest, WhileTheServerIsAwayTheStatusSaysWhyAsItIsNow)
+{
+    make();
+    listen();
+    ASSERT_TRUE(session->isListening());
+    ASSERT_TRUE(backend->breakStream());
+    catalogueBecomes({}, CatalogueState{false, AudioInputError::pipeWireWithoutPulse()});
+    mainThread->tick(); // the input notices at its next tick
+    mainThread->drain();
+    ASSERT_EQ(session->status(), LiveStatus::noSoundServer);
+    EXPECT_EQ(session->serverProblem(), std::string(AudioInputError::pipeWireWithoutPulse().what()));
+
+    catalogueBecomes({}, noServer());
+    EXPECT_EQ(session->status(), LiveStatus::noSoundServer);
+    EXPECT_EQ(session->serverProblem(), std::string(AudioInputError::noSoundServer().what()));
+    EXPECT_TRUE(session->isListening());
+    EXPECT_EQ(session->error(), std::nullopt);
+}
+
 } // namespace
 } // namespace quintrel
