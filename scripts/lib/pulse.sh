@@ -3,7 +3,8 @@
 # runtime folder, exports XDG_RUNTIME_DIR so that every client started
 # afterwards (ctest, the tests, pactl, pacat) talks to it, and stops it when
 # the shell exits. It also exports QUINTREL_SERVER_RESTART, a command that
-# stops the server and starts it again, for the tests of a restart.
+# stops the server and starts it again, for the tests of a restart; given
+# "stop" or "start" it does only that half.
 
 # The daemon, in the foreground of a background job; its pid file is
 # $XDG_RUNTIME_DIR/pulse/pid.
@@ -27,16 +28,29 @@ quintrel_wait_for_server() {
   return 1
 }
 
-# Writes the restart command into the runtime folder and exports it.
+# Writes the restart command into the runtime folder and exports it: the
+# shell code that stops the server, and the code that starts it.
 quintrel_write_restart() {
-  local runtime="$1" body="$2"
+  local runtime="$1" stop="$2" start="$3"
   cat >"$runtime/restart-server" <<SCRIPT
 #!/usr/bin/env bash
-# Stops the private sound server and starts it again.
+# Stops the private sound server and starts it again; "stop" or "start"
+# does only that.
 set -euo pipefail
 export XDG_RUNTIME_DIR="$runtime"
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/pulse.sh"
-$body
+stop_server() {
+$stop
+}
+start_server() {
+$start
+}
+case "\${1:-restart}" in
+  stop) stop_server ;;
+  start) start_server ;;
+  restart) stop_server; start_server ;;
+  *) echo "usage: \$0 [stop|start|restart]" >&2; exit 2 ;;
+esac
 SCRIPT
   chmod +x "$runtime/restart-server"
   export QUINTREL_SERVER_RESTART="$runtime/restart-server"
@@ -67,8 +81,8 @@ quintrel_start_pulse() {
   trap quintrel_stop_pulse EXIT
 
   quintrel_run_pulse_daemon
-  quintrel_write_restart "$runtime" 'quintrel_end_pid_file "$XDG_RUNTIME_DIR/pulse/pid"
-quintrel_run_pulse_daemon
+  quintrel_write_restart "$runtime" 'quintrel_end_pid_file "$XDG_RUNTIME_DIR/pulse/pid"' \
+    'quintrel_run_pulse_daemon
 quintrel_wait_for_server'
   quintrel_wait_for_server
 }
@@ -100,8 +114,8 @@ quintrel_start_pipewire() {
   dbus-daemon --session --fork --address="unix:path=$runtime/bus" --print-pid >"$runtime/dbus.pid"
   export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/bus"
   quintrel_run_pipewire_trio
-  quintrel_write_restart "$runtime" 'quintrel_stop_pipewire_trio
-quintrel_run_pipewire_trio
+  quintrel_write_restart "$runtime" 'quintrel_stop_pipewire_trio' \
+    'quintrel_run_pipewire_trio
 quintrel_wait_for_server'
   cat >"$runtime/pulse-service" <<SCRIPT
 #!/usr/bin/env bash

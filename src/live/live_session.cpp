@@ -182,7 +182,7 @@ void LiveSession::beginListening()
 {
     const auto device = selectedDevice();
     if (!device) {
-        setError(LiveError{platform_.noDeviceReason ? platform_.noDeviceReason() : std::nullopt});
+        setError(noInputError(), ErrorCause::noInput);
         return;
     }
     const ChannelMode mode = modeFor(*device);
@@ -190,7 +190,7 @@ void LiveSession::beginListening()
         platform_.input->start(device->id, mode);
     } catch (const std::exception& error) {
         setIsListening(false);
-        setError(LiveError{error.what()});
+        setError(LiveError{error.what()}, ErrorCause::inputFailed, device->id);
         return;
     }
     listenedDevice_ = device;
@@ -226,9 +226,10 @@ void LiveSession::stopListening()
 
 void LiveSession::inputFailed(std::string message)
 {
+    const auto failed = listenedDevice_ ? std::optional(listenedDevice_->id) : std::nullopt;
     // The input has stopped itself already; stopping again is harmless.
     stopListening();
-    setError(LiveError{std::move(message)});
+    setError(LiveError{std::move(message)}, ErrorCause::inputFailed, failed);
 }
 
 void LiveSession::presenceChanged(InputPresence presence)
@@ -246,7 +247,7 @@ void LiveSession::presenceChanged(InputPresence presence)
         setStatus(LiveStatus::waitingForInput);
         break;
     case InputPresence::serverAway:
-        serverProblem_ = platform_.noDeviceReason ? platform_.noDeviceReason() : std::nullopt;
+        serverProblem_ = noInputError().description;
         setStatus(LiveStatus::noSoundServer);
         break;
     }
@@ -254,16 +255,17 @@ void LiveSession::presenceChanged(InputPresence presence)
 
 void LiveSession::refreshDevices()
 {
+    const auto before = devices_;
     setDevices(platform_.listDevices());
     // An input listening waits for counts as gone here: looking again is
     // the user's choice of the default instead.
-    if (listedDevice())
-        return;
-
-    std::optional<std::uint32_t> chosen = platform_.defaultDevice();
-    if (!chosen && !devices_.empty())
-        chosen = devices_.front().id;
-    setDeviceID(chosen);
+    if (!listedDevice()) {
+        std::optional<std::uint32_t> chosen = platform_.defaultDevice();
+        if (!chosen && !devices_.empty())
+            chosen = devices_.front().id;
+        setDeviceID(chosen);
+    }
+    reviewError(before);
 }
 
 void LiveSession::setTempoRange(std::optional<TempoRange> range)
@@ -308,11 +310,24 @@ void LiveSession::receive(std::optional<LiveEstimate> estimate)
 
 void LiveSession::catalogueChanged()
 {
+    if (status_ == LiveStatus::noSoundServer) {
+        // Still waiting for the server: the status says why as it is now
+        // (PipeWire's PulseAudio service gone, or the whole server).
+        if (auto problem = noInputError().description; problem != serverProblem_) {
+            serverProblem_ = std::move(problem);
+            setStatus(LiveStatus::noSoundServer);
+        }
+    }
     auto devices = platform_.listDevices();
-    if (devices == devices_ && (listedDevice() || devices.empty()))
-        return; // nothing the picker shows has changed
+    if (devices == devices_ && (listedDevice() || devices.empty())) {
+        // Nothing the picker shows has changed; why there is no input may have.
+        reviewError(devices_);
+        return;
+    }
     if (isListening_ && deviceID_) {
+        const auto before = devices_;
         setDevices(std::move(devices));
+        reviewError(before);
         return;
     }
     refreshDevices();
@@ -419,10 +434,45 @@ void LiveSession::setStatus(LiveStatus status)
     changed(Change::status);
 }
 
-void LiveSession::setError(std::optional<LiveError> error)
+void LiveSession::setError(std::optional<LiveError> error, ErrorCause cause,
+                           std::optional<std::uint32_t> failedDevice)
 {
     error_ = std::move(error);
+    errorCause_ = error_ ? cause : ErrorCause::lasting;
+    failedDevice_ = error_ && cause == ErrorCause::inputFailed ? failedDevice : std::nullopt;
     changed(Change::error);
+}
+
+LiveError LiveSession::noInputError() const
+{
+    return LiveError{platform_.noDeviceReason ? platform_.noDeviceReason() : std::nullopt};
+}
+
+void LiveSession::reviewError(const std::vector<InputDevice>& before)
+{
+    if (!error_)
+        return;
+    const auto lists = [](const std::vector<InputDevice>& devices, std::uint32_t id) {
+        return std::any_of(devices.begin(), devices.end(), [id](const InputDevice& device) { return device.id == id; });
+    };
+    switch (errorCause_) {
+    case ErrorCause::lasting:
+        return;
+    case ErrorCause::noInput:
+        if (listedDevice()) {
+            setError(std::nullopt);
+        } else if (auto now = noInputError(); now != *error_) {
+            // Still nothing to listen to, for another reason (the server
+            // is back without inputs): the message says the current one.
+            setError(std::move(now), ErrorCause::noInput);
+        }
+        return;
+    case ErrorCause::inputFailed:
+        // Its input came back: whatever kept it from opening has changed.
+        if (failedDevice_ && lists(devices_, *failedDevice_) && !lists(before, *failedDevice_))
+            setError(std::nullopt);
+        return;
+    }
 }
 
 } // namespace quintrel

@@ -148,6 +148,11 @@ public:
     // without a result. Changes with result.
     const std::optional<TempoLevels>& levels() const { return levels_; }
     LiveStatus status() const { return status_; }
+    // Why listening did not start or stopped; none again on the next start,
+    // and by itself once its cause has gone: an error of no input once an
+    // input is listed (while there is none, it follows the sound system's
+    // reason), an input's failure once that input leaves the list and comes
+    // back. A refused microphone stays until the next start.
     const std::optional<LiveError>& error() const { return error_; }
     // The input this listening started on, kept while it is away; none
     // while not listening.
@@ -200,7 +205,17 @@ private:
     void keepLevels(const LiveEstimate& estimate, double keptBpm);
     void forgetLevels();
     void setStatus(LiveStatus status);
-    void setError(std::optional<LiveError> error);
+    // What would make an error go by itself: nothing (the user must act),
+    // an input to listen to, or the failed input's return.
+    enum class ErrorCause { lasting, noInput, inputFailed };
+    void setError(std::optional<LiveError> error, ErrorCause cause = ErrorCause::lasting,
+                  std::optional<std::uint32_t> failedDevice = std::nullopt);
+    // The error of no input, worded as the sound system explains it now.
+    LiveError noInputError() const;
+    // The inputs were listed again (they were `before`): an error whose
+    // cause has gone meanwhile goes too, and one of no input follows the
+    // sound system's current reason.
+    void reviewError(const std::vector<InputDevice>& before);
 
     // A repeating timer of the main thread that may be stopped from its own
     // tick: it ticks no more at once, and its handle goes after the tick.
@@ -238,6 +253,8 @@ private:
     std::vector<KeptLevels> keptLevels_;
     LiveStatus status_ = LiveStatus::none;
     std::optional<LiveError> error_;
+    ErrorCause errorCause_ = ErrorCause::lasting;
+    std::optional<std::uint32_t> failedDevice_; // the input an inputFailed error is about
     std::optional<InputDevice> listenedDevice_;
     InputPresence presence_ = InputPresence::capturing;
     std::optional<std::string> serverProblem_;

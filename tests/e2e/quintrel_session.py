@@ -207,7 +207,7 @@ class App(_Started):
                                  timeout=60)
         # The pointer out of the window: where an earlier test left it, it
         # would hover a control and show its tooltip.
-        self._run(["xdotool", "mousemove", "1020", "760"])
+        self.move_pointer_out()
 
     def _write_settings(self):
         if not self.settings:
@@ -260,11 +260,15 @@ class App(_Started):
             return self._run(["xdotool", "getactivewindow"], check=False).strip() == self.window
         wait_until(active, "the window to become active")
 
-    def key(self, *keys):
+    def key(self, *keys, delay_ms=30):
         """Presses and releases each key in turn (xdotool's names: Tab,
         shift+Tab, Return, space, Right...) through XTest, into the window
-        that has the keyboard."""
-        self._run(["xdotool", "key", "--clearmodifiers", "--delay", "30"] + list(keys))
+        that has the keyboard, delay_ms apart."""
+        self._run(["xdotool", "key", "--clearmodifiers", "--delay", str(delay_ms)] + list(keys))
+
+    def move_pointer_out(self):
+        """The pointer to the screen's corner, away from the window."""
+        self._run(["xdotool", "mousemove", "1020", "760"])
 
     def settings_text(self):
         path = os.path.join(self.config_dir, "Quintrel", "Quintrel.conf")

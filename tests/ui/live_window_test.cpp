@@ -6,12 +6,14 @@
 #include "input/audio_input_error.hpp"
 #include "input/pulse/pulse_test_support.hpp"
 #include "live/level_meter.hpp"
+#include "live/live_session.hpp"
 #include "ui/view_rules.hpp"
 #include "ui/window_fixture.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace quintrel {
 namespace {
@@ -239,6 +241,87 @@ TEST_F(LiveWindow, ServerRestartWhileListeningKeepsTheInputInThePickerAsNotConne
     EXPECT_FALSE(appStore().inputError());
     ASSERT_TRUE(processEventsUntil([&] { return text("statusLine") == measuringText && appStore().bpm(); }));
     EXPECT_NEAR(*appStore().bpm(), 120.0, 1.0);
+}
+
+// Listen pressed while no server runs: the status line says so in red. When
+// the server is back with its inputs, the message goes by itself, without
+// Listen pressed again, and nothing starts listening.
+TEST_F(LiveWindow, ServerRestartAfterAFailedListenTakesTheNoServerMessageAwayWhenTheServerIsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnSource());
+    const QString name = QString::fromStdString(source->name());
+    ASSERT_TRUE(test::stopServer()) << "QUINTREL_SERVER_RESTART is not set or failed";
+    // Started again however the test ends, for the tests after it.
+    struct Restart {
+        bool done = false;
+        ~Restart()
+        {
+            if (!done)
+                test::startServer();
+        }
+    } restart;
+    ASSERT_TRUE(processEventsUntil([&] { return !entries("devicePicker").contains(name); }))
+        << "the picker still lists the input of the stopped server";
+
+    ASSERT_NO_FATAL_FAILURE(click("listenButton"));
+    const QString noServer = QString::fromUtf8(AudioInputError::noSoundServer().what());
+    ASSERT_TRUE(processEventsUntil([&] { return text("statusLine") == noServer; }))
+        << text("statusLine").toStdString();
+    EXPECT_EQ(colour("statusLine", "color"), ViewRules::red());
+    EXPECT_FALSE(appStore().isListening());
+    EXPECT_EQ(text("listenButton"), "Listen");
+
+    ASSERT_TRUE(test::startServer());
+    restart.done = true;
+    source->source().reload();
+    ASSERT_TRUE(processEventsUntil([&] { return entries("devicePicker").contains(name); }))
+        << entries("devicePicker").join(", ").toStdString();
+    EXPECT_TRUE(processEventsUntil([&] { return !appStore().inputError(); }))
+        << "the message stayed: " << appStore().inputError().value_or("").toStdString();
+    EXPECT_NE(text("statusLine"), noServer);
+    EXPECT_NE(colour("statusLine", "color"), ViewRules::red());
+    EXPECT_FALSE(appStore().isListening());
+    EXPECT_EQ(text("listenButton"), "Listen");
+    EXPECT_GE(property("devicePicker", "currentIndex").toInt(), 0) << "no input chosen after the return";
+}
+
+// The first tempo is the first analysis, made as soon as six seconds of
+// audio are in: the read-out shows it with the status line's change from
+// "Listening…", with no analysis without a tempo before it. The bound is
+// the last moment that first analysis can come (six seconds and the tick
+// after them), with room for a busy machine; a tempo that waits for a
+// later analysis misses it.
+TEST_F(LiveWindow, TheFirstTempoIsTheFirstAnalysisOfSixSecondsAndTheReadOutShowsItAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnSource());
+    test::Player player(source->source().sinkName(), clicks);
+    QStringList statuses;
+    QObject::connect(&appStore(), &TempoStore::liveStatusChanged, &appStore(), [&] {
+        if (statuses.isEmpty() || statuses.back() != appStore().liveStatus())
+            statuses.append(appStore().liveStatus());
+    });
+
+    const auto listened = std::chrono::steady_clock::now();
+    ASSERT_NO_FATAL_FAILURE(click("listenButton"));
+    QString shownWithIt;
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            if (!appStore().bpm())
+                return false;
+            shownWithIt = text("tempoNumber");
+            return true;
+        },
+        std::chrono::seconds(20)))
+        << "no tempo; the status line reads \"" << text("statusLine").toStdString() << "\"";
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - listened).count();
+    RecordProperty("firstTempoSeconds", std::to_string(seconds));
+
+    EXPECT_NEAR(*appStore().bpm(), 120.0, 1.0);
+    EXPECT_NEAR(shownWithIt.toDouble(), *appStore().bpm(), 0.051) << "the read-out lags the tempo: " << shownWithIt.toStdString();
+    const QString listening =
+        QString::fromUtf8("Listening\u2026 the first tempo appears after about %1 seconds").arg(LiveSession::firstTempoSeconds);
+    EXPECT_EQ(statuses, (QStringList{listening, measuringText})) << statuses.join(" | ").toStdString();
+    EXPECT_LT(seconds, LiveSession::firstTempoSeconds + 1.0 + 1.5) << "the first tempo came after " << seconds << " s";
 }
 
 } // namespace

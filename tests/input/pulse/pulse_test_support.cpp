@@ -117,12 +117,31 @@ ChildProcess::~ChildProcess()
     }
 }
 
-bool restartServer()
+namespace {
+
+bool runServerCommand(const char* half)
 {
     const char* command = std::getenv("QUINTREL_SERVER_RESTART");
     if (!command || !*command)
         return false;
-    return std::system(command) == 0;
+    return std::system((std::string(command) + " " + half).c_str()) == 0;
+}
+
+} // namespace
+
+bool restartServer()
+{
+    return runServerCommand("restart");
+}
+
+bool stopServer()
+{
+    return runServerCommand("stop");
+}
+
+bool startServer()
+{
+    return runServerCommand("start");
 }
 
 void ChildProcess::pause()

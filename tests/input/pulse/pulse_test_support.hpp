@@ -34,6 +34,9 @@ protected:
 // scripts/lib/pulse.sh exports in QUINTREL_SERVER_RESTART; false when there
 // is none or it fails.
 bool restartServer();
+// The two halves of that: the server stopped, and started again.
+bool stopServer();
+bool startServer();
 
 // A child process, ended (SIGTERM) and reaped when this goes away.
 class ChildProcess {
