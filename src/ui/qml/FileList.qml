@@ -399,8 +399,9 @@ ColumnLayout {
         HoverHandler {
             id: savedHover
         }
+        // The whole of it when cut.
         ToolTip.visible: savedHover.hovered && truncated
-        ToolTip.text: text
+        ToolTip.text: truncated ? text : ""
         ToolTip.delay: 500
     }
 
