@@ -297,6 +297,25 @@ TEST_F(ListView, EachKeySortsBothWaysFromThePickerAndTheArrow)
         }));
         QTest::mouseMove(&window(), QPoint(5, 5));
     }
+    // The arrow takes its room from the row, not from beyond the list: the
+    // buttons at both ends stay whole within it.
+    QQuickItem* rows = need("fileRows");
+    ASSERT_TRUE(rows);
+    const QRectF listAt = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height()));
+    EXPECT_LE(listAt.right(), window().width());
+    for (const char* name : {"sortPicker", "sortDirectionButton", "clearButton", "writeListTagsButton"}) {
+        QQuickItem* item = need(name);
+        ASSERT_TRUE(item) << name;
+        const QRectF at = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        EXPECT_GE(at.left(), listAt.left() - 0.5) << name;
+        EXPECT_LE(at.right(), listAt.right() + 0.5) << name;
+    }
+    chooseEntry("sortPicker", static_cast<int>(FileListModel::SortKey::confidence));
+    QQuickItem* picker = need("sortPicker");
+    EXPECT_LE(picker->property("implicitContentWidth").toReal(),
+              picker->width() - picker->property("leftPadding").toReal() - picker->property("rightPadding").toReal() + 0.5)
+        << "\"Sort: Confidence\" is cut";
+
     // Picked again, a key keeps its direction.
     const bool before = files->sortDescending();
     ASSERT_NO_FATAL_FAILURE(chooseEntry("sortPicker", static_cast<int>(FileListModel::SortKey::confidence)));

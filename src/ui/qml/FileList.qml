@@ -412,7 +412,7 @@ ColumnLayout {
         // Shows the order the list keeps, in FileListModel.SortKey's order.
         ComboBox {
             objectName: "sortPicker"
-            Layout.preferredWidth: 150
+            Layout.preferredWidth: 126
             font.pixelSize: 11
             model: [qsTr("Order added"), qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
             currentIndex: root.files.sortKey
