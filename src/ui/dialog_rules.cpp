@@ -106,8 +106,14 @@ QString DialogRules::saveText(const QString& path, const QString& text)
     if (path.isEmpty())
         return tr("No file name was given.");
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit()) {
+        // The system's "Permission denied" names neither the file nor the folder.
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        if (folder.isDir() && !folder.isWritable())
+            return tr("Could not save %1: the folder %2 can't be written to.")
+                .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(folder.absoluteFilePath()));
         return tr("Could not save %1: %2").arg(QDir::toNativeSeparators(path), out.errorString());
+    }
     return {};
 }
 

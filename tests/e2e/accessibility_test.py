@@ -87,7 +87,8 @@ class Accessibility(DesktopTestCase):
             self.assertNotRegex(broken, "BPM")
 
             self.assert_controls(session, PICKER + READOUT_BUTTONS + [
-                ("push button", "Write Tags"), ("combo box", re.compile(r"Sort: .+")), ("push button", "Copy All"),
+                ("push button", "Write Tags"), ("combo box", re.compile(r"Sort: .+")),
+                ("push button", "Sort direction"), ("push button", "Copy All"),
                 ("push button", "Export…"), ("push button", "Clear"), ("push button", "Choose File…")
             ] + FOOTER)
 

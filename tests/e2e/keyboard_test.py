@@ -130,8 +130,8 @@ class Keyboard(DesktopTestCase):
 
             # No row is chosen yet: the read-out's buttons are no stops.
             list_stops = [("push button", "Write Tags"), ("list", "Files"), ("combo box", SORT_PICKER),
-                          ("push button", "Copy All"), ("push button", "Export…"), ("push button", "Clear"),
-                          ("push button", "Choose File…")]
+                          ("push button", "Sort direction"), ("push button", "Copy All"),
+                          ("push button", "Export…"), ("push button", "Clear"), ("push button", "Choose File…")]
             self.walk(session, [("page tab", "File")] + list_stops + FOOTER + [("page tab", "File")])
 
             # Down on the list chooses its first row, whose tempo the read-out shows.

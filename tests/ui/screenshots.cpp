@@ -335,6 +335,95 @@ TEST_F(Screenshot, ListRowInDoubt)
     save("list-level-doubt");
 }
 
+// The list's states at the window's least height and a tall one.
+class ListScreenshot : public Screenshot, public testing::WithParamInterface<int> {
+protected:
+    void openList(const std::vector<std::pair<std::string, Result>>& rows)
+    {
+        open();
+        window().resize(460, GetParam());
+        ASSERT_TRUE(test::processEventsUntil([&] { return window().height() == GetParam(); }));
+        chooseSource(fileSource);
+        std::vector<std::filesystem::path> paths;
+        for (const auto& [name, result] : rows) {
+            analysis->set(name, {result, {}});
+            paths.push_back(folder / name);
+        }
+        analysis->releaseAll();
+        files->addPaths(paths);
+        ASSERT_TRUE(test::processEventsUntil([&] { return !files->working(); }));
+        settle();
+    }
+    std::string named(const std::string& state) const { return state + "-" + std::to_string(GetParam()); }
+};
+
+const std::vector<std::pair<std::string, Result>> setList{
+    {"Night Drive (extended mix).wav", {127.94, 0.72}}, {"Field recording, harbour at dawn.m4a", {92.4, 0.22}},
+    {"Sunrise Dub.mp3", {174.1, 0.5}}, {"Warehouse 4am.aiff", {138.0, 0.81}}, {"Slow Jam.flac", {86.7, 0.66}},
+    {"Deep Cut.wav", {121.5, 0.7}}, {"Rooftop.mp3", {100.2, 0.61}}, {"Tide.flac", {110.0, 0.55}},
+    {"Afterhours.wav", {124.0, 0.8}}, {"Bassline Study.mp3", {95.3, 0.4}}, {"Closing Time.aiff", {118.8, 0.75}},
+    {"Glass Steps.flac", {132.6, 0.68}}, {"Low Sun.wav", {78.4, 0.52}}, {"Northbound.mp3", {141.9, 0.63}},
+    {"Signal Lost.wav", {150.3, 0.57}}, {"Harbour Lights.flac", {104.4, 0.7}}};
+
+// Sorted by tempo, fastest first, the slowest track doubled from the
+// read-out: it moves up among the fast ones, and the view goes with it.
+TEST_P(ListScreenshot, DescendingWithAChangedRowInView)
+{
+    ASSERT_NO_FATAL_FAILURE(openList(setList));
+    chooseEntry("sortPicker", static_cast<int>(FileListModel::SortKey::tempo));
+    click("sortDirectionButton");
+    ASSERT_TRUE(files->sortDescending());
+    const int last = files->rowCount() - 1;
+    ASSERT_EQ(files->index(last).data(FileListModel::NameRole).toString(), "Low Sun.wav");
+    QMetaObject::invokeMethod(need("fileRows"), "positionViewAtEnd");
+    ASSERT_TRUE(test::processEventsUntil([&] { return need(QStringLiteral("fileRow%1").arg(last)); }));
+    click(need(QStringLiteral("fileRow%1").arg(last)));
+    click("doubleButton");
+    settle();
+    ASSERT_EQ(files->index(files->selectedRow()).data(FileListModel::NameRole).toString(), "Low Sun.wav");
+    QTest::mouseMove(&window(), QPoint(5, 5));
+    save(named("list-descending-changed"));
+}
+
+// Export… with the name it suggests: where the file went, under the rows.
+TEST_P(ListScreenshot, SavedTo)
+{
+    ASSERT_NO_FATAL_FAILURE(openList(setList));
+    click("exportButton");
+    QObject* dialog = lookup("exportDialog");
+    ASSERT_TRUE(dialog && test::processEventsUntil([&] { return dialog->property("opened").toBool(); }));
+    key(Qt::Key_Return);
+    ASSERT_TRUE(test::processEventsUntil([&] { return isShown("exportSaved"); }));
+    QTest::mouseMove(&window(), QPoint(5, 5));
+    save(named("list-saved-to"));
+}
+
+// Write Tags with files whose tags hold another tempo: three even answers.
+TEST_P(ListScreenshot, WriteTagsQuestion)
+{
+    fakeTags->setTempo("Night Drive (extended mix).wav", 64.0);
+    ASSERT_NO_FATAL_FAILURE(openList(setList));
+    ASSERT_TRUE(test::processEventsUntil([&] { return enabled("writeListTagsButton"); }));
+    click("writeListTagsButton");
+    QObject* dialog = lookup("writeTagsDialog");
+    ASSERT_TRUE(dialog && test::processEventsUntil([&] { return dialog->property("opened").toBool(); }));
+    ASSERT_TRUE(isShown("writeTagsKeep"));
+    QTest::mouseMove(&window(), QPoint(5, 5));
+    save(named("write-tags-question"));
+}
+
+// The read-out's tooltips open below their buttons, clear of the number.
+TEST_P(ListScreenshot, ToolTipNearTheReadout)
+{
+    ASSERT_NO_FATAL_FAILURE(openList(setList));
+    click(need("fileRow0"));
+    hover("doubleButton");
+    ASSERT_TRUE(test::processEventsUntil([&] { return showsText("Double the tempo"); }));
+    save(named("tooltip-readout"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, ListScreenshot, testing::Values(560, 1000));
+
 TEST_F(Screenshot, InputNoDevice)
 {
     deviceList = {};

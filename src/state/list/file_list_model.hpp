@@ -83,6 +83,9 @@ class FileListModel : public QAbstractListModel {
     // The order the rows are kept in, from the first file added on: they
     // move as values change under it (a result landing, a new range).
     Q_PROPERTY(quintrel::FileListModel::SortKey sortKey READ sortKey WRITE sort NOTIFY sortKeyChanged)
+    // The key's order turned round: Z to A, fastest or newest first, least
+    // sure first. Rows without a tempo stay last either way.
+    Q_PROPERTY(bool sortDescending READ sortDescending WRITE setSortDescending NOTIFY sortKeyChanged)
     // What the user is told once about the library: why results are not
     // kept, or that a damaged one was moved aside; "" when all is well.
     Q_PROPERTY(QString libraryNote READ libraryNote NOTIFY libraryNoteChanged)
@@ -151,9 +154,14 @@ public:
     bool canUndoClear() const { return cleared_.has_value(); }
     // Keeps the rows in this order from now on; the selected row follows
     // its file. Rows without a tempo go last, in name order, under tempo and
-    // confidence.
+    // confidence. Without a direction, the key's own: the most confident
+    // first, the others ascending.
     Q_INVOKABLE void sort(quintrel::FileListModel::SortKey key);
+    void sort(SortKey key, bool descending);
     SortKey sortKey() const { return sortKey_; }
+    bool sortDescending() const { return descending_; }
+    void setSortDescending(bool descending) { sort(sortKey_, descending); }
+    static bool descendingByDefault(SortKey key) { return key == SortKey::confidence; }
 
     int selectedRow() const { return selected_; }
     // A row out of range selects none.
@@ -262,6 +270,10 @@ signals:
     // canWriteTags or writingTags may have changed.
     void tagsChanged();
     void selectedRowChanged();
+    // The selected row moved to another place because its own tempo or the
+    // order changed (not because another row passed it): a view brings it
+    // back into sight.
+    void selectionMoved();
     void sortKeyChanged();
     void libraryNoteChanged();
     void undoChanged();
@@ -369,6 +381,7 @@ private:
     int analysed_ = 0;
     int selected_ = -1;
     SortKey sortKey_ = SortKey::added;
+    bool descending_ = false;
     std::optional<TempoRange> range_;
     // Tag writes under way, what they may change, and the rows the last
     // Write Tags skipped.

@@ -9,10 +9,16 @@ namespace quintrel {
 
 void FileListModel::sort(SortKey key)
 {
-    const bool changedKey = key != sortKey_;
+    sort(key, descendingByDefault(key));
+}
+
+void FileListModel::sort(SortKey key, bool descending)
+{
+    const bool changedKey = key != sortKey_ || descending != descending_;
     if (changedKey)
         takeUndo();
     sortKey_ = key;
+    descending_ = descending;
     keepSorted();
     if (changedKey)
         emit sortKeyChanged();
@@ -20,27 +26,34 @@ void FileListModel::sort(SortKey key)
 
 bool FileListModel::inOrder(const Row& a, const Row& b) const
 {
+    // Either direction, ties go by name and then by the order added.
     const auto byName = [](const Row& a, const Row& b) {
         const int compared = a.name.compare(b.name, Qt::CaseInsensitive);
         return compared != 0 ? compared < 0 : a.added < b.added;
     };
+    const auto directed = [this](const auto& aValue, const auto& bValue) {
+        return descending_ ? bValue < aValue : aValue < bValue;
+    };
     switch (sortKey_) {
     case SortKey::added:
-        return a.added < b.added;
-    case SortKey::name:
-        return byName(a, b);
+        return directed(a.added, b.added);
+    case SortKey::name: {
+        const int compared = a.name.compare(b.name, Qt::CaseInsensitive);
+        return compared != 0 ? directed(compared, 0) : a.added < b.added;
+    }
     case SortKey::tempo:
     case SortKey::confidence:
         break;
     }
+    // Rows with nothing to sort by stay at the end.
     if (a.result.has_value() != b.result.has_value())
         return a.result.has_value();
     if (!a.result)
         return byName(a, b);
     // The tempo as the row shows it.
-    const double aValue = sortKey_ == SortKey::tempo ? *shownTempo(a) : -a.result->confidence;
-    const double bValue = sortKey_ == SortKey::tempo ? *shownTempo(b) : -b.result->confidence;
-    return aValue != bValue ? aValue < bValue : byName(a, b);
+    const double aValue = sortKey_ == SortKey::tempo ? *shownTempo(a) : a.result->confidence;
+    const double bValue = sortKey_ == SortKey::tempo ? *shownTempo(b) : b.result->confidence;
+    return aValue != bValue ? directed(aValue, bValue) : byName(a, b);
 }
 
 void FileListModel::keepInPlace(int position)
@@ -55,6 +68,7 @@ void FileListModel::keepInPlace(int position)
     std::optional<std::uint64_t> selectedId;
     if (selected_ >= 0)
         selectedId = rows_[static_cast<std::size_t>(selected_)].id;
+    const int selectedBefore = selected_;
     // The other rows are in order: the row goes before the first that
     // comes after it, one move for the view instead of a new layout.
     const int target = static_cast<int>(
@@ -70,6 +84,8 @@ void FileListModel::keepInPlace(int position)
     endMoveRows();
     if (selectedId)
         setSelectedRow(rowOf(*selectedId));
+    if (position == selectedBefore)
+        emit selectionMoved();
 }
 
 void FileListModel::keepSorted()
@@ -95,8 +111,10 @@ void FileListModel::keepSorted()
         after.push_back(index(rowOf(id)));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    if (selectedId)
+    if (selectedId) {
         setSelectedRow(rowOf(*selectedId));
+        emit selectionMoved();
+    }
 }
 
 void FileListModel::setSelectedRow(int row)

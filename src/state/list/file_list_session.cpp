@@ -20,16 +20,34 @@ namespace {
 // Changes to the list within this long are saved together.
 constexpr int sessionSaveDelayMs = 1000;
 
-QString sortName(FileListModel::SortKey key)
+// The key's name, "tempo", and " reversed" after it when the rows go the
+// other way from the key's own direction: a list kept before the direction
+// could be turned reads as it was.
+const QString reversedSuffix = QStringLiteral(" reversed");
+
+QString sortName(FileListModel::SortKey key, bool descending)
 {
-    return QString::fromLatin1(QMetaEnum::fromType<FileListModel::SortKey>().valueToKey(static_cast<int>(key)));
+    const QString name =
+        QString::fromLatin1(QMetaEnum::fromType<FileListModel::SortKey>().valueToKey(static_cast<int>(key)));
+    return descending == FileListModel::descendingByDefault(key) ? name : name + reversedSuffix;
 }
 
-std::optional<FileListModel::SortKey> sortKeyNamed(const QString& name)
+struct SortOrder {
+    FileListModel::SortKey key;
+    bool descending;
+};
+
+std::optional<SortOrder> sortNamed(QString name)
 {
+    const bool reversed = name.endsWith(reversedSuffix);
+    if (reversed)
+        name.chop(reversedSuffix.size());
     bool valid = false;
     const int value = QMetaEnum::fromType<FileListModel::SortKey>().keyToValue(name.toLatin1().constData(), &valid);
-    return valid ? std::optional(static_cast<FileListModel::SortKey>(value)) : std::nullopt;
+    if (!valid)
+        return std::nullopt;
+    const auto key = static_cast<FileListModel::SortKey>(value);
+    return SortOrder{key, FileListModel::descendingByDefault(key) != reversed};
 }
 
 } // namespace
@@ -90,8 +108,8 @@ void FileListModel::restore(std::vector<std::filesystem::path> files, const QStr
     cleared_.reset();
     addFound(std::move(found));
     cleared_ = std::move(cleared);
-    if (const auto key = sortKeyNamed(sort))
-        this->sort(*key);
+    if (const auto order = sortNamed(sort))
+        this->sort(order->key, order->descending);
     if (selected && selected_ < 0) {
         const auto id = known_.constFind(realLocation(*selected));
         if (id != known_.constEnd())
@@ -210,7 +228,7 @@ void FileListModel::saveSession()
     session.files.reserve(added.size());
     for (const Row* row : added)
         session.files.push_back(row->path);
-    session.sort = sortName(sortKey_).toStdString();
+    session.sort = sortName(sortKey_, descending_).toStdString();
     if (selected_ >= 0)
         session.selected = rows_[static_cast<std::size_t>(selected_)].path;
     library_->post([session = std::move(session)](LibraryAccess::Open& open) {

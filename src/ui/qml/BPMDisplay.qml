@@ -17,6 +17,8 @@ Item {
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
+    // The big number, which the window's tooltips keep clear of.
+    readonly property Item numberItem: number
 
     component SmallButton: PushButton {
         id: small

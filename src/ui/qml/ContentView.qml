@@ -126,6 +126,7 @@ Item {
         }
 
         BPMDisplay {
+            id: readout
             Layout.fillWidth: true
             Layout.topMargin: 22
             Layout.bottomMargin: 22
@@ -301,5 +302,9 @@ Item {
     Component {
         id: inputPanel
         InputPanel { store: root.store }
+    }
+
+    ToolTipPlacement {
+        avoided: readout.numberItem
     }
 }

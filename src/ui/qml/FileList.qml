@@ -17,13 +17,20 @@ ColumnLayout {
     readonly property color secondaryColor: Qt.rgba(palette.windowText.r, palette.windowText.g,
                                                     palette.windowText.b, 0.6)
     // Why the last export failed, naming the file; "" when it did not. It
-    // stays until the next export or a change of the list.
+    // stays until the next export or a change of the list, as does the
+    // path the last export was saved to ("" when none was).
     property string exportError: ""
+    property string exportedTo: ""
+    // The selected row moved and the view went with it: it stays in sight
+    // while the list's height settles (the read-out above may grow for the
+    // row), until the user scrolls.
+    property bool followingSelection: false
 
     // Asks where to save the list as CSV: in the desktop's own save dialog
     // when there is one, else in the window's.
     function startExport() {
         exportError = "";
+        exportedTo = "";
         const folder = DialogRules.exportStartFolder(root.files);
         if (DialogRules.nativeFileDialog) {
             nativeExportDialog.currentFolder = DialogRules.urlOf(folder);
@@ -36,6 +43,30 @@ ColumnLayout {
 
     function exportTo(path) {
         exportError = DialogRules.saveText(path, root.files.csvText());
+        exportedTo = exportError === "" ? path : "";
+    }
+
+    function showSelected() {
+        const index = rows.currentIndex;
+        if (index < 0)
+            return;
+        rows.forceLayout();
+        if (!rows.itemAtIndex(index))
+            rows.positionViewAtIndex(index, ListView.Contain);
+        // Placed from the row itself: after the first row moved, the view's
+        // own positioning misses by the drift of its origin.
+        const item = rows.itemAtIndex(index);
+        if (!item)
+            return;
+        if (item.y < rows.contentY)
+            rows.contentY = item.y;
+        else if (item.y + item.height > rows.contentY + rows.height)
+            rows.contentY = item.y + item.height - rows.height;
+    }
+
+    function forgetExport() {
+        exportError = "";
+        exportedTo = "";
     }
 
     // Asks before a file's entry and the tempo the user set for it go.
@@ -146,7 +177,11 @@ ColumnLayout {
         // Only the rows in sight are made: a thousand files dropped show at
         // once, and scrolling makes the few rows it uncovers.
         cacheBuffer: 0
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar {
+            onPressedChanged: if (pressed) root.followingSelection = false
+        }
+        onMovementStarted: root.followingSelection = false
+        onHeightChanged: if (root.followingSelection) Qt.callLater(root.showSelected)
 
         // The selection lives in the list; the read-out follows it there.
         onCurrentIndexChanged: root.files.selectedRow = currentIndex
@@ -255,7 +290,11 @@ ColumnLayout {
                     readingTaken: row.readingTaken
                     readingsText: row.readingsText
                     markColor: root.secondaryColor
-                    onSwitched: root.files.switchReading(row.index)
+                    // The row clicked is the one the read-out and the view follow.
+                    onSwitched: {
+                        rows.currentIndex = row.index;
+                        root.files.switchReading(row.index);
+                    }
                 }
                 Label {
                     objectName: "rowTempo"
@@ -325,11 +364,18 @@ ColumnLayout {
         }
     }
 
-    // The list moves its selection when it sorts or clears.
+    // The list moves its selection when it sorts or clears; the view keeps
+    // the selected row in sight when its own change moved it.
     Connections {
         target: root.files
         function onSelectedRowChanged() {
             rows.currentIndex = root.files.selectedRow;
+        }
+        // Once the view has laid the move out, and after the click that
+        // may have caused it.
+        function onSelectionMoved() {
+            root.followingSelection = true;
+            Qt.callLater(root.showSelected);
         }
     }
 
@@ -342,6 +388,23 @@ ColumnLayout {
         color: ViewRules.red
         wrapMode: Text.Wrap
     }
+    Label {
+        objectName: "exportSaved"
+        Layout.fillWidth: true
+        visible: root.exportedTo !== ""
+        text: qsTr("Saved to %1").arg(root.exportedTo)
+        elide: Text.ElideMiddle
+        maximumLineCount: 1
+        font.pixelSize: 11
+        color: root.secondaryColor
+        HoverHandler {
+            id: savedHover
+        }
+        // The whole of it when cut.
+        ToolTip.visible: savedHover.hovered && truncated
+        ToolTip.text: truncated ? text : ""
+        ToolTip.delay: 500
+    }
 
     RowLayout {
         Layout.fillWidth: true
@@ -350,17 +413,23 @@ ColumnLayout {
         // Shows the order the list keeps, in FileListModel.SortKey's order.
         ComboBox {
             objectName: "sortPicker"
-            Layout.preferredWidth: 150
+            Layout.preferredWidth: 126
             font.pixelSize: 11
             model: [qsTr("Order added"), qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
             currentIndex: root.files.sortKey
             displayText: qsTr("Sort: %1").arg(currentText)
             onActivated: index => {
-                root.files.sortKey = index;
+                // Picked again, the key keeps the direction the user gave it.
+                if (index !== root.files.sortKey)
+                    root.files.sortKey = index;
                 // The picker's own change of index broke the binding.
                 currentIndex = Qt.binding(() => root.files.sortKey);
             }
             FocusRing {}
+        }
+        SortDirectionButton {
+            objectName: "sortDirectionButton"
+            files: root.files
         }
         Item { Layout.fillWidth: true }
         PushButton {
@@ -468,9 +537,9 @@ ColumnLayout {
 
     Connections {
         target: root.files
-        function onRowsInserted() { root.exportError = ""; }
-        function onRowsRemoved() { root.exportError = ""; }
-        function onModelReset() { root.exportError = ""; }
+        function onRowsInserted() { root.forgetExport(); }
+        function onRowsRemoved() { root.forgetExport(); }
+        function onModelReset() { root.forgetExport(); }
     }
 
     FileChooser {

@@ -53,30 +53,51 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        Button {
-            objectName: "writeTagsCancel"
-            text: root.changes > 0 ? qsTr("Cancel") : qsTr("OK")
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            Accessible.onPressAction: if (enabled) clicked()
-        }
-        Button {
-            objectName: "writeTagsKeep"
-            visible: root.conflicts > 0
-            text: qsTr("Keep Existing")
-            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
-            Accessible.onPressAction: if (enabled) clicked()
-            onClicked: {
-                root.close();
-                root.files.writeTags(false, includeUncertain.checked);
+    // The answers in one row at the right, each as wide as the widest shown
+    // and evenly spaced: a box of standard buttons keeps room for the ones
+    // hidden and sizes each to its own text.
+    footer: Item {
+        id: answers
+        objectName: "writeTagsAnswers"
+        readonly property real buttonWidth: Math.max(cancelButton.implicitWidth,
+                                                     keepButton.visible ? keepButton.implicitWidth : 0,
+                                                     writeButton.visible ? writeButton.implicitWidth : 0)
+        implicitWidth: answerRow.implicitWidth + 2 * root.padding
+        implicitHeight: answerRow.implicitHeight + root.padding
+
+        Row {
+            id: answerRow
+            anchors.right: parent.right
+            anchors.rightMargin: root.padding
+            anchors.top: parent.top
+            spacing: 8
+
+            PushButton {
+                id: cancelButton
+                objectName: "writeTagsCancel"
+                width: answers.buttonWidth
+                text: root.changes > 0 ? qsTr("Cancel") : qsTr("OK")
+                onClicked: root.reject()
             }
-        }
-        Button {
-            objectName: "writeTagsWrite"
-            visible: root.changes > 0
-            text: root.conflicts > 0 ? qsTr("Overwrite") : qsTr("Write")
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
-            Accessible.onPressAction: if (enabled) clicked()
+            PushButton {
+                id: keepButton
+                objectName: "writeTagsKeep"
+                visible: root.conflicts > 0
+                width: answers.buttonWidth
+                text: qsTr("Keep Existing")
+                onClicked: {
+                    root.close();
+                    root.files.writeTags(false, includeUncertain.checked);
+                }
+            }
+            PushButton {
+                id: writeButton
+                objectName: "writeTagsWrite"
+                visible: root.changes > 0
+                width: answers.buttonWidth
+                text: root.conflicts > 0 ? qsTr("Overwrite") : qsTr("Write")
+                onClicked: root.accept()
+            }
         }
     }
     onAccepted: root.files.writeTags(conflicts > 0, includeUncertain.checked)

@@ -113,6 +113,25 @@ protected:
     std::unique_ptr<FileListModel> list;
 };
 
+// The direction comes back with the key, either way round from the key's own.
+TEST_F(FileListLibraryTest, TheNextLaunchSortsTheWayTheListWasSorted)
+{
+    ASSERT_NO_FATAL_FAILURE(listThree());
+    using Key = FileListModel::SortKey;
+    for (const auto& [key, descending] : {std::pair{Key::tempo, true}, std::pair{Key::confidence, false},
+                                          std::pair{Key::confidence, true}, std::pair{Key::name, false}}) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(key) << (descending ? " descending" : " ascending"));
+        list->sort(key, descending);
+        const QStringList order = names();
+        launch();
+        ASSERT_NO_FATAL_FAILURE(waitSettled());
+        ASSERT_TRUE(processEventsUntil([&] { return list->rowCount() == 3; }));
+        EXPECT_EQ(list->sortKey(), key);
+        EXPECT_EQ(list->sortDescending(), descending);
+        EXPECT_EQ(names(), order);
+    }
+}
+
 TEST_F(FileListLibraryTest, TheNextLaunchShowsTheListItsSortSelectionAndTheUserTempoWithoutAnalysing)
 {
     ASSERT_NO_FATAL_FAILURE(listThree());

@@ -312,6 +312,96 @@ TEST_F(FileListTest, SortsByNameTempoAndConfidenceWithRowsWithoutATempoLast)
     EXPECT_EQ(model->result(rowNamed("b.wav")), (TempoEstimator::Result{140.0, 0.3}));
 }
 
+// Each key both ways: the reverse of its order, rows without a tempo still
+// last in name order, ties in name order; the selection keeps its file.
+TEST_F(FileListTest, SortsEachKeyBothWaysWithRowsWithoutATempoLastEitherWay)
+{
+    analysis.set("b.wav", tempo(TempoEstimator::Result{140.0, 0.3}));
+    analysis.set("C.wav", tempo(TempoEstimator::Result{90.0, 0.9}));
+    analysis.set("a.wav", noBeat());
+    analysis.set("d.wav", tempo(TempoEstimator::Result{120.0, 0.6}));
+    analysis.set("e.wav", tempo(TempoEstimator::Result{90.0, 0.6}));
+    analysis.set("0.wav", noBeat());
+    analysis.releaseAll();
+    model->addPaths({dir / "b.wav", dir / "C.wav", dir / "a.wav", dir / "d.wav", dir / "e.wav", dir / "0.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    const QPersistentModelIndex selected = model->index(rowNamed("d.wav"));
+    model->setSelectedRow(selected.row());
+    QSignalSpy keyChanged(model.get(), &FileListModel::sortKeyChanged);
+
+    using Key = FileListModel::SortKey;
+    const struct {
+        Key key;
+        bool descending;
+        std::vector<QString> order;
+    } cases[] = {
+        {Key::name, false, {"0.wav", "a.wav", "b.wav", "C.wav", "d.wav", "e.wav"}},
+        {Key::name, true, {"e.wav", "d.wav", "C.wav", "b.wav", "a.wav", "0.wav"}},
+        {Key::added, true, {"0.wav", "e.wav", "d.wav", "a.wav", "C.wav", "b.wav"}},
+        {Key::added, false, {"b.wav", "C.wav", "a.wav", "d.wav", "e.wav", "0.wav"}},
+        {Key::tempo, false, {"C.wav", "e.wav", "d.wav", "b.wav", "0.wav", "a.wav"}},
+        {Key::tempo, true, {"b.wav", "d.wav", "C.wav", "e.wav", "0.wav", "a.wav"}},
+        {Key::confidence, true, {"C.wav", "d.wav", "e.wav", "b.wav", "0.wav", "a.wav"}},
+        {Key::confidence, false, {"b.wav", "d.wav", "e.wav", "C.wav", "0.wav", "a.wav"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.key) << (c.descending ? " descending" : " ascending"));
+        model->sort(c.key, c.descending);
+        EXPECT_EQ(model->sortKey(), c.key);
+        EXPECT_EQ(model->sortDescending(), c.descending);
+        EXPECT_EQ(names(), c.order);
+        EXPECT_EQ(model->selectedRow(), selected.row());
+        EXPECT_EQ(selected.data(FileListModel::NameRole).toString(), "d.wav");
+    }
+    EXPECT_EQ(keyChanged.count(), 8) << "every turn is a change of order";
+
+    // The direction alone turns the order round; a key on its own takes its
+    // own direction: the most confident first, the rest ascending.
+    model->setSortDescending(true);
+    EXPECT_EQ(names(), (std::vector<QString>{"C.wav", "d.wav", "e.wav", "b.wav", "0.wav", "a.wav"}));
+    model->sort(Key::tempo);
+    EXPECT_FALSE(model->sortDescending());
+    model->sort(Key::confidence);
+    EXPECT_TRUE(model->sortDescending());
+    EXPECT_EQ(names(), (std::vector<QString>{"C.wav", "d.wav", "e.wav", "b.wav", "0.wav", "a.wav"}));
+}
+
+// The view follows the selected row when its own change moves it (÷2, ×2,
+// another reading, a new order), not when another row passes it.
+TEST_F(FileListTest, TellsWhenTheSelectedRowMovedByItsOwnChange)
+{
+    analysis.set("a.wav", tempo(TempoEstimator::Result{80.0, 0.8}));
+    analysis.set("b.wav", tempo(TempoEstimator::Result{100.0, 0.8}));
+    analysis.set("c.wav", tempo(TempoEstimator::Result{120.0, 0.8}));
+    analysis.releaseAll();
+    model->addPaths({dir / "a.wav", dir / "b.wav", dir / "c.wav"});
+    ASSERT_TRUE(processEventsUntil([&] { return analysedAll(); }));
+    model->sort(FileListModel::SortKey::tempo, true);
+    model->setSelectedRow(rowNamed("b.wav"));
+    QSignalSpy followed(model.get(), &FileListModel::selectionMoved);
+
+    model->setFactor(rowNamed("a.wav"), 2.0); // 160: passes b, which is now third
+    EXPECT_EQ(names(), (std::vector<QString>{"a.wav", "c.wav", "b.wav"}));
+    EXPECT_EQ(model->selectedRow(), 2);
+    EXPECT_EQ(followed.count(), 0) << "another row moved";
+
+    model->setFactor(rowNamed("b.wav"), 2.0); // 200: first
+    EXPECT_EQ(names(), (std::vector<QString>{"b.wav", "a.wav", "c.wav"}));
+    EXPECT_EQ(model->selectedRow(), 0);
+    EXPECT_EQ(followed.count(), 1);
+
+    model->setFactor(rowNamed("b.wav"), 1.5); // 150: below a's 160
+    EXPECT_EQ(names(), (std::vector<QString>{"a.wav", "b.wav", "c.wav"}));
+    EXPECT_EQ(followed.count(), 2);
+    model->setFactor(rowNamed("b.wav"), 1.4); // 140: where it was
+    EXPECT_EQ(followed.count(), 2) << "it did not move";
+
+    model->sort(FileListModel::SortKey::tempo, false);
+    EXPECT_EQ(names(), (std::vector<QString>{"c.wav", "b.wav", "a.wav"}));
+    EXPECT_EQ(model->selectedRow(), 1);
+    EXPECT_EQ(followed.count(), 3) << "a new order moves the selection too";
+}
+
 TEST_F(FileListTest, TheTempoRangeAppliesToEveryRowAndRefoldsFinishedOnes)
 {
     const auto search = TempoEstimator::searchSamples(impulseTrain(80.0, 30.0));
