@@ -7,7 +7,6 @@
 #include "analysis/tempo_estimator.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -106,9 +105,11 @@ double noiseShare(std::size_t period, std::size_t beats)
 MeterEvidence meterEvidence(std::span<const float> envelope, double bpm)
 {
     MeterEvidence evidence;
-    if (!(bpm > 0))
-        return evidence;
+    // A beat shorter than two frames has no accent of its own (and an
+    // infinite tempo no grid at all).
     const double lag = TempoEstimator::framesPerMinute / bpm;
+    if (!(bpm > 0) || !(lag >= 2.0))
+        return evidence;
     const std::vector<double> accents = beatAccents(envelope, lag);
     if (accents.size() < minimumBeats)
         return evidence;
@@ -129,7 +130,8 @@ MeterReading decideMeter(const MeterEvidence& evidence, const MeterThresholds& t
     const double duple =
         evidence.duple + (triple < thresholds.tripleAlternation ? evidence.alternation : 0.0);
     const double stronger = std::max(triple, duple);
-    if (!(stronger >= thresholds.floor + thresholds.noiseDeviations * noiseShare(triple > duple ? 6 : 8, evidence.beats)))
+    const double noise = thresholds.noiseDeviations * noiseShare(triple > duple ? 6 : 8, evidence.beats);
+    if (!(stronger >= thresholds.floor + noise))
         return {};
     const double lead = (triple - duple) / (triple + duple);
     if (std::abs(lead) < thresholds.unsure)
@@ -156,7 +158,8 @@ std::vector<double> meterTempi(const TempoEstimator::Search& search)
     std::vector<double> tempi{bpm};
     const tempo_search::AutocorrelationLookup lookup(search.autocorrelation);
     const double faster = 2.0 * bpm;
-    if (faster <= 300.0 && lookup.support(faster) >= tempo_search::octaveRatio * lookup.support(bpm))
+    const double support = lookup.support(bpm);
+    if (faster <= 300.0 && support > 0 && lookup.support(faster) >= tempo_search::octaveRatio * support)
         tempi.push_back(faster);
     return tempi;
 }

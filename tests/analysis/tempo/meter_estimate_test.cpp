@@ -84,6 +84,9 @@ TEST(MeterEstimate, TooFewBeatsOrNoTempoAreUnsure)
     EXPECT_FALSE(meterEvidence(short_, 88).measured);
     EXPECT_FALSE(meterEvidence(envelope, 0).measured);
     EXPECT_FALSE(meterEvidence(envelope, std::nan("")).measured);
+    EXPECT_FALSE(meterEvidence(envelope, HUGE_VAL).measured);
+    EXPECT_FALSE(meterEvidence(envelope, -88).measured);
+    EXPECT_FALSE(meterEvidence(std::span<const float>(), 88).measured);
     EXPECT_EQ(estimateMeter(short_, std::vector<double>{88}), MeterReading{});
     EXPECT_TRUE(meterEvidence(envelope, 88).measured);
 }
