@@ -168,9 +168,9 @@ std::optional<LiveEstimate> estimateWindow(std::span<const float> window, const 
     if (!search)
         return std::nullopt;
     if (!range)
-        return LiveEstimate(search->result, tempoLevels(*search));
+        return LiveEstimate(search->result, tempoLevels(*search), search->meter);
     const auto folded = applyTempoRange(*search, *range).result;
-    return LiveEstimate(folded, tempoLevels(*search, *range, folded.bpm));
+    return LiveEstimate(folded, tempoLevels(*search, *range, folded.bpm), search->meter);
 }
 
 } // namespace

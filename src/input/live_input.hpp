@@ -4,6 +4,7 @@
 // tests use fakes.
 
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo/meter.hpp"
 #include "analysis/tempo/tempo_levels.hpp"
 #include "analysis/tempo/tempo_range.hpp"
 #include "input/channel_mode.hpp"
@@ -23,15 +24,17 @@ enum class InputPresence {
     serverAway, // no sound server answers: waited for
 };
 
-// One analysis of the live window that found a tempo: the estimate, and the
-// other readings of its beat (folded into the range as the estimate is).
+// One analysis of the live window that found a tempo: the estimate, the
+// other readings of its beat (folded into the range as the estimate is), and
+// how its beats group into bars.
 struct LiveEstimate {
-    LiveEstimate(TempoEstimator::Result estimate, TempoLevels otherLevels = {})
-        : result(estimate), levels(std::move(otherLevels))
+    LiveEstimate(TempoEstimator::Result estimate, TempoLevels otherLevels = {}, MeterReading barMeter = {})
+        : result(estimate), levels(std::move(otherLevels)), meter(barMeter)
     {
     }
     TempoEstimator::Result result;
     TempoLevels levels;
+    MeterReading meter;
 };
 
 class LiveInput {

@@ -404,7 +404,7 @@ void LiveSession::keepLevels(const LiveEstimate& estimate, double keptBpm)
     TempoLevels levels = estimate.levels;
     for (OtherReading& reading : levels.readings)
         reading.bpm *= scale;
-    keptLevels_.push_back({keptBpm, std::move(levels)});
+    keptLevels_.push_back({keptBpm, std::move(levels), estimate.meter});
     if (keptLevels_.size() > LiveSmoothing::window)
         keptLevels_.erase(keptLevels_.begin());
 }
@@ -418,7 +418,13 @@ void LiveSession::setResult(std::optional<Result> result)
 {
     result_ = result;
     levels_.reset();
+    barMeter_ = {};
     if (result) {
+        std::vector<MeterReading> meters;
+        meters.reserve(keptLevels_.size());
+        for (const KeptLevels& entry : keptLevels_)
+            meters.push_back(entry.meter);
+        barMeter_ = voteMeter(meters);
         // The median is one of the kept tempi; the newest estimate kept at it.
         const auto kept = std::find_if(keptLevels_.rbegin(), keptLevels_.rend(),
                                        [bpm = result->bpm](const KeptLevels& entry) { return entry.bpm == bpm; });

@@ -147,6 +147,10 @@ public:
     // estimate the median is, scaled as the smoothing folded it; none
     // without a result. Changes with result.
     const std::optional<TempoLevels>& levels() const { return levels_; }
+    // How the shown tempo's beats group into bars: the vote of the kept
+    // estimates' meters (voteMeter); not measured without a result.
+    // Changes with result.
+    const MeterReading& meter() const { return barMeter_; }
     LiveStatus status() const { return status_; }
     // Why listening did not start or stopped; none again on the next start,
     // and by itself once its cause has gone: an error of no input once an
@@ -201,7 +205,7 @@ private:
     void refreshMeter();
     void clearMeter();
     void setResult(std::optional<Result> result);
-    // The kept estimates' levels, as the smoothing holds the estimates.
+    // The kept estimates' levels and meters, as the smoothing holds the estimates.
     void keepLevels(const LiveEstimate& estimate, double keptBpm);
     void forgetLevels();
     void setStatus(LiveStatus status);
@@ -245,10 +249,13 @@ private:
     float meterLevel_ = 0;
     std::optional<Result> result_;
     std::optional<TempoLevels> levels_;
-    // The levels of the last few estimates, beside the tempo each was kept at.
+    MeterReading barMeter_;
+    // The levels and meters of the last few estimates, beside the tempo
+    // each was kept at.
     struct KeptLevels {
         double bpm;
         TempoLevels levels;
+        MeterReading meter;
     };
     std::vector<KeptLevels> keptLevels_;
     LiveStatus status_ = LiveStatus::none;

@@ -241,6 +241,45 @@ TEST_F(LiveSessionTest, WhileTheInputIsAwayTheStatusSaysWhatIsAwaitedAndTheTempo
     EXPECT_EQ(session->status(), LiveStatus::stoppedWithTempo);
 }
 
+// The meter goes with the shown tempo: a vote of the kept estimates, so one
+// window heard otherwise does not turn it, none before a tempo and after it
+// clears, and a fresh start forgets the last listening's.
+TEST_F(LiveSessionTest, TheMeterIsTheKeptEstimatesVoteAndGoesWithTheTempo)
+{
+    InputDevice::installBackend(backend);
+    const auto input = std::make_shared<FakeLiveInput>();
+    make(input);
+    listen();
+    ASSERT_TRUE(session->isListening());
+    EXPECT_EQ(session->meter(), MeterReading{});
+
+    const auto heard = [&](std::optional<Meter> meter, double confidence) {
+        input->onEstimate(LiveEstimate(TempoEstimator::Result{88, 0.7}, {}, MeterReading{meter, confidence}));
+    };
+    heard(std::nullopt, 0); // measured, but unsure
+    EXPECT_TRUE(session->result());
+    EXPECT_EQ(session->meter(), MeterReading{});
+    heard(Meter::triple, 0.6);
+    heard(Meter::triple, 0.6);
+    ASSERT_EQ(session->meter().meter, Meter::triple);
+    EXPECT_DOUBLE_EQ(session->meter().confidence, 1.2 / 3);
+    heard(Meter::duple, 0.3);
+    ASSERT_EQ(session->meter().meter, Meter::triple);
+    EXPECT_DOUBLE_EQ(session->meter().confidence, 0.9 / 4);
+
+    for (std::int64_t miss = 0; miss < LiveSmoothing::clearMisses; ++miss)
+        input->onEstimate(std::nullopt);
+    EXPECT_FALSE(session->result());
+    EXPECT_EQ(session->meter(), MeterReading{});
+
+    heard(Meter::duple, 0.5);
+    EXPECT_EQ(session->meter(), (MeterReading{Meter::duple, 0.5}));
+    session->stopListening();
+    EXPECT_EQ(session->meter(), (MeterReading{Meter::duple, 0.5})) << "stays with the tempo kept on show";
+    listen();
+    EXPECT_EQ(session->meter(), MeterReading{});
+}
+
 // An input that leaves while listening stays the selected device, with its
 // channel mode; a mode chosen meanwhile waits for its return, and looking for
 // inputs again (or stopping) gives the choice up for the default.

@@ -6,6 +6,7 @@
 // Plain values: safe to copy between threads.
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace quintrel {
@@ -36,5 +37,11 @@ constexpr std::optional<Meter> meterNamed(std::string_view name)
         return Meter::duple;
     return std::nullopt;
 }
+
+// One meter for several readings of the same music (the live windows kept
+// for one read-out): the grouping with the greater sum of confidences, its
+// confidence the margin over the other per reading, unmeasured readings
+// counting as none. None when no reading is measured or the sums tie.
+MeterReading voteMeter(std::span<const MeterReading> readings);
 
 } // namespace quintrel
