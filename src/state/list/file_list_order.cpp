@@ -9,6 +9,8 @@ namespace quintrel {
 
 void FileListModel::sort(SortKey key)
 {
+    if (key == SortKey::dance && !dancesShown_)
+        key = SortKey::added;
     const bool changedKey = key != sortKey_;
     if (changedKey)
         takeUndo();
@@ -29,6 +31,8 @@ bool FileListModel::inOrder(const Row& a, const Row& b) const
         return a.added < b.added;
     case SortKey::name:
         return byName(a, b);
+    case SortKey::dance:
+        return danceInOrder(a, b);
     case SortKey::tempo:
     case SortKey::confidence:
         break;

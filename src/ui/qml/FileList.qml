@@ -171,6 +171,7 @@ ColumnLayout {
             required property string readingsText
             required property bool userSet
             required property bool userChecked
+            required property string dance
 
             objectName: "fileRow" + index
             width: ListView.view.width
@@ -255,6 +256,17 @@ ColumnLayout {
                     readingsText: row.readingsText
                     markColor: root.secondaryColor
                     onSwitched: root.files.switchReading(row.index)
+                }
+                // With the Dances option on: the first dance the tempo fits.
+                Label {
+                    objectName: "rowDance"
+                    visible: root.store.dances.shown
+                    Layout.preferredWidth: 112
+                    text: row.dance
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 11
+                    color: row.highlighted ? row.palette.highlightedText : root.secondaryColor
                 }
                 Label {
                     objectName: "rowTempo"
@@ -352,6 +364,7 @@ ColumnLayout {
             Layout.preferredWidth: 150
             font.pixelSize: 11
             model: [qsTr("Order added"), qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
+                   .concat(root.store.dances.shown ? [qsTr("Dance")] : [])
             currentIndex: root.files.sortKey
             displayText: qsTr("Sort: %1").arg(currentText)
             onActivated: index => {
