@@ -19,7 +19,7 @@ from quintrel_session import DesktopTestCase, describe, is_checked, make_click_t
 
 APP, FFMPEG = sys.argv[1], sys.argv[2]
 
-FOOTER = [("combo box", "Tempo range"), ("push button", "Donate")]
+FOOTER = [("combo box", "Tempo range"), ("check box", "Dances"), ("push button", "Donate")]
 READOUT_BUTTONS = [("push button", "Half the tempo"), ("push button", "Double the tempo"),
                    ("push button", "Copy the tempo")]
 # Whichever order it shows.
