@@ -261,7 +261,7 @@ ColumnLayout {
                 Label {
                     objectName: "rowDance"
                     visible: root.store.dances.shown
-                    Layout.preferredWidth: 112
+                    Layout.preferredWidth: danceColumn.advanceWidth + 2
                     text: row.dance
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -271,6 +271,10 @@ ColumnLayout {
                 Label {
                     objectName: "rowTempo"
                     visible: row.hasTempo
+                    // Beside the Dance column, as wide as the widest tempo,
+                    // so that the column's dances line up.
+                    Layout.minimumWidth: root.store.dances.shown ? tempoColumn.advanceWidth : 0
+                    horizontalAlignment: Text.AlignRight
                     text: visible ? ViewRules.readoutTempoText(row.bpm) : ""
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
@@ -334,6 +338,19 @@ ColumnLayout {
                 }
             }
         }
+    }
+
+    // The longest of the dances with its bars per minute.
+    TextMetrics {
+        id: danceColumn
+        font.pixelSize: 11
+        text: "Viennese Waltz 00.0"
+    }
+    TextMetrics {
+        id: tempoColumn
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        text: "000.0"
     }
 
     // The list moves its selection when it sorts or clears.
