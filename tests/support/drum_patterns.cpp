@@ -169,6 +169,66 @@ std::vector<Hit> barOf(const Song& song, int bar, double start, double seconds)
         add(hits, Voice::chord, {0}, 0.6);
         return hits;
     }
+    case Groove::tango: {
+        std::vector<Hit> hits;
+        add(hits, Voice::bass, {0, 1, 2, 3}, 0.9);
+        add(hits, Voice::bass, {3.5}, 0.6);
+        add(hits, Voice::chord, {0}, 1.0);
+        add(hits, Voice::chord, {1, 2, 3}, 0.75);
+        add(hits, Voice::kick, {0, 2}, 0.8);
+        add(hits, Voice::snare, {3}, 0.5);
+        return hits;
+    }
+    case Groove::samba: {
+        std::vector<Hit> hits;
+        add(hits, Voice::kick, {0}, 0.5);
+        add(hits, Voice::tom, {1}, 1.0); // the surdo's answer
+        add(hits, Voice::bass, {0, 1}, 0.8);
+        for (int k = 0; k < 8; ++k)
+            hits.push_back({k / 4.0, Voice::hat, k % 2 == 0 ? 0.45 : 0.3});
+        add(hits, Voice::snare, {0.75, 1.5}, 0.35);
+        add(hits, Voice::chord, {0}, 0.6);
+        return hits;
+    }
+    case Groove::chaCha: {
+        std::vector<Hit> hits;
+        add(hits, Voice::bass, {0, 2}, 0.9);
+        add(hits, Voice::kick, {0}, 0.7);
+        add(hits, Voice::chord, {1, 2, 3, 3.5}, 0.7);
+        add(hits, Voice::snare, {3, 3.5}, 0.45);
+        add(hits, Voice::hat, {0, 1, 2, 3}, 0.5);
+        add(hits, Voice::ride, {0.5, 1.5, 2.5}, 0.25);
+        return hits;
+    }
+    case Groove::jive: {
+        std::vector<Hit> hits;
+        for (const double beat : {0.0, 1.0, 2.0, 3.0}) {
+            hits.push_back({beat, Voice::ride, 0.6});
+            hits.push_back({beat + 2.0 / 3.0, Voice::ride, 0.4});
+            hits.push_back({beat, Voice::bass, 0.7});
+        }
+        add(hits, Voice::kick, {0, 2}, 0.7);
+        add(hits, Voice::snare, {1, 3}, 1.0);
+        add(hits, Voice::chord, {1, 3}, 0.5);
+        return hits;
+    }
+    case Groove::pop: {
+        std::vector<Hit> hits;
+        add(hits, Voice::kick, {0, 1.5, 2}, 0.9);
+        add(hits, Voice::snare, {1, 3}, 0.9);
+        add(hits, Voice::hat, {0, 0.5, 1, 1.5, 2, 2.5, 3, 3.5}, 0.3);
+        add(hits, Voice::bass, {0, 1.5, 2, 3.5}, 0.8);
+        add(hits, Voice::chord, {0, 2}, 0.7);
+        return hits;
+    }
+    case Groove::folk: {
+        std::vector<Hit> hits;
+        add(hits, Voice::bass, {0}, 1.0);
+        add(hits, Voice::kick, {0}, 0.5);
+        add(hits, Voice::chord, {1, 2}, 0.7);
+        add(hits, Voice::hat, {1, 1.5, 2, 2.5}, 0.3);
+        return hits;
+    }
     case Groove::breakOutro: {
         if (start >= seconds - song.feelSeconds) {
             std::vector<Hit> hits;
@@ -183,17 +243,25 @@ std::vector<Hit> barOf(const Song& song, int bar, double start, double seconds)
     return {};
 }
 
+} // namespace
+
 int beatsPerBar(Groove groove)
 {
-    return groove == Groove::waltz ? 3 : 4;
+    switch (groove) {
+    case Groove::waltz:
+    case Groove::folk:
+        return 3;
+    case Groove::samba:
+        return 2;
+    default:
+        return 4;
+    }
 }
-
-} // namespace
 
 std::string describe(const Song& song)
 {
     static constexpr const char* names[] = {"rock", "half-time intro", "triplet fills", "3-3-2", "waltz", "swing",
-                                            "break and outro"};
+                                            "break and outro", "tango", "samba", "cha-cha", "jive", "pop", "folk"};
     char tempo[32];
     std::snprintf(tempo, sizeof tempo, " %g", song.bpm);
     return names[static_cast<int>(song.groove)] + std::string(tempo);
@@ -228,7 +296,7 @@ std::vector<float> render(const Song& song)
         const double beat = 60.0 / (changed ? song.bpmAfter : song.bpm);
         const double root = roots[(bar / 2) % 4];
         for (const Hit& hit : barOf(song, bar, start, song.seconds)) {
-            const double time = start + hit.beat * beat + mixer.jitter(0.004);
+            const double time = start + hit.beat * beat + mixer.jitter(song.looseness);
             const double pitch = hit.voice == Voice::chord ? 4.0 * root : root;
             mixer.play(hit.voice, time, hit.gain * (0.85 + 0.15 * mixer.jitter(1.0)), pitch);
         }

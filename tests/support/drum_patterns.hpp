@@ -18,6 +18,12 @@ enum class Groove {
     swing,          // 4/4: ride on swung eighths (triplet feel), backbeat on 2 and 4
     breakOutro,     // rock with a break of half-time feel from 40 % to 55 % of the track and an outro of
                     // chords alone (no drums) for its last `feelSeconds`
+    tango,          // 4/4 marcato: bass and chords on every beat, the bass's pickup on the and of 4
+    samba,          // 2/4, two beats a bar: the surdo's stronger second beat, shaker sixteenths
+    chaCha,         // 4/4: the 2-3-4-and-1 of the cha-cha-cha, bass on 1 and 3
+    jive,           // 4/4 swing with a hard backbeat
+    pop,            // 4/4: kick on 1, the and of 2 and 3, snare on 2 and 4, chords on 1 and 3
+    folk,           // 3/4: bass on 1, strummed chords on 2 and 3 with the eighths between
 };
 
 struct Song {
@@ -30,7 +36,13 @@ struct Song {
     // band plays at bpmAfter (an abrupt change); never when negative.
     double changeAt = -1;
     double bpmAfter = 0;
+    // How far each note lands from the grid, at most, in seconds.
+    double looseness = 0.004;
 };
+
+// The beats a bar of the groove counts: 3 for the waltz and folk, 2 for the
+// samba, else 4.
+int beatsPerBar(Groove groove);
 
 // "rock 128", "waltz 84", ...
 std::string describe(const Song& song);

@@ -26,12 +26,15 @@ constexpr std::array<Dance, 10> table{{
     {"Jive", 4, 42, 44},
 }};
 
-double outsideBy(const Dance& dance, double mpm)
+// Dancers read MPM to a tenth: a tempo whose MPM shows as the edge of a
+// range fits it, though the search's 0.01 BPM put it a hair outside.
+double outsideBy(const Dance& dance, double exactMpm)
 {
-    if (mpm < dance.slowestMpm)
-        return mpm - dance.slowestMpm;
-    if (mpm > dance.fastestMpm)
-        return mpm - dance.fastestMpm;
+    const double tenths = std::round(exactMpm * 10.0);
+    if (tenths < dance.slowestMpm * 10.0)
+        return (tenths - dance.slowestMpm * 10.0) / 10.0;
+    if (tenths > dance.fastestMpm * 10.0)
+        return (tenths - dance.fastestMpm * 10.0) / 10.0;
     return 0;
 }
 

@@ -32,8 +32,8 @@ struct DanceFit {
     const Dance* dance = nullptr; // into ballroomDances()
     double bpm = 0;               // the reading it was found at: the answer or one of its other readings
     double mpm = 0;               // bpm / dance->beatsPerBar
-    // 0 when mpm lies in the dance's range; otherwise how far outside, in
-    // MPM: negative too slow, positive too fast.
+    // 0 when mpm, to a tenth, lies in the dance's range; otherwise how far
+    // outside (of mpm to a tenth), in MPM: negative too slow, positive too fast.
     double offBy = 0;
     bool fits() const noexcept { return offBy == 0; }
     bool operator==(const DanceFit&) const = default;

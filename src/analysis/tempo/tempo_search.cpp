@@ -3,6 +3,7 @@
 
 #include "analysis/dsp.hpp"
 #include "analysis/tempo_estimator.hpp"
+#include "analysis/tempo/meter_estimate.hpp"
 #include "analysis/tempo/tempo_search_internal.hpp"
 
 #include <algorithm>
@@ -95,7 +96,11 @@ std::optional<TempoEstimator::Result> TempoEstimator::tempo(std::span<const floa
 std::optional<TempoEstimator::Search> TempoEstimator::search(std::span<const float> envelope)
 {
     tempo_search::Autocorrelator autocorrelation(envelope.size());
-    return tempo_search::searchAutocorrelation(autocorrelation(envelope));
+    std::optional<Search> found = tempo_search::searchAutocorrelation(autocorrelation(envelope));
+    // The meter is read at the tempo found; it leaves the tempo as it is.
+    if (found)
+        found->meter = estimateMeter(envelope, meterTempi(*found));
+    return found;
 }
 
 } // namespace quintrel

@@ -74,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"an unknown meter counts both",
              175, {}, std::nullopt, {{"Viennese Waltz", 175, 0}, {"Jive", 175, 0}}},
         Case{"far from every dance", 150, {}, Meter::duple, {}},
+        // 30.003 and 57.987 MPM show as 30.0 and 58.0; 30.067 shows as 30.1.
+        Case{"an MPM that shows as a range's edge fits", 90.01, {{173.96, 0.6}}, Meter::triple,
+             {{"Slow Waltz", 90.01, 0}, {"Viennese Waltz", 173.96, 0}}},
+        Case{"past the edge by a shown tenth is close", 90.2, {}, Meter::triple, {{"Slow Waltz", 90.2, 0.1}}},
         Case{"the edges of a range fit", 112, {}, Meter::duple, {{"Slow Foxtrot", 112, 0}, {"Rumba", 112, 1}, {"Cha-Cha", 112, -2}}}));
 
 TEST(Dances, AnOtherReadingFitsWhereTheAnswerDoesNot)
