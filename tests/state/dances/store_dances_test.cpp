@@ -5,6 +5,7 @@
 #include "state/dances/dance_setting.hpp"
 #include "state/list/file_list_model.hpp"
 #include "state/store_fixture.hpp"
+#include "support/drum_patterns.hpp"
 
 #include <QSignalSpy>
 
@@ -173,6 +174,32 @@ TEST_F(Dances, TapsOncePerBarCountTheBarsBeats)
     store.dances().setShown(false);
     EXPECT_DOUBLE_EQ(*store.bpm(), 30.0) << "per bar only with the option on";
     EXPECT_EQ(store.dances().beatsPerTap(), 1);
+}
+
+// A generated band through the real analysis: the meter it measures reaches
+// the line, so a waltz names a waltz and a tango in four a dance in four at
+// the same bars per minute.
+TEST_F(Dances, RealFilesNameTheirDancesByTheirMeter)
+{
+    realAnalysis = true;
+    TempoStore& store = makeShowing();
+    store.setSource(Source::file);
+    const struct {
+        test::Groove groove;
+        double bpm;
+        const char* dance;
+    } cases[] = {{test::Groove::waltz, 87, "Slow Waltz"}, {test::Groove::tango, 128, "Tango"}};
+    for (const auto& c : cases) {
+        const test::Song song{c.groove, c.bpm, 40.0};
+        SCOPED_TRACE(test::describe(song));
+        const auto file = folder / (test::describe(song) + ".wav");
+        test::writeWav(file, test::render(song), 11025, 1);
+        store.analyse(file);
+        ASSERT_TRUE(test::processEventsUntil([&] { return !store.analysing(); }));
+        ASSERT_TRUE(store.bpm());
+        EXPECT_EQ(store.file().meter().meter, c.groove == test::Groove::waltz ? Meter::triple : Meter::duple);
+        EXPECT_TRUE(danceLine(store).contains(c.dance)) << danceLine(store).toStdString();
+    }
 }
 
 class DancesInTheList : public Dances {
