@@ -43,7 +43,7 @@ class TapPart;
 // What the store reaches outside itself. Every member needs setting
 // (systemStorePlatform() in src/platform gives the real ones); tests replace what they need.
 struct StorePlatform {
-    // Where the "source" and "tempoRange" settings live.
+    // Where the "source", "tempoRange" and the Dances option's settings live.
     std::shared_ptr<QSettings> settings;
     std::shared_ptr<LiveInput> input;
     std::function<std::vector<InputDevice>()> listDevices;
@@ -71,7 +71,7 @@ struct StorePlatform {
 // rules that span its parts: switching the source, the range that refolds
 // every part, whether the shown tempo can be written into the file's tags.
 // What only one panel reads lives on the part that owns it, reached as
-// store.file, store.live, store.range and store.readout.
+// store.file, store.live, store.range, store.readout and store.dances.
 class TempoStore : public QObject {
     Q_OBJECT
     Q_MOC_INCLUDE("state/dances/dance_setting.hpp")

@@ -21,10 +21,10 @@ std::vector<OtherReading> readingsBeside(const OfferedReadings& offered, double 
 // What the read-out's line says, by the dances found (matchDances' order):
 struct DanceLine {
     enum class Form {
-        oneFit,   // "Slow Waltz · 29.5 bars per minute"
+        oneFit,     // "Slow Waltz · 29.5 bars per minute"
         severalFit, // "Fits: Cha-Cha 30.5, Paso Doble 61.0"
-        closeOnly, // "No dance at this tempo: Rumba is 25–27", the nearest close one
-        none,      // "No dance at this tempo"
+        closeOnly,  // "No dance at this tempo: Rumba is 25–27", the nearest close one
+        none,       // "No dance at this tempo"
     };
     Form form = Form::none;
     // The dances that fit, the answer's first; for closeOnly the nearest
