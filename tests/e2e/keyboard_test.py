@@ -65,7 +65,7 @@ class Keyboard(DesktopTestCase):
             stops = [("page tab", "Tap"), ("push button", "Tap")] + FOOTER
             self.walk(session, stops)
             self.walk(session, stops[:1])  # round again to the picker
-            self.walk(session, [stops[3], stops[2], stops[1], stops[0]], forward="shift+Tab")
+            self.walk(session, stops[::-1], forward="shift+Tab")
 
             # The pad: Enter presses it, and so does the space bar, once per
             # press. The keys go in one go, well within the taps' 3 seconds;
