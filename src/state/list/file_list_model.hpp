@@ -154,8 +154,7 @@ public:
     bool canUndoClear() const { return cleared_.has_value(); }
     // Keeps the rows in this order from now on; the selected row follows
     // its file. Rows without a tempo go last, in name order, under tempo and
-    // confidence, as rows that fit no dance do under dance. The dance order
-    // is taken only while the dances are shown.
+    // confidence.
     Q_INVOKABLE void sort(quintrel::FileListModel::SortKey key);
     SortKey sortKey() const { return sortKey_; }
 
@@ -166,9 +165,9 @@ public:
     // Applies to every row from now on, the finished ones included. A range
     // that is not offered (offeredTempoRanges) shows each search's own tempo.
     void setTempoRange(std::optional<TempoRange> range);
-    // The Dances option: the tables gain their Dance column, and the dance
-    // order may be chosen. Hidden again, a dance order goes back to the
-    // order added.
+    // The Dances option: the tables gain their Dance column, and the window
+    // offers the dance order (rows that fit no dance last, by name). Hidden
+    // again, a dance order goes back to the order added.
     void setDancesShown(bool shown);
     bool dancesShown() const { return dancesShown_; }
 
@@ -377,6 +376,7 @@ private:
     void writeRowTag(std::size_t position, TagWritePermission allowed);
 
     bool readsTags_;
+    bool dancesShown_ = false;
     std::unique_ptr<FileJobs> jobs_;
     std::vector<Row> rows_;
     QHash<std::uint64_t, int> index_;      // row id -> position
@@ -385,7 +385,6 @@ private:
     int analysed_ = 0;
     int selected_ = -1;
     SortKey sortKey_ = SortKey::added;
-    bool dancesShown_ = false;
     std::optional<TempoRange> range_;
     // Tag writes under way, what they may change, and the rows the last
     // Write Tags skipped.

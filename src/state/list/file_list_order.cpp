@@ -9,8 +9,6 @@ namespace quintrel {
 
 void FileListModel::sort(SortKey key)
 {
-    if (key == SortKey::dance && !dancesShown_)
-        key = SortKey::added;
     const bool changedKey = key != sortKey_;
     if (changedKey)
         takeUndo();
@@ -31,11 +29,11 @@ bool FileListModel::inOrder(const Row& a, const Row& b) const
         return a.added < b.added;
     case SortKey::name:
         return byName(a, b);
-    case SortKey::dance:
-        return danceInOrder(a, b);
     case SortKey::tempo:
     case SortKey::confidence:
         break;
+    case SortKey::dance:
+        return danceInOrder(a, b);
     }
     if (a.result.has_value() != b.result.has_value())
         return a.result.has_value();

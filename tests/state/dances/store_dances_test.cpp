@@ -255,15 +255,12 @@ TEST_F(DancesInTheList, EachRowNamesTheFirstDanceItFits)
     EXPECT_EQ(danceLine(store), "Fits: Slow Waltz 29.5, Viennese Waltz 59.0") << "the read-out's line for the row";
 }
 
-// Sorted by dance (only while the dances are shown): by the dance's name,
-// then its bars per minute, rows that fit none last by name.
+// Sorted by dance: by the dance's name, then its bars per minute, rows that
+// fit none last by name; hidden, the dances are no order.
 TEST_F(DancesInTheList, SortsByDanceWhileTheDancesAreShown)
 {
     TempoStore& store = make();
     store.file().follow(list.get());
-    list->sort(FileListModel::SortKey::dance);
-    EXPECT_EQ(list->sortKey(), FileListModel::SortKey::added) << "no dance order while hidden";
-
     store.dances().setShown(true);
     list->sort(FileListModel::SortKey::dance);
     EXPECT_EQ(list->sortKey(), FileListModel::SortKey::dance);
