@@ -1,10 +1,12 @@
 // The costs of every analysis: the onset envelope of the longest stretch a
-// file analysis passes (one minute), the tempo search over its envelope and,
+// file analysis passes (one minute), the tempo search over its envelope, the
+// meter's part of that search and,
 // given files, decoding them on one thread against decoding them on eight.
 //
 // QUINTREL_BENCH_FILES: audio files to decode, separated by ':' (made by
 // bench/cli_vs_ffmpeg). Without it the decoding cases are skipped.
 
+#include "analysis/tempo/meter_estimate.hpp"
 #include "analysis/tempo_estimator.hpp"
 #include "analysis/thread_budget.hpp"
 
@@ -67,6 +69,24 @@ void tempoOfAMinuteEnvelope(benchmark::State& state)
     }
 }
 BENCHMARK(tempoOfAMinuteEnvelope)->Unit(benchmark::kMillisecond);
+
+// The meter's part of the search above: reading the beats' accents at the
+// answer (and at its double where that is looked at).
+void meterOfAMinuteEnvelope(benchmark::State& state)
+{
+    const std::vector<float> envelope = TempoEstimator::onsetEnvelope(clicksInNoise());
+    const auto search = TempoEstimator::search(envelope);
+    if (!search) {
+        state.SkipWithError("no tempo");
+        return;
+    }
+    const std::vector<double> tempi = quintrel::meterTempi(*search);
+    for (auto _ : state) {
+        auto meter = quintrel::estimateMeter(envelope, tempi);
+        benchmark::DoNotOptimize(meter);
+    }
+}
+BENCHMARK(meterOfAMinuteEnvelope)->Unit(benchmark::kMillisecond);
 
 // The whole of load() as a file analysis calls it, with a budget of its own
 // so that the case gets the threads it asks for.

@@ -228,12 +228,55 @@ const char* meterText(const MeterReading& meter)
     return meter.meter ? (*meter.meter == Meter::triple ? "triple" : "duple") : "unsure";
 }
 
+// The meter of each 10 s window, a second apart, as listening reads it:
+// per piece the share of windows read right, wrong and unsure.
+int liveWindows(bool tuningOnly, const MeterThresholds& thresholds)
+{
+    constexpr double windowSeconds = 10.0;
+    int right = 0, wrong = 0, unsure = 0;
+    std::printf("half\tpiece\tright\twrong\tunsure\n");
+    unsigned seed = 11;
+    for (const Plan& plan : plans()) {
+        int index = 0;
+        for (const double bpm : plan.inRange) {
+            const bool heldOut = index++ % 2 == 1;
+            ++seed;
+            if (tuningOnly && heldOut)
+                continue;
+            test::Song song{plan.groove, bpm, 40.0};
+            song.seed = seed;
+            song.looseness = 0.012;
+            const std::vector<float> samples = test::render(song);
+            const Meter truth = test::beatsPerBar(plan.groove) == 3 ? Meter::triple : Meter::duple;
+            int r = 0, w = 0, u = 0;
+            const auto window = static_cast<std::size_t>(windowSeconds * TempoEstimator::sampleRate);
+            for (std::size_t start = 0; start + window <= samples.size();
+                 start += static_cast<std::size_t>(TempoEstimator::sampleRate)) {
+                const std::vector<float> envelope =
+                    TempoEstimator::onsetEnvelope(std::span<const float>(samples).subspan(start, window));
+                const auto search = TempoEstimator::search(envelope);
+                const std::optional<Meter> meter =
+                    search ? estimateMeter(envelope, meterTempi(*search), thresholds).meter : std::nullopt;
+                (meter ? (*meter == truth ? r : w) : u) += 1;
+            }
+            std::printf("%s\t%s\t%d\t%d\t%d\n", heldOut ? "held-out" : "tuning", describe(plan, bpm).c_str(), r, w,
+                        u);
+            right += r;
+            wrong += w;
+            unsure += u;
+        }
+    }
+    std::printf("windows: right %d, wrong %d, unsure %d\n", right, wrong, unsure);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     bool tuningOnly = false;
     bool sweep = false;
+    bool live = false;
     std::string manifest;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -241,8 +284,21 @@ int main(int argc, char** argv)
             tuningOnly = true;
         else if (argument == "--sweep")
             sweep = true;
+        else if (argument == "--live")
+            live = true;
         else
             manifest = argument;
+    }
+    if (live) {
+        if (!sweep)
+            return liveWindows(tuningOnly, {});
+        for (const double deviations : {1.5, 2.0, 2.5, 3.0}) {
+            MeterThresholds thresholds;
+            thresholds.noiseDeviations = deviations;
+            std::printf("noise deviations %.1f:\n", deviations);
+            liveWindows(tuningOnly, thresholds);
+        }
+        return 0;
     }
     const std::vector<Item> items = generated(tuningOnly);
     std::printf("half\tpiece\tanswer\ttriple\tduple\talternation\tmeter\tfits\n");
@@ -263,11 +319,19 @@ int main(int argc, char** argv)
                     fits.empty() ? "-" : fits.c_str());
     }
     if (sweep) {
+        std::printf("\nNoise deviations over the tuning half:\n");
+        for (const double deviations : {1.5, 2.0, 2.5, 3.0}) {
+            MeterThresholds thresholds;
+            thresholds.noiseDeviations = deviations;
+            const Figures f = figures(items, false, thresholds);
+            std::printf("  %.1f: right %d, wrong %d, unsure %d; dance right %d of %d, none named %d of %d\n", deviations,
+                        f.meterRight, f.meterWrong, f.unsure, f.danceRight, f.inRange, f.noneNamed, f.outOfRange);
+        }
         std::printf("\nThresholds over the tuning half (floor, triple alternation, unsure):\n");
         for (const double floor : {0.0, 0.02, 0.05, 0.08, 0.12})
             for (const double alternation : {0.1, 0.2, 0.3, 0.5})
                 for (const double unsure : {0.1, 0.3, 0.5}) {
-                    const Figures f = figures(items, false, {alternation, floor, unsure});
+                    const Figures f = figures(items, false, {alternation, floor, unsure, MeterThresholds{}.noiseDeviations});
                     std::printf("  %.2f %.2f %.2f: right %d, wrong %d, unsure %d; dance right %d of %d, none named %d of %d\n",
                                 floor, alternation, unsure, f.meterRight, f.meterWrong, f.unsure, f.danceRight,
                                 f.inRange, f.noneNamed, f.outOfRange);

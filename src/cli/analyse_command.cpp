@@ -8,6 +8,7 @@
 #include "analysis/tempo_estimator.hpp"
 #include "cli/batch_options.hpp"
 #include "cli/command_line.hpp"
+#include "cli/dances_output.hpp"
 #include "cli/kept_results.hpp"
 #include "cli/file_analysis.hpp"
 #include "cli/json.hpp"
@@ -69,6 +70,9 @@ Options:
     text += R"help(  --alternatives  also print the tempo's other readings: the other levels of
                   its beat (twice, half, 3/2, 2/3, three times or a third of
                   it) that the audio supports best
+  --dances        also print the ballroom dances the tempo fits (or comes
+                  close to) in bars per minute, from the meter (three beats
+                  to a bar or two and four) and the tempo's other readings
   --show-tags     also print the tempo the file's tags hold, to see where the
                   tags and the audio disagree
   --map           also measure the tempo along the whole file, in windows of
@@ -77,8 +81,8 @@ Options:
   --              take every later argument as a file, even if it starts
                   with '-'
 
-Output: columns separated by tabs: TEMPO, LABEL and FILE, with OTHER and TAGS
-between them when their options ask for them
+Output: columns separated by tabs: TEMPO, LABEL and FILE, with OTHER, DANCES
+and TAGS between them when their options ask for them
   TEMPO   the tempo with one decimal, or "-" when the file has no steady beat
   LABEL   how sure the estimate is: "Steady beat", "Fairly sure" or
           "Uncertain: no clear beat"; "No steady beat found in this file."
@@ -86,6 +90,13 @@ between them when their options ask for them
           ends with " (set by you)": "Steady beat (set by you)"
   OTHER   with --alternatives only: the other readings, strongest first,
           e.g. "or 86.7 / 65.0", or "-" when there are none
+  DANCES  with --dances only: each dance that fits with its bars per minute,
+          e.g. "Slow Waltz 29.5" or "Cha-Cha 30.5, Paso Doble 61.0"; else
+          those within 2 bars per minute of their range, by how far they
+          are too slow or too fast: "close: Rumba −1.5, Tango +0.5"; "-"
+          when none is near or there is no tempo. Dances of the other meter
+          are left out once the meter is clear; Samba and Paso Doble count
+          two beats to a bar, the waltzes three, the others four
   TAGS    with --show-tags only: the tempo in the file's tags as they hold
           it ("128", "127.5"), or "-" when they hold none
   FILE    the file name as given: the rest of the line, tabs included (use
@@ -139,6 +150,18 @@ Output with --json: one object per line and file, e.g.
   levelDoubt       whether another reading is nearly as well supported as
                    the tempo, so that the beat may be meant at that level;
                    null without a tempo
+  meter            with --dances only: "triple" (three beats to a bar) or
+                   "duple" (two or four), or null when unsure or without a
+                   tempo
+  dances           with --dances only: [{"name": "Slow Waltz", "beatsPerBar":
+                   3, "bpm": 88.5, "mpm": 29.5, "fits": true}, ...], the
+                   dances of the DANCES column, those that fit first, then
+                   those close (fits false), nearest first; bpm is the
+                   reading it was found at (the tempo or an alternative),
+                   mpm its bars per minute (both to 0.01); null without a
+                   tempo. A tempo you set is matched as it is, without
+                   alternatives. An analysis kept by an older version
+                   without its meter is analysed again
   tagBpm           with --show-tags only: the tempo in the file's tags, or
                    null when they hold none
   error            why the file can't be read, in a sentence ("This file is
@@ -177,6 +200,7 @@ struct AnalyseOptions {
     bool showTags = false;
     bool map = false;
     bool alternatives = false;
+    bool dances = false;
     unsigned jobs = hardwareThreads();
     unsigned threads = 0; // 0: whatever the budget has free
     std::optional<TempoRange> range;
@@ -192,6 +216,7 @@ AnalyseOptions parseOptions(Arguments arguments)
     line.flag("--show-tags", options.showTags);
     line.flag("--map", options.map);
     line.flag("--alternatives", options.alternatives);
+    line.flag("--dances", options.dances);
     line.option("-j,--jobs", "a number of jobs",
                 [&](const std::string& value) { options.jobs = parseCount(value, "jobs"); });
     line.option("--threads", "a number of threads",
@@ -227,6 +252,12 @@ JsonObject tagBpmJson(double bpm)
     return JsonObject(bpm);
 }
 
+// A tempo the user set is the level they chose: matched as it is.
+std::optional<std::vector<DanceFit>> dancesOf(const FileAnalysis& analysis)
+{
+    return shownDances(analysis.tempo, analysis.setByUser ? std::nullopt : analysis.levels, analysis.meter);
+}
+
 std::string textLine(std::string_view file, const FileAnalysis& analysis, const AnalyseOptions& options)
 {
     const auto& tempo = analysis.tempo;
@@ -241,6 +272,8 @@ std::string textLine(std::string_view file, const FileAnalysis& analysis, const 
     }
     if (options.alternatives)
         columns.push_back(levelsColumn(analysis.levels));
+    if (options.dances)
+        columns.push_back(dancesColumn(dancesOf(analysis)));
     if (options.showTags)
         columns.push_back(analysis.tagBpm ? tags::displayTempo(*analysis.tagBpm) : std::string(noTempo));
     columns.emplace_back(file);
@@ -264,6 +297,8 @@ std::string resultJsonLine(std::string_view file, const FileAnalysis& analysis, 
     object["source"] = tempo ? JsonObject(analysis.setByUser ? "user" : "analysis") : nullptr;
     addRangeFields(object, options.range, tempo ? std::optional<bool>(analysis.inRange) : std::nullopt);
     addLevelFields(object, analysis.levels);
+    if (options.dances)
+        addDanceFields(object, analysis.meter, dancesOf(analysis));
     if (options.showTags)
         object["tagBpm"] = analysis.tagBpm ? tagBpmJson(*analysis.tagBpm) : nullptr;
     if (options.map)
@@ -283,8 +318,8 @@ int analyseFiles(const AnalyseOptions& options)
         std::optional<TempoMapSearch> mapSearch;
         FileReport report;
         FileAnalysis analysis = keptOrAnalysed(kept, file, options.threads, options.range,
-                                               options.json || options.alternatives,
-                                               options.map ? &mapSearch : nullptr, report.notes);
+                                               options.json || options.alternatives || options.dances,
+                                               options.map ? &mapSearch : nullptr, report.notes, options.dances);
         if (options.showTags && !analysis.error)
             analysis.tagBpm = tagTempo(file);
         std::optional<FileTempoMap> map;

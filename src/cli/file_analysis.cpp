@@ -18,6 +18,8 @@ FileAnalysis shownAnalysis(const std::optional<TempoEstimator::Search>& search, 
                            bool withLevels)
 {
     FileAnalysis analysis;
+    if (search)
+        analysis.meter = search->meter;
     if (search && !range) {
         analysis.tempo = search->result;
         if (withLevels)
@@ -59,10 +61,10 @@ FileAnalysis analyseFile(std::string_view file, unsigned maxThreads, const std::
 
 FileAnalysis keptOrAnalysed(KeptResults& kept, const std::string& file, unsigned maxThreads,
                             const std::optional<TempoRange>& range, bool withLevels,
-                            std::optional<TempoMapSearch>* map, std::string& notes) noexcept
+                            std::optional<TempoMapSearch>* map, std::string& notes, bool withMeter) noexcept
 {
     try {
-        KeptResults::Obtained obtained = kept.obtain(file, maxThreads, map != nullptr);
+        KeptResults::Obtained obtained = kept.obtain(file, maxThreads, map != nullptr, withMeter);
         notes = std::move(obtained.notes);
         FileAnalysis analysis = shownAnalysis(obtained.tempo, range, withLevels);
         if (const std::optional<double> chosen = obtained.choice.bpm) {

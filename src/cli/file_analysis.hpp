@@ -26,6 +26,10 @@ struct FileAnalysis {
     std::optional<TempoLevels> levels;
     // The tempo is the one the user set in the library, not the analysis's.
     bool setByUser = false;
+    // How the beats group into bars, as the analysis found: none without a
+    // tempo, when unsure, or when not measured (a library entry kept before
+    // the meter was, unless asked for).
+    MeterReading meter;
 };
 
 // A search's result as the subcommands show it: under the range when one is
@@ -48,11 +52,12 @@ class KeptResults;
 // The file's analysis from the library when it holds one, else analysed and
 // kept there (kept_results.hpp), shown as analyseFile() shows it; a tempo
 // the user set replaces the analysis's (setByUser), as it is: a range does
-// not fold it. `map`, when given, receives the map (measured when the
-// library holds none); `notes`, lines for standard error about the file.
+// not fold it. `map`, when given, receives the map (measured when the library holds
+// none); `notes`, lines for standard error about the file. With
+// `withMeter`, a kept analysis without a measured meter is analysed again.
 FileAnalysis keptOrAnalysed(KeptResults& kept, const std::string& file, unsigned maxThreads,
                             const std::optional<TempoRange>& range, bool withLevels,
-                            std::optional<TempoMapSearch>* map, std::string& notes) noexcept;
+                            std::optional<TempoMapSearch>* map, std::string& notes, bool withMeter = false) noexcept;
 
 // The hardware threads: the process's thread budget, and the default of -j.
 unsigned hardwareThreads();

@@ -103,9 +103,12 @@ void KeptResults::stopUsing(const std::exception& error)
                              " Analysing without the library; nothing is kept.\n");
 }
 
-KeptResults::Obtained KeptResults::obtain(const std::string& file, unsigned maxThreads, bool withMap)
+KeptResults::Obtained KeptResults::obtain(const std::string& file, unsigned maxThreads, bool withMap, bool withMeter)
 {
     Obtained obtained;
+    // A kept analysis analysed again only for its meter, and its map.
+    bool forMeter = false;
+    std::optional<TempoMapSearch> keptMap;
     Lease library(*this);
     std::optional<library::FileStamp> stamp;
     std::optional<std::string> identity;
@@ -126,8 +129,13 @@ KeptResults::Obtained KeptResults::obtain(const std::string& file, unsigned maxT
                 const library::Entry& entry = lookup.found->entry;
                 identity = entry.identity;
                 obtained.choice = entry.choice;
-                const bool usable =
-                    entry.analysis && (!withMap || entry.analysis->map) && !options_.reanalyse;
+                const bool meterMissing = withMeter && entry.analysis && entry.analysis->tempo &&
+                                          !entry.analysis->meterMeasured;
+                const bool usable = entry.analysis && (!withMap || entry.analysis->map) && !meterMissing &&
+                                    !options_.reanalyse;
+                forMeter = meterMissing && !options_.reanalyse;
+                if (meterMissing && !withMap)
+                    keptMap = entry.analysis->map;
                 if (usable) {
                     obtained.tempo = entry.analysis->tempo;
                     if (withMap)
@@ -155,10 +163,10 @@ KeptResults::Obtained KeptResults::obtain(const std::string& file, unsigned maxT
     if (withMap)
         obtained.map = std::move(map);
     if (options_.verbose)
-        obtained.notes += file + ": analysed\n";
+        obtained.notes += file + (forMeter ? ": analysed again for its meter\n" : ": analysed\n");
     if (library && stamp && identity) {
         try {
-            library->store(*stamp, *identity, {obtained.tempo, obtained.map});
+            library->store(*stamp, *identity, {obtained.tempo, withMap ? obtained.map : keptMap});
         } catch (const library::LibraryError& error) {
             library.drop();
             stopUsing(error);

@@ -48,8 +48,10 @@ public:
     };
     // The file's analysis, with its map when `withMap`: the library's when
     // it holds one, else analysed with up to `maxThreads` threads and kept.
-    // Throws a FileError when the file can't be read.
-    Obtained obtain(const std::string& file, unsigned maxThreads, bool withMap);
+    // With `withMeter`, a kept tempo whose meter was never measured (kept by
+    // an older version) is analysed again and kept with its meter, its map
+    // staying. Throws a FileError when the file can't be read.
+    Obtained obtain(const std::string& file, unsigned maxThreads, bool withMap, bool withMeter = false);
 
     // Looks at the file again after this program changed it (its tags), so
     // that the library knows it as it is now without reading its audio next time.

@@ -4,6 +4,7 @@
 #include "cli/listen_command.hpp"
 
 #include "cli/command_line.hpp"
+#include "cli/dances_output.hpp"
 #include "cli/event_loop.hpp"
 #include "cli/listen_readings.hpp"
 #include "cli/output.hpp"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr std::string_view usageLine =
     "Usage: quintrel-cli listen [--device ID|NAME] [--channels stereo|left|right]\n"
-    "                           [--seconds N] [--range LO-HI] [--json]\n";
+    "                           [--seconds N] [--range LO-HI] [--dances] [--json]\n";
 
 constexpr int readingIntervalMilliseconds = 1000;
 
@@ -60,13 +61,19 @@ Options:
                     back, the status line saying what is awaited
 )";
     text += rangeOptionHelp(20);
-    text += R"(  --json            print one JSON object per line instead of text columns
+    text += R"(  --dances          also print the ballroom dances the tempo fits (or comes
+                    close to) in bars per minute, as analyse --dances does
+  --json            print one JSON object per line instead of text columns
   -h, --help        show this help and exit
 
-Output: four columns separated by tabs
+Output: four columns separated by tabs (five with --dances)
   TEMPO   the tempo with one decimal, or "-" while there is none
   LABEL   how sure the tempo is: "Steady beat", "Fairly sure" or
           "Uncertain: no clear beat"; "-" while there is no tempo
+  DANCES  with --dances only: as analyse --dances prints it, e.g. "Slow
+          Waltz 29.5", "close: Rumba −1.5" or "-"; from the tempo shown,
+          its other readings and the meter of the estimates it was smoothed
+          from
   LEVEL   the input's peak level over the last second in dB with one decimal
           (0 dB is full scale, -120 dB silence), e.g. "-12.0 dB"
   STATUS  the panel's status line, e.g. "Tempo of the last 10 seconds",
@@ -83,6 +90,8 @@ Output with --json: one object per line, e.g.
   range            the --range as [LO, HI], or null without one
   inRange          whether the tempo lies in the range, 2 % either side
                    included (always true without one)
+  meter, dances    with --dances only, before level_db: as analyse --json
+                   --dances gives them
   level_db         the level in dB with one decimal
 
 Errors (no such input, an input that can't be opened, an input away longer
@@ -184,9 +193,15 @@ private:
     struct sigaction previousTerminate_ {};
 };
 
-PanelReading panelReading(const LiveSession& session, float level, const std::optional<TempoRange>& range)
+PanelReading panelReading(const LiveSession& session, float level, const ListenOptions& options)
 {
-    return {session.result(), level, listenStatusText(session), range};
+    PanelReading reading{session.result(), level, listenStatusText(session), options.range};
+    if (options.dances) {
+        reading.withDances = true;
+        reading.meter = session.meter();
+        reading.dances = shownDances(session.result(), session.levels(), session.meter());
+    }
+    return reading;
 }
 
 // Runs the loop from the start of listening until it ends; returns the exit
@@ -226,7 +241,7 @@ int listen(EventLoop& loop, LiveSession& session, const ListenOptions& options)
             peak.reset();
             shown = lastPeak;
         }
-        const PanelReading reading = panelReading(session, shown, options.range);
+        const PanelReading reading = panelReading(session, shown, options);
         if (!writeNow(stdout, options.json ? listenJsonLine(reading) : listenTextLine(reading))) {
             finish(commandFailed, std::string("can't write the readings: ") + std::strerror(errno));
             return;
@@ -330,6 +345,7 @@ ListenOptions parseListenOptions(Arguments arguments)
     ListenOptions options;
     CommandLine line;
     line.flag("--json", options.json);
+    line.flag("--dances", options.dances);
     line.flag("-h,--help", options.help);
     line.option("--device", "an input's id or name", [&](const std::string& value) { options.device = value; });
     line.option("--channels", "stereo, left or right",

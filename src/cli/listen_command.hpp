@@ -31,6 +31,7 @@ struct ListenOptions {
     std::optional<unsigned long> giveUpAfter; // seconds an input may be away; none: waited for
     std::optional<TempoRange> range;         // none: the search's own tempo
     bool json = false;
+    bool dances = false; // also the dances the tempo fits
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "cli/listen_readings.hpp"
 
+#include "cli/dances_output.hpp"
 #include "cli/json.hpp"
 #include "cli/output.hpp"
 #include "state/readout/readout.hpp"
@@ -81,6 +82,10 @@ std::string listenTextLine(const PanelReading& reading)
     line += '\t';
     line += tempo ? confidenceText(confidenceLevel(tempo->confidence)) : noTempo;
     line += '\t';
+    if (reading.withDances) {
+        line += dancesColumn(reading.dances);
+        line += '\t';
+    }
     line += oneDecimal(levelDecibels(reading.level));
     line += " dB\t";
     line += reading.status;
@@ -99,6 +104,8 @@ std::string listenJsonLine(const PanelReading& reading)
     // outside it is one that no octave brought in.
     const auto inRange = tempo ? std::optional<bool>(!reading.range || reading.range->holds(tempo->bpm)) : std::nullopt;
     addRangeFields(object, reading.range, inRange);
+    if (reading.withDances)
+        addDanceFields(object, reading.meter, reading.dances);
     object["level_db"] = shownDecibels(reading.level);
     object["status"] = reading.status;
     return jsonLine(object);

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace quintrel::library::codec {
 namespace {
@@ -191,16 +192,35 @@ std::optional<TempoMapSearch> decodeMap(std::span<const std::uint8_t> bytes)
     return TempoMapSearch(std::move(readings), std::move(changes), duration);
 }
 
-nlohmann::json tempoJson(const TempoEstimator::Search& search)
+std::string_view meterText(const MeterReading& meter)
+{
+    return meter.meter ? meterName(*meter.meter) : "unsure";
+}
+
+MeterReading meterOf(std::string_view text, double confidence)
+{
+    const std::optional<Meter> meter = meterNamed(text);
+    return {meter, meter ? confidence : 0.0};
+}
+
+nlohmann::json tempoJson(const TempoEstimator::Search& search, bool meterMeasured)
 {
     nlohmann::json runs = nlohmann::json::array();
     for (const Run& run : runsOf(search))
         runs.push_back({run.first, run.values});
-    return {{"bpm", search.result.bpm},
-            {"confidence", search.result.confidence},
-            {"octave_doubled", search.octaveDoubled},
-            {"lags", search.autocorrelation.size()},
-            {"autocorrelation", std::move(runs)}};
+    nlohmann::json json = {{"bpm", search.result.bpm},
+                           {"confidence", search.result.confidence},
+                           {"octave_doubled", search.octaveDoubled},
+                           {"lags", search.autocorrelation.size()},
+                           {"autocorrelation", std::move(runs)}};
+    if (meterMeasured)
+        json["meter"] = {{"grouping", meterText(search.meter)}, {"confidence", search.meter.confidence}};
+    return json;
+}
+
+bool holdsMeter(const nlohmann::json& tempo)
+{
+    return tempo.contains("meter");
 }
 
 nlohmann::json mapJson(const TempoMapSearch& map)
@@ -231,6 +251,13 @@ TempoEstimator::Search tempoFromJson(const nlohmann::json& json)
     if (!autocorrelation)
         throw std::invalid_argument("autocorrelation runs out of order or too long");
     search.autocorrelation = std::move(*autocorrelation);
+    if (holdsMeter(json)) {
+        const nlohmann::json& meter = json.at("meter");
+        const std::string grouping = meter.at("grouping").get<std::string>();
+        if (grouping != "unsure" && !meterNamed(grouping))
+            throw std::invalid_argument("no such meter: " + grouping);
+        search.meter = meterOf(grouping, meter.at("confidence").get<double>());
+    }
     return search;
 }
 

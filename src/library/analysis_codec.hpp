@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace quintrel::library::codec {
@@ -22,11 +23,19 @@ std::vector<std::uint8_t> encodeMap(const TempoMapSearch& map);
 std::optional<TempoEstimator::Search> decodeTempo(std::span<const std::uint8_t> bytes);
 std::optional<TempoMapSearch> decodeMap(std::span<const std::uint8_t> bytes);
 
-nlohmann::json tempoJson(const TempoEstimator::Search& search);
+// With its meter (a "meter" member) unless the meter was not measured.
+nlohmann::json tempoJson(const TempoEstimator::Search& search, bool meterMeasured = true);
 nlohmann::json mapJson(const TempoMapSearch& map);
 // Throw nlohmann::json::exception or std::invalid_argument when the JSON is
 // not what *Json made.
 TempoEstimator::Search tempoFromJson(const nlohmann::json& json);
+// Whether tempoJson() wrote the meter into this JSON.
+bool holdsMeter(const nlohmann::json& tempo);
+
+// The meter as the library's columns keep it: "triple", "duple" or
+// "unsure", and the confidence; a text that is none of them reads as unsure.
+std::string_view meterText(const MeterReading& meter);
+MeterReading meterOf(std::string_view text, double confidence);
 TempoMapSearch mapFromJson(const nlohmann::json& json);
 
 } // namespace quintrel::library::codec

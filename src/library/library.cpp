@@ -62,12 +62,19 @@ constexpr std::array migrations = {
         selected TEXT
     );
     )sql",
+    // How the beats group into bars, kept beside the tempo: "triple",
+    // "duple" or "unsure" (analysis_codec.hpp). NULL: kept before the meter
+    // was measured, which leaves the analysis as good as it was otherwise.
+    R"sql(
+    ALTER TABLE files ADD COLUMN meter TEXT;
+    ALTER TABLE files ADD COLUMN meter_confidence REAL;
+    )sql",
 };
 constexpr std::int64_t schemaVersion = migrations.size();
 
 constexpr const char* entryColumns =
     "identity, path, device, inode, size, modified_ns, changed_ns, analysis_version, tempo, map, "
-    "user_bpm, checked";
+    "user_bpm, checked, meter, meter_confidence";
 
 Entry readEntry(const sqlite::Statement& row)
 {
@@ -86,6 +93,9 @@ Entry readEntry(const sqlite::Statement& row)
         if (!row.isNull(8)) {
             analysis.tempo = codec::decodeTempo(row.blob(8));
             intact = analysis.tempo.has_value();
+            analysis.meterMeasured = !row.isNull(12);
+            if (analysis.tempo && analysis.meterMeasured)
+                analysis.tempo->meter = codec::meterOf(row.text(12), row.isNull(13) ? 0.0 : row.real(13));
         }
         if (!row.isNull(9)) {
             analysis.map = codec::decodeMap(row.blob(9));
@@ -313,11 +323,16 @@ void Library::store(const FileStamp& stamp, const std::string& identity, const A
     leave.bind(1, stamp.path.string()).bind(2, identity).run();
     sqlite::Statement upsert(connection_,
                              "INSERT INTO files (identity, path, device, inode, size, modified_ns, changed_ns, "
-                             "analysis_version, tempo, map) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+                             "analysis_version, tempo, map, meter, meter_confidence) "
+                             "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12) "
                              "ON CONFLICT (identity) DO UPDATE SET path = ?2, device = ?3, inode = ?4, "
                              "size = ?5, modified_ns = ?6, changed_ns = ?7, analysis_version = ?8, "
-                             "tempo = ?9, map = ?10");
+                             "tempo = ?9, map = ?10, meter = ?11, meter_confidence = ?12");
     bindSighting(upsert, identity, stamp).bind(8, std::int64_t{analysisVersion});
+    if (analysis.tempo && analysis.meterMeasured)
+        upsert.bind(11, codec::meterText(analysis.tempo->meter)).bind(12, analysis.tempo->meter.confidence);
+    else
+        upsert.bind(11, std::nullopt).bind(12, std::nullopt);
     if (analysis.tempo)
         upsert.bind(9, codec::encodeTempo(*analysis.tempo));
     else

@@ -52,6 +52,9 @@ struct FileStamp {
 struct Analysis {
     std::optional<TempoEstimator::Search> tempo; // none: no steady beat
     std::optional<TempoMapSearch> map;           // none: the map was not measured
+    // False for a tempo kept before its meter was measured: its meter is
+    // none for want of measuring, not for doubt. Analyses made now measure it.
+    bool meterMeasured = true;
 };
 
 // What the user set: it wins over any analysis.

@@ -17,7 +17,7 @@ void Library::exportLines(std::ostream& out)
 {
     sqlite::Statement rows(connection_,
                            "SELECT identity, path, device, inode, size, modified_ns, changed_ns, "
-                           "analysis_version, tempo, map, user_bpm, checked FROM files ORDER BY id");
+                           "analysis_version, tempo, map, user_bpm, checked, meter, meter_confidence FROM files ORDER BY id");
     while (rows.step()) {
         nlohmann::json line = {{"identity", rows.text(0)}};
         if (!rows.isNull(1))
@@ -30,8 +30,12 @@ void Library::exportLines(std::ostream& out)
         if (!rows.isNull(7)) {
             nlohmann::json analysis = {{"version", rows.integer(7)}, {"tempo", nullptr}};
             if (!rows.isNull(8))
-                if (const auto tempo = codec::decodeTempo(rows.blob(8)))
-                    analysis["tempo"] = codec::tempoJson(*tempo);
+                if (auto tempo = codec::decodeTempo(rows.blob(8))) {
+                    const bool meterMeasured = !rows.isNull(12);
+                    if (meterMeasured)
+                        tempo->meter = codec::meterOf(rows.text(12), rows.isNull(13) ? 0.0 : rows.real(13));
+                    analysis["tempo"] = codec::tempoJson(*tempo, meterMeasured);
+                }
             if (!rows.isNull(9))
                 if (const auto map = codec::decodeMap(rows.blob(9)))
                     analysis["map"] = codec::mapJson(*map);
@@ -53,8 +57,13 @@ ImportReport Library::importLines(std::istream& in)
                            "changed_ns = ?7 WHERE identity = ?1 AND path IS NULL "
                            "AND NOT EXISTS (SELECT 1 FROM files WHERE path = ?2)");
     sqlite::Statement analysed(connection_,
-                               "UPDATE files SET analysis_version = ?2, tempo = ?3, map = ?4 "
-                               "WHERE identity = ?1 AND analysis_version IS NOT ?2");
+                               "UPDATE files SET analysis_version = ?2, tempo = ?3, map = ?4, meter = ?5, "
+                               "meter_confidence = ?6 WHERE identity = ?1 AND analysis_version IS NOT ?2");
+    // An analysis of this version kept before its meter was measured takes
+    // the imported one's meter, which is of the same analysis.
+    sqlite::Statement metered(connection_,
+                              "UPDATE files SET meter = ?2, meter_confidence = ?3 WHERE identity = ?1 "
+                              "AND analysis_version = ?4 AND tempo IS NOT NULL AND meter IS NULL");
     sqlite::Statement chosen(connection_, "UPDATE files SET user_bpm = ?2, checked = ?3 WHERE identity = ?1");
     std::string text;
     for (std::size_t number = 1; std::getline(in, text); ++number) {
@@ -71,8 +80,10 @@ ImportReport Library::importLines(std::istream& in)
             if (line.contains("analysis") && line.at("analysis").at("version").get<int>() == analysisVersion) {
                 const nlohmann::json& kept = line.at("analysis");
                 analysis.emplace();
-                if (!kept.at("tempo").is_null())
+                if (!kept.at("tempo").is_null()) {
                     analysis->tempo = codec::tempoFromJson(kept.at("tempo"));
+                    analysis->meterMeasured = codec::holdsMeter(kept.at("tempo"));
+                }
                 if (kept.contains("map"))
                     analysis->map = codec::mapFromJson(kept.at("map"));
             }
@@ -105,7 +116,17 @@ ImportReport Library::importLines(std::istream& in)
                     analysed.bind(3, codec::encodeTempo(*analysis->tempo));
                 if (analysis->map)
                     analysed.bind(4, codec::encodeMap(*analysis->map));
+                const bool withMeter = analysis->tempo && analysis->meterMeasured;
+                if (withMeter)
+                    analysed.bind(5, codec::meterText(analysis->tempo->meter))
+                        .bind(6, analysis->tempo->meter.confidence);
                 analysed.run();
+                if (withMeter && connection_.changes() == 0)
+                    metered.bind(1, identity)
+                        .bind(2, codec::meterText(analysis->tempo->meter))
+                        .bind(3, analysis->tempo->meter.confidence)
+                        .bind(4, std::int64_t{analysisVersion})
+                        .run();
             }
             if (choice.isSet())
                 chosen.bind(1, identity).bind(2, choice.bpm).bind(3, std::int64_t{choice.checked}).run();

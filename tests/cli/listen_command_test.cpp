@@ -5,7 +5,10 @@
 #include "input/audio_input_error.hpp"
 #include "input/pulse/pulse_test_support.hpp"
 #include "support/cli_process.hpp"
+#include "support/drum_patterns.hpp"
 #include "support/test_audio.hpp"
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,62 @@ TEST_F(ListenCommandTest, ARangeFoldsTheLiveTempoIntoIt)
     }
     for (const Reading& reading : all)
         EXPECT_EQ(reading.range, JsonValue(std::vector<double>{40, 80}));
+}
+
+// A Viennese waltz played by a band into the input: once the tempo is on
+// show, the meter of the estimates it was smoothed from is triple and a
+// waltz fits (the Viennese at its beat, the slow one at half of it), in the
+// JSON and in the DANCES column. (A 10 s window holds too few bars of a
+// slow waltz to be sure of its meter every time: bench/meter_accuracy --live.)
+TEST_F(ListenCommandTest, DancesFollowTheLiveTempo)
+{
+    Song song{Groove::waltz, 177, 40.0};
+    song.looseness = 0.012;
+    const std::vector<float> mono = render(song);
+    std::vector<float> stereo;
+    stereo.reserve(2 * mono.size());
+    for (const float sample : mono)
+        stereo.insert(stereo.end(), {sample, sample});
+    const auto file = folder / "waltz.wav";
+    writeWav(file, stereo, 11025, 2);
+    NamedSource named;
+    ASSERT_TRUE(named.source().waitUntilLive());
+    Player player(named.source().sinkName(), file);
+
+    const auto outcome = run({"listen", "--device", named.name(), "--seconds", "14", "--dances", "--json"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    const std::vector<std::string> lines = splitLines(outcome.out);
+    ASSERT_EQ(lines.size(), 14u) << outcome.out;
+    bool anyTempo = false;
+    for (const std::string& line : lines) {
+        const nlohmann::json reading = nlohmann::json::parse(line);
+        ASSERT_TRUE(reading.contains("meter") && reading.contains("dances")) << line;
+        if (reading.at("bpm").is_null()) {
+            EXPECT_TRUE(reading.at("meter").is_null()) << line;
+            EXPECT_TRUE(reading.at("dances").is_null()) << line;
+            EXPECT_FALSE(anyTempo) << "the tempo stays once it is on show: " << outcome.out;
+            continue;
+        }
+        anyTempo = true;
+    }
+    ASSERT_TRUE(anyTempo) << outcome.out;
+    const nlohmann::json last = nlohmann::json::parse(lines.back());
+    EXPECT_EQ(last.at("meter"), "triple") << last.dump();
+    ASSERT_FALSE(last.at("dances").empty()) << last.dump();
+    const nlohmann::json& first = last.at("dances").at(0);
+    EXPECT_EQ(first.at("beatsPerBar"), 3) << last.dump();
+    EXPECT_EQ(first.at("fits"), true) << last.dump();
+    EXPECT_TRUE(first.at("name") == "Slow Waltz" || first.at("name") == "Viennese Waltz") << last.dump();
+
+    // The text line has the column after the label, "-" before the tempo.
+    const auto text = run({"listen", "--device", named.name(), "--seconds", "10", "--dances"});
+    EXPECT_EQ(text.status, 0) << text.err;
+    const std::vector<std::string> textLines = splitLines(text.out);
+    ASSERT_EQ(textLines.size(), 10u) << text.out;
+    EXPECT_TRUE(textLines.front().starts_with("-\t-\t-\t")) << textLines.front();
+    for (const std::string& line : textLines)
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 4) << line;
+    EXPECT_NE(textLines.back().find(" Waltz "), std::string::npos) << text.out;
 }
 
 TEST_F(ListenCommandTest, ListensToTheChosenChannelOnly)

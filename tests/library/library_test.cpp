@@ -79,7 +79,7 @@ TEST(Library, StartsInItsOwnFolderInWalModeAtTheSchemaVersion)
     }
     EXPECT_TRUE(fs::exists(file));
     EXPECT_EQ(queryText(file, "PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(queryText(file, "PRAGMA user_version"), "3");
+    EXPECT_EQ(queryText(file, "PRAGMA user_version"), "4");
     // Opening again migrates nothing and loses nothing.
     {
         Library library(file);

@@ -94,12 +94,11 @@ double explainedShare(const std::vector<double>& accents, std::size_t period)
     return between / total - chance;
 }
 
-// About three standard deviations of the share of the variance of `beats`
-// accents of noise that `period` means explain beyond chance:
-// sqrt(2 (period - 1)) / (beats - 1) each.
+// About the standard deviation of the share of the variance of `beats`
+// accents of noise that `period` means explain beyond chance.
 double noiseShare(std::size_t period, std::size_t beats)
 {
-    return 3.0 * std::sqrt(2.0 * static_cast<double>(period - 1)) / static_cast<double>(beats - 1);
+    return std::sqrt(2.0 * static_cast<double>(period - 1)) / static_cast<double>(beats - 1);
 }
 
 } // namespace
@@ -130,7 +129,7 @@ MeterReading decideMeter(const MeterEvidence& evidence, const MeterThresholds& t
     const double duple =
         evidence.duple + (triple < thresholds.tripleAlternation ? evidence.alternation : 0.0);
     const double stronger = std::max(triple, duple);
-    if (!(stronger >= thresholds.floor + noiseShare(triple > duple ? 6 : 8, evidence.beats)))
+    if (!(stronger >= thresholds.floor + thresholds.noiseDeviations * noiseShare(triple > duple ? 6 : 8, evidence.beats)))
         return {};
     const double lead = (triple - duple) / (triple + duple);
     if (std::abs(lead) < thresholds.unsure)

@@ -30,18 +30,23 @@ MeterEvidence meterEvidence(std::span<const float> envelope, double bpm);
 // pop, rock and folk, loosely timed), sweeping each: the meter read right
 // stays the same for a floor of 0 to 0.08 above the noise, a triple share of
 // 0.1 to 0.5 and an unsure lead of 0.1 to 0.5, so each sits inside its
-// plateau; the noise allowance (three standard deviations) is what keeps a
-// waltz read at its bar, whose accents are all alike, unsure in a 40 s piece.
+// plateau. The noise allowance keeps a waltz read at its bar, whose accents
+// are all alike, unsure in a 40 s piece; over the 10 s windows of listening
+// (bench/meter_accuracy --live --sweep) 1.5, 2, 2.5 and 3 deviations read
+// 7, 1, 0 and 0 windows of the tuning half wrong, and 107, 111, 200 and 379
+// of 1519 unsure: 2.5 is the least that read none wrong.
 struct MeterThresholds {
     // Triple structure from this share on makes the alternation of every
     // other beat a bar of three read at twice its tempo rather than duple.
     double tripleAlternation = 0.2;
     // The stronger grouping must explain at least this share more than
-    // about three standard deviations of what as many means explain of
+    // noiseDeviations standard deviations of what as many means explain of
     // noise on as many beats.
     double floor = 0.05;
     // A lead (triple - duple) / (triple + duple) below this either way is unsure.
     double unsure = 0.3;
+    // How many standard deviations of noise's share the floor adds.
+    double noiseDeviations = 2.5;
 };
 
 MeterReading decideMeter(const MeterEvidence& evidence, const MeterThresholds& thresholds = {});
