@@ -3,6 +3,7 @@
 // per bar, and the list's Dance column, order and tables.
 
 #include "state/dances/dance_setting.hpp"
+#include "state/library/library_access.hpp"
 #include "state/list/file_list_model.hpp"
 #include "state/store_fixture.hpp"
 #include "support/drum_patterns.hpp"
@@ -200,6 +201,63 @@ TEST_F(Dances, RealFilesNameTheirDancesByTheirMeter)
         EXPECT_EQ(store.file().meter().meter, c.groove == test::Groove::waltz ? Meter::triple : Meter::duple);
         EXPECT_TRUE(danceLine(store).contains(c.dance)) << danceLine(store).toStdString();
     }
+}
+
+// Kept in the library, a file's meter comes back with it: the next launch's
+// list names the same dances without analysing again, in the dance order
+// it was left in.
+TEST_F(Dances, TheLibraryKeepsTheMeterTheListsDancesComeBackFrom)
+{
+    TempoStore& store = makeShowing();
+    test::TempDir data;
+    const auto libraryFile = data / "quintrel" / "library.sqlite3";
+    const auto launch = [&] {
+        FileListPlatform platform;
+        platform.estimateFile = [analysis = analysis](const std::filesystem::path& file, std::stop_token stop,
+                                                     TempoMapSearch* map) {
+            return analysis->estimate(file, std::move(stop), map);
+        };
+        auto list = std::make_unique<FileListModel>(platform);
+        store.file().follow(list.get());
+        list->useLibrary(std::make_shared<LibraryAccess>(libraryFile));
+        return list;
+    };
+    const std::pair<const char*, TempoEstimator::Search> files[] = {
+        {"waltz.wav", searchIn(88.5, Meter::triple)},
+        // Without its meter this would be a Viennese Waltz.
+        {"jive.wav", searchIn(174, Meter::duple)},
+    };
+    std::vector<std::filesystem::path> paths;
+    for (const auto& [name, search] : files) {
+        test::writeWav(folder / name, test::impulseTrain(search.result.bpm, 3.0), 11025, 1);
+        analysis->set(name, {search.result, {}, false, search});
+        paths.push_back(folder / name);
+    }
+    analysis->releaseAll();
+    const auto column = [](const FileListModel& list) {
+        QStringList dances;
+        for (int row = 0; row < list.rowCount(); ++row)
+            dances << list.index(row).data(FileListModel::NameRole).toString() + "=" +
+                          list.index(row).data(FileListModel::DanceRole).toString();
+        return dances;
+    };
+
+    auto list = launch();
+    list->addPaths(paths);
+    ASSERT_TRUE(test::processEventsUntil([&] { return list->analysedCount() == 2 && !list->working(); }));
+    list->sort(FileListModel::SortKey::dance);
+    const QStringList shown = column(*list);
+    EXPECT_EQ(shown, (QStringList{"jive.wav=Jive 43.5", "waltz.wav=Slow Waltz 29.5"}));
+    list.reset();
+    QCoreApplication::processEvents();
+
+    const std::size_t analysed = analysis->files().size();
+    list = launch();
+    ASSERT_TRUE(test::processEventsUntil([&] { return list->rowCount() == 2 && !list->working(); }));
+    EXPECT_EQ(analysis->files().size(), analysed) << "shown from the library";
+    EXPECT_EQ(list->sortKey(), FileListModel::SortKey::dance);
+    EXPECT_EQ(column(*list), shown) << "each row's meter came back with it";
+    store.file().follow(nullptr);
 }
 
 class DancesInTheList : public Dances {
