@@ -3,6 +3,7 @@
 
 #include "state/tempo_store.hpp"
 
+#include "state/dances/dance_setting.hpp"
 #include "state/file/file_part.hpp"
 #include "state/live/live_part.hpp"
 #include "state/range/range_setting.hpp"
@@ -26,15 +27,16 @@ TempoStore::TempoStore(StorePlatform platform, QObject* parent) : QObject(parent
     jobs_ = FileJobs::globalPool({platform.estimateFile, platform.readTagTempo, platform.writeTagTempo});
     // Restored without the observers: nothing is written back, listening is not touched.
     range_ = std::make_unique<RangeSetting>(platform.settings);
+    dances_ = std::make_unique<DanceSetting>(platform.settings);
     taps_ = std::make_unique<TapPart>(platform.now);
-    file_ = std::make_unique<FilePart>(*jobs_, *range_);
+    file_ = std::make_unique<FilePart>(*jobs_, *range_, *dances_);
     live_ = std::make_unique<LivePart>(LivePart::Platform{platform.input, platform.listDevices,
                                                           platform.defaultDevice, platform.requestMicrophoneAccess,
                                                           platform.watchDevices, platform.noDeviceReason,
                                                           platform.now},
                                        range_->range());
     readout_ = std::make_unique<ReadoutPart>(platform.settings,
-                                             ReadoutPart::Sources{*taps_, *file_, *live_, *range_});
+                                             ReadoutPart::Sources{*taps_, *file_, *live_, *range_, *dances_});
     connectParts();
 }
 

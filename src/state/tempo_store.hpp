@@ -32,6 +32,7 @@ class QSettings;
 
 namespace quintrel {
 
+class DanceSetting;
 class FileJobs;
 class FilePart;
 class LivePart;
@@ -42,7 +43,7 @@ class TapPart;
 // What the store reaches outside itself. Every member needs setting
 // (systemStorePlatform() in src/platform gives the real ones); tests replace what they need.
 struct StorePlatform {
-    // Where the "source" and "tempoRange" settings live.
+    // Where the "source", "tempoRange" and the Dances option's settings live.
     std::shared_ptr<QSettings> settings;
     std::shared_ptr<LiveInput> input;
     std::function<std::vector<InputDevice>()> listDevices;
@@ -70,9 +71,10 @@ struct StorePlatform {
 // rules that span its parts: switching the source, the range that refolds
 // every part, whether the shown tempo can be written into the file's tags.
 // What only one panel reads lives on the part that owns it, reached as
-// store.file, store.live, store.range and store.readout.
+// store.file, store.live, store.range, store.readout and store.dances.
 class TempoStore : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("state/dances/dance_setting.hpp")
     Q_MOC_INCLUDE("state/file/file_part.hpp")
     Q_MOC_INCLUDE("state/live/live_part.hpp")
     Q_MOC_INCLUDE("state/range/range_setting.hpp")
@@ -119,6 +121,7 @@ class TempoStore : public QObject {
     Q_PROPERTY(quintrel::LivePart* live READ livePart CONSTANT)
     Q_PROPERTY(quintrel::RangeSetting* range READ rangePart CONSTANT)
     Q_PROPERTY(quintrel::ReadoutPart* readout READ readoutPart CONSTANT)
+    Q_PROPERTY(quintrel::DanceSetting* dances READ dancesPart CONSTANT)
 
 public:
     using Result = TempoEstimator::Result;
@@ -175,6 +178,7 @@ public:
     const LivePart& live() const { return *live_; }
     const RangeSetting& range() const { return *range_; }
     const ReadoutPart& readout() const { return *readout_; }
+    DanceSetting& dances() { return *dances_; }
 
     // Writes the shown tempo, a whole number, into the analysed file's tags
     // in the background; replaces a different tempo there only with overwrite.
@@ -250,11 +254,13 @@ private:
     LivePart* livePart() const { return live_.get(); }
     RangeSetting* rangePart() const { return range_.get(); }
     ReadoutPart* readoutPart() const { return readout_.get(); }
+    DanceSetting* dancesPart() const { return dances_.get(); }
 
     // Made in this order, released in reverse: the file jobs outlive the
     // file, and the read-out reads every other part.
     std::unique_ptr<FileJobs> jobs_;
     std::unique_ptr<RangeSetting> range_;
+    std::unique_ptr<DanceSetting> dances_;
     std::unique_ptr<TapPart> taps_;
     std::unique_ptr<FilePart> file_;
     std::unique_ptr<LivePart> live_;

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QtQml/qqml.h>
 
+#include "state/dances/dance_setting.hpp"
 #include "state/list/file_list_model.hpp"
 #include "state/file/file_part.hpp"
 #include "state/live/live_part.hpp"
@@ -30,7 +31,7 @@ struct TempoStoreForeign {
 };
 
 // The store's parts, which the panels read as store.file, store.live,
-// store.range and store.readout.
+// store.range, store.readout and store.dances.
 struct FilePartForeign {
     Q_GADGET
     QML_FOREIGN(quintrel::FilePart)
@@ -56,6 +57,13 @@ struct ReadoutPartForeign {
     Q_GADGET
     QML_FOREIGN(quintrel::ReadoutPart)
     QML_NAMED_ELEMENT(ReadoutPart)
+    QML_UNCREATABLE("The store makes its parts.")
+};
+
+struct DanceSettingForeign {
+    Q_GADGET
+    QML_FOREIGN(quintrel::DanceSetting)
+    QML_NAMED_ELEMENT(DanceSetting)
     QML_UNCREATABLE("The store makes its parts.")
 };
 

@@ -19,7 +19,7 @@ APP, FFMPEG = sys.argv[1], sys.argv[2]
 PICKER = [("page tab", "Tap"), ("page tab", "File"), ("page tab", "Audio In")]
 READOUT_BUTTONS = [("push button", "Half the tempo"), ("push button", "Double the tempo"),
                    ("push button", "Copy the tempo")]
-FOOTER = [("combo box", "Tempo range"), ("push button", "Donate")]
+FOOTER = [("combo box", "Tempo range"), ("check box", "Dances"), ("push button", "Donate")]
 PANELS = {
     "Tap": [("push button", "Tap"), ("push button", "Reset")],
     "File": [("push button", "Choose File…")],

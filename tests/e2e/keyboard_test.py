@@ -19,7 +19,7 @@ from quintrel_session import DesktopTestCase, describe, is_checked, make_click_t
 
 APP, FFMPEG = sys.argv[1], sys.argv[2]
 
-FOOTER = [("combo box", "Tempo range"), ("push button", "Donate")]
+FOOTER = [("combo box", "Tempo range"), ("check box", "Dances"), ("push button", "Donate")]
 READOUT_BUTTONS = [("push button", "Half the tempo"), ("push button", "Double the tempo"),
                    ("push button", "Copy the tempo")]
 # Whichever order it shows.
@@ -65,7 +65,7 @@ class Keyboard(DesktopTestCase):
             stops = [("page tab", "Tap"), ("push button", "Tap")] + FOOTER
             self.walk(session, stops)
             self.walk(session, stops[:1])  # round again to the picker
-            self.walk(session, [stops[3], stops[2], stops[1], stops[0]], forward="shift+Tab")
+            self.walk(session, stops[::-1], forward="shift+Tab")
 
             # The pad: Enter presses it, and so does the space bar, once per
             # press. The keys go in one go, well within the taps' 3 seconds;

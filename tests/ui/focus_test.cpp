@@ -83,7 +83,7 @@ TEST_F(Focus, EveryStopOfEveryPanelShowsItsFocusInLayoutOrder)
         QStringList stops = tabStops();
         const qsizetype picker = std::max<qsizetype>(0, stops.indexOf(c.stops.first()));
         stops = stops.mid(picker) + stops.first(picker);
-        const QStringList expected = c.stops + QStringList{"tempoRangePicker", "donateLink"};
+        const QStringList expected = c.stops + QStringList{"tempoRangePicker", "dancesOption", "donateLink"};
         EXPECT_EQ(stops, expected) << stops.join(", ").toStdString();
     }
 }

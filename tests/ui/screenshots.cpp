@@ -7,6 +7,7 @@
 #include "support/drum_patterns.hpp"
 #include "support/test_audio.hpp"
 #include "ui/live_tempo_plot.hpp"
+#include "state/dances/dance_setting.hpp"
 #include "state/list/file_list_model.hpp"
 #include "ui/window_fixture.hpp"
 
@@ -524,6 +525,79 @@ TEST_F(Screenshot, InputError)
     deliverPermission();
     settle();
     save("input-error");
+}
+
+// The Dances option: the read-out's line for a file, the list's Dance
+// column, Audio In with the line, and taps once per bar.
+TempoEstimator::Search searchIn(double bpm, double confidence, std::optional<Meter> meter)
+{
+    return TempoEstimator::Search{Result{bpm, confidence}, false, {}, MeterReading{meter, meter ? 0.7 : 0.0}};
+}
+
+class DancesScreenshot : public Screenshot {
+protected:
+    void SetUp() override { QSettings(settingsFile(), QSettings::IniFormat).setValue("dances", true); }
+};
+
+TEST_F(DancesScreenshot, FileLine)
+{
+    open();
+    chooseSource(fileSource);
+    const auto search = searchIn(88.62, 0.74, Meter::triple);
+    analysis->set("Moon River (waltz).flac", {search.result, {}, false, search});
+    analysis->releaseAll();
+    store->analyse(folder / "Moon River (waltz).flac");
+    ASSERT_TRUE(test::processEventsUntil([&] { return !store->analysing(); }));
+    ASSERT_TRUE(need("danceLine"));
+    save("dances-file");
+}
+
+TEST_F(DancesScreenshot, ListColumn)
+{
+    open();
+    chooseSource(fileSource);
+    const std::pair<const char*, TempoEstimator::Search> tracks[] = {
+        {"Moon River (waltz).flac", searchIn(88.62, 0.74, Meter::triple)},
+        {"Sway (cha-cha).mp3", searchIn(123.1, 0.81, Meter::duple)},
+        {"Feeling Good.m4a", searchIn(96.2, 0.66, Meter::duple)},
+        {"Blue Danube.wav", searchIn(176.4, 0.58, Meter::triple)},
+        {"Rock Around the Clock.mp3", searchIn(172.3, 0.85, Meter::duple)},
+        {"Espana Cani.ogg", searchIn(121.8, 0.79, std::nullopt)},
+    };
+    std::vector<std::filesystem::path> paths;
+    for (const auto& [name, search] : tracks) {
+        analysis->set(name, {search.result, {}, false, search});
+        paths.push_back(folder / name);
+    }
+    analysis->releaseAll();
+    files->addPaths(paths);
+    ASSERT_TRUE(test::processEventsUntil([&] { return files->analysedCount() == 6; }));
+    files->sort(FileListModel::SortKey::dance);
+    files->setSelectedRow(0);
+    settle();
+    save("dances-list");
+}
+
+TEST_F(DancesScreenshot, InputListening)
+{
+    storeSetting("Audio In");
+    open();
+    clickListen();
+    input->onLevel(0.42f);
+    input->onEstimate(LiveEstimate{Result{122.4, 0.63}, {}, MeterReading{Meter::duple, 0.8}});
+    ASSERT_TRUE(need("danceLine"));
+    save("dances-input");
+}
+
+TEST_F(DancesScreenshot, TapPerBar)
+{
+    open();
+    store->dances().setTapPerBar(true);
+    store->dances().setBeatsPerBar(3);
+    for (int tap = 0; tap < 6; ++tap)
+        tapAfter(tap == 0 ? 10.0 : 2.04);
+    ASSERT_TRUE(need("danceLine"));
+    save("dances-tap-per-bar");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "state/file/file_part.hpp"
 
+#include "state/dances/dance_setting.hpp"
 #include "state/file/file_jobs.hpp"
 #include "analysis/tempo/tempo_sections.hpp"
 #include "state/list/file_list_model.hpp"
@@ -29,7 +30,8 @@ QString lastPathComponent(const std::filesystem::path& file)
 
 } // namespace
 
-FilePart::FilePart(FileJobs& jobs, const RangeSetting& range) : jobs_(jobs), range_(range), tags_(jobs)
+FilePart::FilePart(FileJobs& jobs, const RangeSetting& range, const DanceSetting& dances)
+    : jobs_(jobs), range_(range), dances_(dances), tags_(jobs)
 {
     connect(&tags_, &FileTags::tagsChanged, this, &FilePart::tagsChanged);
     connect(&tags_, &FileTags::ownerChangeAsked, this, &FilePart::ownerChangeAsked);
@@ -86,12 +88,15 @@ void FilePart::finish(const AnalysisOutcome& outcome)
 
 void FilePart::follow(FileListModel* list)
 {
-    for (auto* connection : {&listSelection_, &listData_, &listReset_})
+    for (auto* connection : {&listSelection_, &listData_, &listReset_, &listDances_})
         disconnect(*connection);
     list_ = list;
     if (!list)
         return;
     list->setTempoRange(range_.range());
+    list->setDancesShown(dances_.shown());
+    listDances_ = connect(&dances_, &DanceSetting::changed, list,
+                          [this] { list_->setDancesShown(dances_.shown()); });
     listSelection_ = connect(list, &FileListModel::selectedRowChanged, this, &FilePart::showSelected);
     // A result that lands in the selected row reaches the read-out at once.
     listData_ = connect(list, &FileListModel::dataChanged, this,
@@ -181,6 +186,15 @@ void FilePart::showResult()
         shown->bpm = readings_->base;
     }
     setResult(shown);
+}
+
+MeterReading FilePart::meter() const
+{
+    if (listed_)
+        return listed_->meter();
+    if (search_)
+        return search_->meter;
+    return {};
 }
 
 void FilePart::takeReading(double bpm)

@@ -32,6 +32,7 @@ namespace quintrel {
 struct AnalysisOutcome;
 class LibraryAccess;
 class FileJobs;
+class DanceSetting;
 class FileListModel;
 class RangeSetting;
 
@@ -59,8 +60,8 @@ class FilePart : public QObject {
 public:
     using Result = TempoEstimator::Result;
 
-    // `jobs` and `range` outlive it.
-    FilePart(FileJobs& jobs, const RangeSetting& range);
+    // `jobs`, `range` and `dances` outlive it.
+    FilePart(FileJobs& jobs, const RangeSetting& range, const DanceSetting& dances);
     ~FilePart() override;
 
     const std::optional<QString>& name() const { return name_; }
@@ -69,6 +70,9 @@ public:
     const std::optional<Result>& result() const { return result_; }
     // What the file offers besides that tempo; none without one.
     const std::optional<OfferedReadings>& readings() const { return readings_; }
+    // How the file's beats group into bars, as its analysis measured it
+    // (not measured without a result).
+    MeterReading meter() const;
     // Shows the file at another of its readings from now on (for a listed
     // row, the row's), with factor 1: halving and doubling then start from
     // it, and copying and tags use it. A range folds it as it folds the rest.
@@ -103,7 +107,7 @@ public:
     // row's factor, which a range change keeps. A row's tempo follows the
     // offered tempo ranges; a range not offered shows the search's own. A
     // cleared list leaves no file on show. One list at a time, which takes
-    // the tempo range from now on.
+    // the tempo range and the Dances option from now on.
     void follow(FileListModel* list);
     // Shows a listed file's outcome: its name, its tempo (or what went
     // wrong), and the factor the read-out shows it with, the row's own. A
@@ -166,6 +170,7 @@ private:
 
     FileJobs& jobs_;
     const RangeSetting& range_;
+    const DanceSetting& dances_;
     FileTags tags_;
     std::optional<QString> name_;
     std::optional<Result> result_;
@@ -187,7 +192,7 @@ private:
     QPointer<FileListModel> list_;
     // What is shown is the list's selected row.
     bool showsListed_ = false;
-    QMetaObject::Connection listSelection_, listData_, listReset_;
+    QMetaObject::Connection listSelection_, listData_, listReset_, listDances_;
     std::shared_ptr<LibraryAccess> library_;
     // Counts the look-ups asked: an answer to an earlier one, superseded by
     // another file, a listed row or none, is dropped.

@@ -1,5 +1,6 @@
 // The list as text: tab-separated for the clipboard, CSV for a file.
 
+#include "state/dances/dance_texts.hpp"
 #include "state/readout/confidence_level.hpp"
 #include "state/readout/readout.hpp"
 #include "state/list/file_list_model.hpp"
@@ -27,9 +28,11 @@ QString FileListModel::table(QChar separator) const
 {
     QString text;
     // A data format: the same columns in every language.
-    const QStringList header{QStringLiteral("File"), QStringLiteral("Tempo"), QStringLiteral("Confidence"),
-                             QStringLiteral("Steady"), QStringLiteral("Path"),
-                             QStringLiteral("Alternatives"), QStringLiteral("Set by you")};
+    QStringList header{QStringLiteral("File"), QStringLiteral("Tempo"), QStringLiteral("Confidence"),
+                       QStringLiteral("Steady"), QStringLiteral("Path"),
+                       QStringLiteral("Alternatives"), QStringLiteral("Set by you")};
+    if (dancesShown_)
+        header << QStringLiteral("Dance");
     for (qsizetype i = 0; i < header.size(); ++i)
         text += (i ? QString(separator) : QString()) + field(header[i], separator);
     text += QLatin1Char('\n');
@@ -47,7 +50,12 @@ QString FileListModel::table(QChar separator) const
         text += field(row.name, separator) + separator + tempo + separator + field(label, separator) + separator +
                 steady + separator + field(fromPath(row.path), separator) + separator +
                 field(alternatives, separator) + separator +
-                (setByUser(row) ? QStringLiteral("yes") : QString()) + QLatin1Char('\n');
+                (setByUser(row) ? QStringLiteral("yes") : QString());
+        if (dancesShown_) {
+            const auto dance = danceOf(row);
+            text += separator + (dance ? field(danceTableText(*dance), separator) : QString());
+        }
+        text += QLatin1Char('\n');
     }
     return text;
 }

@@ -22,6 +22,7 @@
 #include "state/list/leftover_cleanup.hpp"
 #include "state/range/ranged_results.hpp"
 #include "state/range/ranged_sections.hpp"
+#include "state/readout/dance_fits.hpp"
 #include "state/readout/offered_readings.hpp"
 #include "state/tags/window_tags.hpp"
 
@@ -102,7 +103,7 @@ public:
     enum class TagStatus { None, Writing, Written, Failed };
     Q_ENUM(TagStatus)
     // In the sort picker's order.
-    enum class SortKey { added, name, tempo, confidence };
+    enum class SortKey { added, name, tempo, confidence, dance };
     Q_ENUM(SortKey)
     enum Role {
         NameRole = Qt::UserRole + 1,
@@ -129,6 +130,8 @@ public:
         ReadingsTextRole,    // what the row's mark tells on hover: its other readings, or the one found; or ""
         UserSetRole,         // bool: the tempo shown is the one the user set (÷2, ×2, another reading)
         CheckedRole,         // bool: the user marked the row's tempo as checked
+        DanceRole,           // the first dance the tempo shown fits with its bars per minute,
+                             // "Cha-Cha 30.5" (translated), or ""
     };
 
     explicit FileListModel(FileListPlatform platform = FileListPlatform::system(), QObject* parent = nullptr);
@@ -170,6 +173,11 @@ public:
     // Applies to every row from now on, the finished ones included. A range
     // that is not offered (offeredTempoRanges) shows each search's own tempo.
     void setTempoRange(std::optional<TempoRange> range);
+    // The Dances option: the tables gain their Dance column, and the window
+    // offers the dance order (rows that fit no dance last, by name). Hidden
+    // again, a dance order goes back to the order added.
+    void setDancesShown(bool shown);
+    bool dancesShown() const { return dancesShown_; }
 
     int analysedCount() const { return analysed_; }
     bool working() const;
@@ -178,7 +186,9 @@ public:
     // Row by row: the file's name, its tempo with one decimal, the
     // confidence label (or what went wrong), whether its track holds the
     // tempo ("yes", "no", or empty when not known), its path and its other
-    // readings ("86.7 / 65.0", or empty), after a header.
+    // readings ("86.7 / 65.0", or empty), after a header; while the dances
+    // are shown, last, the first dance the tempo fits in English with its
+    // bars per minute ("Slow Waltz 29.5", or empty).
     Q_INVOKABLE QString tsvText() const;
     Q_INVOKABLE QString csvText() const;
 
@@ -358,11 +368,16 @@ private:
     // rows it passes: a thousand rows finishing cost no thousand sorts.
     void keepInPlace(int position);
     bool inOrder(const Row& a, const Row& b) const;
+    // The dance order: by the dance's name as shown, then its bars per
+    // minute, either way; rows that fit none last, by name.
+    static bool danceInOrder(const Row& a, const Row& b, bool descending);
     void changed(int row);
     std::optional<TempoEstimator::Result> ranged(const std::optional<RangedResults>& results) const;
     // Works out the row's result and readings under the range anew.
     void rerange(Row& row) const;
     static std::optional<double> shownTempo(const Row& row);
+    // The first dance the row's tempo shown fits, none without one.
+    static std::optional<DanceFit> danceOf(const Row& row);
     const SectionShape* shapeOf(const Row& row) const;
     QString table(QChar separator) const;
     static QString toolTip(const Row& row);
@@ -373,6 +388,7 @@ private:
     void writeRowTag(std::size_t position, TagWritePermission allowed);
 
     bool readsTags_;
+    bool dancesShown_ = false;
     std::unique_ptr<FileJobs> jobs_;
     std::vector<Row> rows_;
     QHash<std::uint64_t, int> index_;      // row id -> position

@@ -44,6 +44,8 @@ bool FileListModel::inOrder(const Row& a, const Row& b) const
     case SortKey::tempo:
     case SortKey::confidence:
         break;
+    case SortKey::dance:
+        return danceInOrder(a, b, descending_);
     }
     // Rows with nothing to sort by stay at the end.
     if (a.result.has_value() != b.result.has_value())

@@ -1,6 +1,7 @@
 // The list's rows as the view reads them: each role, and what a row tells
 // only on hover.
 
+#include "state/dances/dance_texts.hpp"
 #include "state/readout/confidence_level.hpp"
 #include "state/list/file_list_model.hpp"
 #include "state/readout/readout.hpp"
@@ -78,6 +79,10 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return readingsText(row);
     case UserSetRole:
         return setByUser(row);
+    case DanceRole: {
+        const auto dance = danceOf(row);
+        return dance ? danceCellText(*dance) : QString();
+    }
     case CheckedRole:
         return row.checked;
     default:
@@ -108,7 +113,8 @@ QHash<int, QByteArray> FileListModel::roleNames() const
             {ReadingTakenRole, "readingTaken"},
             {ReadingsTextRole, "readingsText"},
             {UserSetRole, "userSet"},
-            {CheckedRole, "userChecked"}};
+            {CheckedRole, "userChecked"},
+            {DanceRole, "dance"}};
 }
 
 QString FileListModel::readingsText(const Row& row)

@@ -78,6 +78,9 @@ public:
     // (already folded into the range); none without a result. Changes with
     // result.
     const std::optional<OfferedReadings>& readings() const { return readings_; }
+    // How the live tempo's beats group into bars (the session's vote); not
+    // measured without a result. Changes with result.
+    const MeterReading& meter() const { return session_->meter(); }
     const QString& status() const { return status_; }
     const std::optional<QString>& error() const { return error_; }
 

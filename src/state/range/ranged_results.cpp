@@ -14,7 +14,7 @@ const std::array<TempoRange, 5>& offeredTempoRanges()
     return ranges;
 }
 
-RangedResults::RangedResults(const TempoEstimator::Search& search)
+RangedResults::RangedResults(const TempoEstimator::Search& search) : meter_(search.meter)
 {
     const auto& offered = offeredTempoRanges();
     static_assert(std::tuple_size_v<std::remove_cvref_t<decltype(offered)>> + 1 == std::tuple_size_v<decltype(results_)>);

@@ -28,6 +28,8 @@ public:
     // The result's other readings under `range`, folded as the result is
     // (tempoLevels), chosen as under() is.
     const TempoLevels& levelsUnder(const std::optional<TempoRange>& range) const;
+    // How the search's beats group into bars; no range changes it.
+    const MeterReading& meter() const { return meter_; }
 
     bool operator==(const RangedResults&) const = default;
 
@@ -37,6 +39,7 @@ private:
     // Without a range, then under each of offeredTempoRanges() in order.
     std::array<TempoEstimator::Result, 6> results_;
     std::array<TempoLevels, 6> levels_;
+    MeterReading meter_;
 };
 
 } // namespace quintrel

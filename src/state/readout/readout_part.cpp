@@ -2,6 +2,7 @@
 
 #include "state/readout/readout_part.hpp"
 
+#include "state/dances/dance_setting.hpp"
 #include "state/file/file_part.hpp"
 #include "state/live/live_part.hpp"
 #include "state/qt_values.hpp"
@@ -30,6 +31,7 @@ ReadoutPart::ReadoutPart(std::shared_ptr<QSettings> settings, Sources sources)
     connect(&sources_.file, &FilePart::resultChanged, this, &ReadoutPart::readoutChanged);
     connect(&sources_.live, &LivePart::resultChanged, this, &ReadoutPart::readoutChanged);
     connect(&sources_.range, &RangeSetting::changed, this, &ReadoutPart::readoutChanged);
+    connect(&sources_.dances, &DanceSetting::changed, this, &ReadoutPart::readoutChanged);
 }
 
 void ReadoutPart::setSource(Source source)
@@ -64,9 +66,10 @@ const std::optional<TempoEstimator::Result>* ReadoutPart::shownResult() const
 std::optional<double> ReadoutPart::bpm() const
 {
     std::optional<double> base;
-    if (source_ == Source::tap)
-        base = sources_.taps.tap().bpm();
-    else if (const auto* result = shownResult(); result && *result)
+    if (source_ == Source::tap) {
+        if (const auto tapped = sources_.taps.tap().bpm())
+            base = *tapped * sources_.dances.beatsPerTap();
+    } else if (const auto* result = shownResult(); result && *result)
         base = (*result)->bpm;
     if (!base)
         return std::nullopt;

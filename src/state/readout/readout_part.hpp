@@ -6,10 +6,12 @@
 // lies in the range.
 
 #include "analysis/tempo_estimator.hpp"
+#include "state/readout/dance_fits.hpp"
 #include "state/readout/offered_readings.hpp"
 #include "state/source.hpp"
 
 #include <QObject>
+#include <QString>
 #include <QVariant>
 #include <QVariantList>
 
@@ -20,6 +22,7 @@ class QSettings;
 
 namespace quintrel {
 
+class DanceSetting;
 class TapPart;
 class FilePart;
 class LivePart;
@@ -37,6 +40,10 @@ class ReadoutPart : public QObject {
     Q_PROPERTY(bool levelDoubt READ levelDoubt NOTIFY readoutChanged)
     Q_PROPERTY(QVariantList otherReadings READ otherReadings NOTIFY readoutChanged)
     Q_PROPERTY(QVariant foundTempo READ foundTempo NOTIFY readoutChanged)
+    // With the Dances option shown and a tempo, the line under the read-out
+    // naming the dances the tempo shown fits ("Slow Waltz · 29.5 bars per
+    // minute"); "" otherwise.
+    Q_PROPERTY(QString danceLine READ danceLineText NOTIFY readoutChanged)
 
 public:
     // The halving and doubling stop at these shown tempos.
@@ -49,6 +56,7 @@ public:
         const FilePart& file;
         const LivePart& live;
         const RangeSetting& range;
+        const DanceSetting& dances;
     };
     // Restores the stored source without saving it back. Follows the
     // sources' results and the range.
@@ -60,7 +68,8 @@ public:
     double factor() const { return factor_; }
     void setFactor(double factor);
 
-    // The chosen source's tempo times the factor; none without one.
+    // The chosen source's tempo times the factor, tapped bars counted in
+    // their beats; none without one.
     std::optional<double> bpm() const;
     // None for taps and without a result.
     std::optional<double> confidence() const;
@@ -70,6 +79,12 @@ public:
     bool levelDoubt() const;
     QVariantList otherReadings() const;
     QVariant foundTempo() const;
+    // How the chosen source's beats group into bars: the file's or the
+    // live meter as measured, the tapped bar's; none when not known.
+    std::optional<Meter> meter() const;
+    // The dances the tempo shown fits, none without a tempo.
+    std::optional<DanceLine> danceLine() const;
+    QString danceLineText() const;
 
     // While listening: shows the live tempo at `bpm`, one of its other
     // readings, by the factor that makes it so (later tempi follow at that

@@ -291,5 +291,12 @@ Item {
                 font.pixelSize: 11
             }
         }
+
+        DanceLine {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, root.width - 32)
+            store: root.store
+            secondaryColor: root.secondaryColor
+        }
     }
 }

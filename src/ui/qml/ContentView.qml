@@ -204,6 +204,38 @@ Item {
                 ToolTip.delay: 600
             }
 
+            // Names the ballroom dances a tempo fits, and lets taps mark bars.
+            CheckBox {
+                id: dancesOption
+                objectName: "dancesOption"
+                property string tooltipText: qsTr("Name the ballroom dances the tempo fits, in bars per minute.")
+
+                Layout.leftMargin: 6
+                implicitHeight: 22
+                padding: 2
+                font.pixelSize: 11
+                text: qsTr("Dances")
+                // Tab reaches it; a click leaves the focus where it was.
+                focusPolicy: Qt.TabFocus
+                hoverEnabled: true
+                checked: root.store.dances.shown
+                onToggled: root.store.dances.shown = checked
+                Accessible.name: qsTr("Dances")
+                Accessible.description: dancesOption.tooltipText
+                Accessible.onPressAction: {
+                    if (enabled) {
+                        toggle();
+                        toggled();
+                    }
+                }
+
+                FocusRing {}
+
+                ToolTip.visible: dancesOption.hovered
+                ToolTip.text: dancesOption.tooltipText
+                ToolTip.delay: 600
+            }
+
             Item { Layout.fillWidth: true }
 
             AbstractButton {

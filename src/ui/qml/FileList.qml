@@ -206,6 +206,7 @@ ColumnLayout {
             required property string readingsText
             required property bool userSet
             required property bool userChecked
+            required property string dance
 
             objectName: "fileRow" + index
             width: ListView.view.width
@@ -296,9 +297,24 @@ ColumnLayout {
                         root.files.switchReading(row.index);
                     }
                 }
+                // With the Dances option on: the first dance the tempo fits.
+                Label {
+                    objectName: "rowDance"
+                    visible: root.store.dances.shown
+                    Layout.preferredWidth: danceColumn.advanceWidth + 2
+                    text: row.dance
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font.pixelSize: 11
+                    color: row.highlighted ? row.palette.highlightedText : root.secondaryColor
+                }
                 Label {
                     objectName: "rowTempo"
                     visible: row.hasTempo
+                    // Beside the Dance column, as wide as the widest tempo,
+                    // so that the column's dances line up.
+                    Layout.minimumWidth: root.store.dances.shown ? tempoColumn.advanceWidth : 0
+                    horizontalAlignment: Text.AlignRight
                     text: visible ? ViewRules.readoutTempoText(row.bpm) : ""
                     font.pixelSize: 12
                     font.weight: Font.DemiBold
@@ -364,6 +380,19 @@ ColumnLayout {
         }
     }
 
+    // The longest of the dances with its bars per minute.
+    TextMetrics {
+        id: danceColumn
+        font.pixelSize: 11
+        text: "Viennese Waltz 00.0"
+    }
+    TextMetrics {
+        id: tempoColumn
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        text: "000.0"
+    }
+
     // The list moves its selection when it sorts or clears; the view keeps
     // the selected row in sight when its own change moved it.
     Connections {
@@ -416,6 +445,7 @@ ColumnLayout {
             Layout.preferredWidth: 126
             font.pixelSize: 11
             model: [qsTr("Order added"), qsTr("Name"), qsTr("Tempo"), qsTr("Confidence")]
+                   .concat(root.store.dances.shown ? [qsTr("Dance")] : [])
             currentIndex: root.files.sortKey
             displayText: qsTr("Sort: %1").arg(currentText)
             onActivated: index => {

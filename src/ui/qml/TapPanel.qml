@@ -49,6 +49,12 @@ Item {
             FocusRing { radius: 20 }
         }
 
+        TapBarChoice {
+            Layout.fillWidth: true
+            visible: root.store.dances.shown
+            dances: root.store.dances
+        }
+
         RowLayout {
             Layout.fillWidth: true
 
@@ -58,7 +64,9 @@ Item {
                 Layout.fillWidth: true
                 text: ViewRules.showsTapCount(root.store.tapCount)
                       ? qsTr("%1 taps · pause 3 seconds to start over").arg(root.store.tapCount)
-                      : qsTr("Tap along with the beat, or press the space bar")
+                      : root.store.dances.beatsPerTap > 1
+                        ? qsTr("Tap on the first beat of each bar, or press the space bar")
+                        : qsTr("Tap along with the beat, or press the space bar")
                 font.pixelSize: 13
                 color: root.secondaryColor
                 elide: Text.ElideRight
