@@ -209,6 +209,12 @@ TEST_F(ListView, EachKeySortsBothWaysFromThePickerAndTheArrow)
     ASSERT_TRUE(rows);
     const QRectF listAt = rows->mapRectToScene(QRectF(0, 0, rows->width(), rows->height()));
     EXPECT_LE(listAt.right(), window().width());
+    // And the list stays inside the dashed zone it is shown in.
+    QQuickItem* zone = need("dropZone");
+    ASSERT_TRUE(zone);
+    const QRectF zoneAt = zone->mapRectToScene(QRectF(0, 0, zone->width(), zone->height()));
+    EXPECT_GE(listAt.left(), zoneAt.left() + 4) << "the list sticks out of its zone";
+    EXPECT_LE(listAt.right(), zoneAt.right() - 4) << "the list sticks out of its zone";
     for (const char* name : {"sortPicker", "sortDirectionButton", "clearButton", "writeListTagsButton"}) {
         QQuickItem* item = need(name);
         ASSERT_TRUE(item) << name;

@@ -465,6 +465,12 @@ ColumnLayout {
         PushButton {
             id: copyAllButton
             objectName: "copyAllButton"
+            // The style's width while the row has room, down to the label's
+            // own when it has not (a layout keeps an item that does not fill
+            // at its preferred width).
+            Layout.fillWidth: true
+            Layout.minimumWidth: implicitContentWidth + leftPadding + rightPadding
+            Layout.maximumWidth: implicitWidth
             text: qsTr("Copy All")
             font.pixelSize: 11
             padding: 4
@@ -485,6 +491,12 @@ ColumnLayout {
         }
         PushButton {
             objectName: "exportButton"
+            // The style's width while the row has room, down to the label's
+            // own when it has not (a layout keeps an item that does not fill
+            // at its preferred width).
+            Layout.fillWidth: true
+            Layout.minimumWidth: implicitContentWidth + leftPadding + rightPadding
+            Layout.maximumWidth: implicitWidth
             text: qsTr("Export…")
             font.pixelSize: 11
             padding: 4
@@ -492,6 +504,12 @@ ColumnLayout {
         }
         PushButton {
             objectName: "clearButton"
+            // The style's width while the row has room, down to the label's
+            // own when it has not (a layout keeps an item that does not fill
+            // at its preferred width).
+            Layout.fillWidth: true
+            Layout.minimumWidth: implicitContentWidth + leftPadding + rightPadding
+            Layout.maximumWidth: implicitWidth
             text: qsTr("Clear")
             font.pixelSize: 11
             padding: 4
