@@ -5,866 +5,866 @@
     <name>BPMDisplay</name>
     <message>
         <source>Tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo</translation>
     </message>
     <message>
         <source>BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>BPM</translation>
     </message>
     <message>
         <source>÷2</source>
-        <translation type="unfinished"></translation>
+        <translation>÷2</translation>
     </message>
     <message>
         <source>Half the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Reducir el tempo a la mitad</translation>
     </message>
     <message>
         <source>×2</source>
-        <translation type="unfinished"></translation>
+        <translation>×2</translation>
     </message>
     <message>
         <source>Double the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicar el tempo</translation>
     </message>
     <message>
         <source>Copy the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar el tempo</translation>
     </message>
     <message>
         <source>· level in doubt</source>
-        <translation type="unfinished"></translation>
+        <translation>· nivel incierto</translation>
     </message>
     <message>
         <source> </source>
-        <translation type="unfinished"></translation>
+        <translation> </translation>
     </message>
 </context>
 <context>
     <name>ContentView</name>
     <message>
         <source>Source</source>
-        <translation type="unfinished"></translation>
+        <translation>Fuente</translation>
     </message>
     <message>
         <source>Tempo range</source>
-        <translation type="unfinished"></translation>
+        <translation>Rango de tempo</translation>
     </message>
     <message>
         <source>File and live tempi are shown within this range, halved or doubled to fit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Los tempos de archivo y en directo se muestran dentro de este rango, reducidos a la mitad o duplicados para que encajen.</translation>
     </message>
     <message>
         <source>Name the ballroom dances the tempo fits, in bars per minute.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombrar los bailes de salón que encajan con el tempo, en compases por minuto.</translation>
     </message>
     <message>
         <source>Dances</source>
-        <translation type="unfinished"></translation>
+        <translation>Bailes</translation>
     </message>
     <message>
         <source>Quintrel is free. Support its development.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quintrel es gratuito. Apoya su desarrollo.</translation>
     </message>
     <message>
         <source>Donate</source>
-        <translation type="unfinished"></translation>
+        <translation>Donar</translation>
     </message>
     <message>
         <source>No browser could be opened. The donation page is at:</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo abrir ningún navegador. La página de donaciones está en:</translation>
     </message>
     <message>
         <source>Donation page address</source>
-        <translation type="unfinished"></translation>
+        <translation>Dirección de la página de donaciones</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar</translation>
     </message>
     <message>
         <source>Copy address</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar la dirección</translation>
     </message>
 </context>
 <context>
     <name>CopiedNote</name>
     <message>
         <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiado</translation>
     </message>
 </context>
 <context>
     <name>DanceLine</name>
     <message>
         <source>Dances</source>
-        <translation type="unfinished"></translation>
+        <translation>Bailes</translation>
     </message>
 </context>
 <context>
     <name>Dances</name>
     <message>
         <source>Slow Waltz</source>
-        <translation type="unfinished"></translation>
+        <translation>Vals lento</translation>
     </message>
     <message>
         <source>Tango</source>
-        <translation type="unfinished"></translation>
+        <translation>Tango</translation>
     </message>
     <message>
         <source>Viennese Waltz</source>
-        <translation type="unfinished"></translation>
+        <translation>Vals vienés</translation>
     </message>
     <message>
         <source>Slow Foxtrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Slow foxtrot</translation>
     </message>
     <message>
         <source>Quickstep</source>
-        <translation type="unfinished"></translation>
+        <translation>Quickstep</translation>
     </message>
     <message>
         <source>Samba</source>
-        <translation type="unfinished"></translation>
+        <translation>Samba</translation>
     </message>
     <message>
         <source>Cha-Cha</source>
-        <translation type="unfinished"></translation>
+        <translation>Chachachá</translation>
     </message>
     <message>
         <source>Rumba</source>
-        <translation type="unfinished"></translation>
+        <translation>Rumba</translation>
     </message>
     <message>
         <source>Paso Doble</source>
-        <translation type="unfinished"></translation>
+        <translation>Pasodoble</translation>
     </message>
     <message>
         <source>Jive</source>
-        <translation type="unfinished"></translation>
+        <translation>Jive</translation>
     </message>
     <message>
         <source>%1 · %2 bars per minute</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · %2 compases por minuto</translation>
     </message>
     <message>
         <source>Fits: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Encaja con: %1</translation>
     </message>
     <message>
         <source>No dance at this tempo: %1 is %2–%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Ningún baile a este tempo: %1 va a %2–%3</translation>
     </message>
     <message>
         <source>No dance at this tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Ningún baile a este tempo</translation>
     </message>
     <message>
         <source>%1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
     <name>DialogRules</name>
     <message>
         <source>Audio files (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivos de audio (%1)</translation>
     </message>
     <message>
         <source>No file name was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se indicó ningún nombre de archivo.</translation>
     </message>
     <message>
         <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo guardar %1: no se puede escribir en la carpeta %2.</translation>
     </message>
     <message>
         <source>Could not save %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo guardar %1: %2</translation>
     </message>
 </context>
 <context>
     <name>FileChooser</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardar</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir</translation>
     </message>
     <message>
         <source>There is no folder %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>No existe la carpeta %1.</translation>
     </message>
     <message>
         <source>There is no file %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>No existe el archivo %1.</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Subir</translation>
     </message>
     <message>
         <source>Parent folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Carpeta superior</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Carpeta</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivos</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre:</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de archivo</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Replace?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Reemplazar?</translation>
     </message>
     <message>
         <source>%1 already exists in %2. Replace it?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ya existe en %2. ¿Reemplazarlo?</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>Reemplazar</translation>
     </message>
 </context>
 <context>
     <name>FileJobs</name>
     <message>
         <source>No steady beat found in this file.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontró un pulso estable en este archivo.</translation>
     </message>
 </context>
 <context>
     <name>FileList</name>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Detener</translation>
     </message>
     <message>
         <source>Write Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribir etiquetas</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivos</translation>
     </message>
     <message>
         <source>varies</source>
-        <translation type="unfinished"></translation>
+        <translation>variable</translation>
     </message>
     <message>
         <source>Tempo varies</source>
-        <translation type="unfinished"></translation>
+        <translation>El tempo varía</translation>
     </message>
     <message>
         <source>set by you</source>
-        <translation type="unfinished"></translation>
+        <translation>fijado por ti</translation>
     </message>
     <message>
         <source>Checked: kept as it is</source>
-        <translation type="unfinished"></translation>
+        <translation>Revisado: se mantiene tal cual</translation>
     </message>
     <message>
         <source>Mark as checked</source>
-        <translation type="unfinished"></translation>
+        <translation>Marcar como revisado</translation>
     </message>
     <message>
         <source>Checked</source>
-        <translation type="unfinished"></translation>
+        <translation>Revisado</translation>
     </message>
     <message>
         <source>Saved to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Guardado en %1</translation>
     </message>
     <message>
         <source>Order added</source>
-        <translation type="unfinished"></translation>
+        <translation>Llegada</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre</translation>
     </message>
     <message>
         <source>Tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo</translation>
     </message>
     <message>
         <source>Confidence</source>
-        <translation type="unfinished"></translation>
+        <translation>Confianza</translation>
     </message>
     <message>
         <source>Dance</source>
-        <translation type="unfinished"></translation>
+        <translation>Baile</translation>
     </message>
     <message>
         <source>Sort: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Orden: %1</translation>
     </message>
     <message>
         <source>Copy All</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar todo</translation>
     </message>
     <message>
         <source>Export…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exportar…</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Limpiar</translation>
     </message>
     <message>
         <source>Check or Uncheck</source>
-        <translation type="unfinished"></translation>
+        <translation>Marcar o desmarcar como revisado</translation>
     </message>
     <message>
         <source>Forget This File…</source>
-        <translation type="unfinished"></translation>
+        <translation>Olvidar este archivo…</translation>
     </message>
     <message>
         <source>Forget This File?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Olvidar este archivo?</translation>
     </message>
     <message>
         <source>Its tempo and what you set for it are removed from the library, and it leaves the list. It is analysed again the next time it is opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Su tempo y lo que fijaste para él se quitan de la biblioteca, y sale de la lista. Se volverá a analizar la próxima vez que se abra.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Forget</source>
-        <translation type="unfinished"></translation>
+        <translation>Olvidar</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivos CSV (*.csv)</translation>
     </message>
 </context>
 <context>
     <name>FileListModel</name>
     <message>
         <source>Results are not kept: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Los resultados no se guardan: %1</translation>
     </message>
     <message>
         <source>File not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo no encontrado</translation>
     </message>
     <message>
         <source>Your tempo is not kept: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu tempo no se guarda: %1</translation>
     </message>
     <message>
         <source>%1 of %2 analysed</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 de %2 analizados</translation>
     </message>
     <message>
         <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 archivo pertenece a otro usuario o a un grupo al que no perteneces, así que su tempo no se escribió. ¿Escribirlo igualmente? El archivo pasará a pertenecerte a ti y a tu grupo.</translation>
     </message>
     <message numerus="yes">
         <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n archivo pertenece a otro usuario o a un grupo al que no perteneces, así que su tempo no se escribió. ¿Escribirlo igualmente? El archivo pasará a pertenecerte a ti y a tu grupo.</numerusform>
+            <numerusform>%n archivos pertenecen a otro usuario o a un grupo al que no perteneces, así que su tempo no se escribió. ¿Escribirlo igualmente? Los archivos pasarán a pertenecerte a ti y a tu grupo.</numerusform>
         </translation>
     </message>
     <message>
         <source>Waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>En espera</translation>
     </message>
     <message>
         <source>Analysing…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analizando…</translation>
     </message>
     <message>
         <source>Audio changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio cambiado</translation>
     </message>
     <message>
         <source>No steady beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin pulso estable</translation>
     </message>
     <message>
         <source>Stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>Detenido</translation>
     </message>
     <message>
         <source>Your reading; found %1. A click goes back to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu lectura; se encontró %1. Un clic vuelve a él.</translation>
     </message>
     <message>
         <source>The beat may be counted at %1. A click takes %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>El pulso puede contarse a %1. Un clic elige %2.</translation>
     </message>
     <message>
         <source>%1 is no longer there.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 ya no está.</translation>
     </message>
     <message>
         <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
-        <translation type="unfinished"></translation>
+        <translation>El audio del archivo cambió desde que fijaste su tempo: se analizó de nuevo y el tempo que fijaste no se aplica.</translation>
     </message>
     <message>
         <source>1 file has no clear beat: it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 archivo no tiene un pulso claro: se omite.</translation>
     </message>
     <message numerus="yes">
         <source>%n files have no clear beat: they are skipped.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n archivo no tiene un pulso claro: se omite.</numerusform>
+            <numerusform>%n archivos no tienen un pulso claro: se omiten.</numerusform>
         </translation>
     </message>
     <message>
         <source>Every file&apos;s tags already hold its tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Las etiquetas de cada archivo ya contienen su tempo.</translation>
     </message>
     <message>
         <source>Write the tempo to 1 file?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Escribir el tempo en 1 archivo?</translation>
     </message>
     <message numerus="yes">
         <source>Write the tempo to %n files?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>¿Escribir el tempo en %n archivo?</numerusform>
+            <numerusform>¿Escribir el tempo en %n archivos?</numerusform>
         </translation>
     </message>
     <message>
         <source>It already holds a different tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ya contiene un tempo distinto.</translation>
     </message>
     <message>
         <source>1 of them already holds a different tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 de ellos ya contiene un tempo distinto.</translation>
     </message>
     <message numerus="yes">
         <source>%n of them already hold a different tempo.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n de ellos ya contiene un tempo distinto.</numerusform>
+            <numerusform>%n de ellos ya contienen un tempo distinto.</numerusform>
         </translation>
     </message>
     <message>
         <source>1 file skipped: no clear beat</source>
-        <translation type="unfinished"></translation>
+        <translation>1 archivo omitido: sin pulso claro</translation>
     </message>
     <message numerus="yes">
         <source>%n files skipped: no clear beat</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n archivo omitido: sin pulso claro</numerusform>
+            <numerusform>%n archivos omitidos: sin pulso claro</numerusform>
         </translation>
     </message>
     <message>
         <source>Skipped: no clear beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Omitido: sin pulso claro</translation>
     </message>
     <message>
         <source>Writing tags…</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribiendo etiquetas…</translation>
     </message>
 </context>
 <context>
     <name>FilePanel</name>
     <message>
         <source>Analysing %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analizando %1…</translation>
     </message>
     <message>
         <source>Drop an audio file here</source>
-        <translation type="unfinished"></translation>
+        <translation>Suelta aquí un archivo de audio</translation>
     </message>
     <message>
         <source>Write to File</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribir en archivo</translation>
     </message>
     <message>
         <source>Tempo over time</source>
-        <translation type="unfinished"></translation>
+        <translation>Evolución del tempo</translation>
     </message>
     <message>
         <source>WAV, AIFF, MP3, M4A…</source>
-        <translation type="unfinished"></translation>
+        <translation>WAV, AIFF, MP3, M4A…</translation>
     </message>
     <message>
         <source>List cleared</source>
-        <translation type="unfinished"></translation>
+        <translation>Lista vaciada</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>Deshacer</translation>
     </message>
     <message>
         <source>Choose File…</source>
-        <translation type="unfinished"></translation>
+        <translation>Elegir archivo…</translation>
     </message>
     <message>
         <source>Replace the tempo in the file?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Reemplazar el tempo en el archivo?</translation>
     </message>
     <message>
         <source>The file&apos;s tags say %1. Replace it with %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>Las etiquetas del archivo dicen %1. ¿Reemplazarlo por %2?</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>Reemplazar</translation>
     </message>
     <message>
         <source>Write it anyway? The file then belongs to you and your group.</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Escribirlo igualmente? El archivo pasará a pertenecerte a ti y a tu grupo.</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Todos los archivos (*)</translation>
     </message>
 </context>
 <context>
     <name>FilePart</name>
     <message>
         <source>Tags say %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Las etiquetas dicen %1</translation>
     </message>
 </context>
 <context>
     <name>FileTags</name>
     <message>
         <source>The tags couldn&apos;t be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudieron escribir las etiquetas.</translation>
     </message>
 </context>
 <context>
     <name>InputPanel</name>
     <message>
         <source>Input</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrada</translation>
     </message>
     <message>
         <source>Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>Canales</translation>
     </message>
     <message>
         <source>Which inputs to analyse</source>
-        <translation type="unfinished"></translation>
+        <translation>Qué entradas analizar</translation>
     </message>
     <message>
         <source>Mono input</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrada mono</translation>
     </message>
     <message>
         <source>Input level</source>
-        <translation type="unfinished"></translation>
+        <translation>Nivel de entrada</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Detener</translation>
     </message>
     <message>
         <source>Listen</source>
-        <translation type="unfinished"></translation>
+        <translation>Escuchar</translation>
     </message>
     <message>
         <source>Look for audio inputs again</source>
-        <translation type="unfinished"></translation>
+        <translation>Volver a buscar entradas de audio</translation>
     </message>
     <message>
         <source>Tempo over the last five minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo de los últimos cinco minutos</translation>
     </message>
 </context>
 <context>
     <name>LevelMark</name>
     <message>
         <source>taken</source>
-        <translation type="unfinished"></translation>
+        <translation>elegida</translation>
     </message>
     <message>
         <source>level?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿nivel?</translation>
     </message>
     <message>
         <source>Reading taken</source>
-        <translation type="unfinished"></translation>
+        <translation>Lectura elegida</translation>
     </message>
     <message>
         <source>Level in doubt</source>
-        <translation type="unfinished"></translation>
+        <translation>Nivel incierto</translation>
     </message>
 </context>
 <context>
     <name>LevelMeter</name>
     <message>
         <source>Input level</source>
-        <translation type="unfinished"></translation>
+        <translation>Nivel de entrada</translation>
     </message>
 </context>
 <context>
     <name>LivePart</name>
     <message numerus="yes">
         <source>Listening… the first tempo appears after about %n seconds</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Escuchando… el primer tempo aparece tras unos %n segundo</numerusform>
+            <numerusform>Escuchando… el primer tempo aparece tras unos %n segundos</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Tempo of the last %n seconds</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Tempo del último %n segundo</numerusform>
+            <numerusform>Tempo de los últimos %n segundos</numerusform>
         </translation>
     </message>
     <message>
         <source>No signal on this input</source>
-        <translation type="unfinished"></translation>
+        <translation>No hay señal en esta entrada</translation>
     </message>
     <message>
         <source>No steady beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin pulso estable</translation>
     </message>
     <message>
         <source>Stopped — last measured tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Detenido — último tempo medido</translation>
     </message>
     <message>
         <source>Waiting for %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando a %1…</translation>
     </message>
     <message>
         <source>Waiting for the input…</source>
-        <translation type="unfinished"></translation>
+        <translation>Esperando la entrada…</translation>
     </message>
     <message>
         <source>No audio input found.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontró ninguna entrada de audio.</translation>
     </message>
     <message>
         <source>%1 (not connected)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (no conectado)</translation>
     </message>
 </context>
 <context>
     <name>LiveTempoPlot</name>
     <message>
         <source>Steady at %1 BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>Estable a %1 BPM</translation>
     </message>
 </context>
 <context>
     <name>OwnerChangeDialog</name>
     <message>
         <source>Write Anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Escribir igualmente?</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Write Anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribir igualmente</translation>
     </message>
 </context>
 <context>
     <name>PlotCopyMenu</name>
     <message>
         <source>Copy Times and Tempi</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiar instantes y tempos</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>No tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Sin tempo</translation>
     </message>
     <message>
         <source>%1 BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 BPM</translation>
     </message>
 </context>
 <context>
     <name>ReadingsLine</name>
     <message>
         <source>Your reading</source>
-        <translation type="unfinished"></translation>
+        <translation>Tu lectura</translation>
     </message>
     <message>
         <source>or</source>
-        <translation type="unfinished"></translation>
+        <translation>o</translation>
     </message>
     <message>
         <source>Count the beat at %1 (Ctrl+%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Contar el pulso a %1 (Ctrl+%2)</translation>
     </message>
     <message>
         <source>Back to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Volver a %1</translation>
     </message>
     <message>
         <source>The tempo found (Ctrl+0)</source>
-        <translation type="unfinished"></translation>
+        <translation>El tempo encontrado (Ctrl+0)</translation>
     </message>
 </context>
 <context>
     <name>SortDirectionButton</name>
     <message>
         <source>Oldest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Más antiguos primero</translation>
     </message>
     <message>
         <source>Newest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Más recientes primero</translation>
     </message>
     <message>
         <source>A to Z</source>
-        <translation type="unfinished"></translation>
+        <translation>De la A a la Z</translation>
     </message>
     <message>
         <source>Z to A</source>
-        <translation type="unfinished"></translation>
+        <translation>De la Z a la A</translation>
     </message>
     <message>
         <source>Slowest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Más lentos primero</translation>
     </message>
     <message>
         <source>Fastest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Más rápidos primero</translation>
     </message>
     <message>
         <source>Least sure first</source>
-        <translation type="unfinished"></translation>
+        <translation>Menos seguros primero</translation>
     </message>
     <message>
         <source>Most sure first</source>
-        <translation type="unfinished"></translation>
+        <translation>Más seguros primero</translation>
     </message>
     <message>
         <source>Ascending</source>
-        <translation type="unfinished"></translation>
+        <translation>Ascendente</translation>
     </message>
     <message>
         <source>Descending</source>
-        <translation type="unfinished"></translation>
+        <translation>Descendente</translation>
     </message>
     <message>
         <source>Sort direction</source>
-        <translation type="unfinished"></translation>
+        <translation>Sentido del orden</translation>
     </message>
 </context>
 <context>
     <name>TapBarChoice</name>
     <message>
         <source>%1 beats per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 tiempos por compás</translation>
     </message>
     <message>
         <source>Tap once per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Toca una vez por compás</translation>
     </message>
     <message>
         <source>Beats per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Tiempos por compás</translation>
     </message>
 </context>
 <context>
     <name>TapPanel</name>
     <message>
         <source>TAP</source>
-        <translation type="unfinished"></translation>
+        <translation>TAP</translation>
     </message>
     <message>
         <source>Tap</source>
-        <translation type="unfinished"></translation>
+        <translation>Tap</translation>
     </message>
     <message>
         <source>%1 taps · pause 3 seconds to start over</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 toques · 3 segundos de pausa para reiniciar</translation>
     </message>
     <message>
         <source>Tap on the first beat of each bar, or press the space bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Toca el primer tiempo de cada compás o pulsa Espacio</translation>
     </message>
     <message>
         <source>Tap along with the beat, or press the space bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Toca al ritmo o pulsa la barra espaciadora</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Reiniciar</translation>
     </message>
 </context>
 <context>
     <name>UncertainWriteDialog</name>
     <message>
         <source>Write a tempo without a clear beat?</source>
-        <translation type="unfinished"></translation>
+        <translation>¿Escribir un tempo sin pulso claro?</translation>
     </message>
     <message>
         <source>This file has no clear beat, so %1 may be wrong. Write it to the file anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>Este archivo no tiene un pulso claro, así que %1 puede ser incorrecto. ¿Escribirlo igualmente en el archivo?</translation>
     </message>
     <message>
         <source>Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Omitir</translation>
     </message>
     <message>
         <source>Write Anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribir igualmente</translation>
     </message>
 </context>
 <context>
     <name>WriteTagsDialog</name>
     <message>
         <source>Write Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribir etiquetas</translation>
     </message>
     <message>
         <source>Write the files with no clear beat too</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribir también los archivos sin pulso claro</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <source>Keep Existing</source>
-        <translation type="unfinished"></translation>
+        <translation>Mantener los existentes</translation>
     </message>
     <message>
         <source>Overwrite</source>
-        <translation type="unfinished"></translation>
+        <translation>Sobrescribir</translation>
     </message>
     <message>
         <source>Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribir</translation>
     </message>
 </context>
 </TS>

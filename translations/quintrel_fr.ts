@@ -5,866 +5,866 @@
     <name>BPMDisplay</name>
     <message>
         <source>Tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo</translation>
     </message>
     <message>
         <source>BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>BPM</translation>
     </message>
     <message>
         <source>÷2</source>
-        <translation type="unfinished"></translation>
+        <translation>÷2</translation>
     </message>
     <message>
         <source>Half the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Diviser le tempo par deux</translation>
     </message>
     <message>
         <source>×2</source>
-        <translation type="unfinished"></translation>
+        <translation>×2</translation>
     </message>
     <message>
         <source>Double the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Doubler le tempo</translation>
     </message>
     <message>
         <source>Copy the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier le tempo</translation>
     </message>
     <message>
         <source>· level in doubt</source>
-        <translation type="unfinished"></translation>
+        <translation>· niveau incertain</translation>
     </message>
     <message>
         <source> </source>
-        <translation type="unfinished"></translation>
+        <translation> </translation>
     </message>
 </context>
 <context>
     <name>ContentView</name>
     <message>
         <source>Source</source>
-        <translation type="unfinished"></translation>
+        <translation>Source</translation>
     </message>
     <message>
         <source>Tempo range</source>
-        <translation type="unfinished"></translation>
+        <translation>Plage de tempo</translation>
     </message>
     <message>
         <source>File and live tempi are shown within this range, halved or doubled to fit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les tempos des fichiers et de l&apos;écoute en direct sont affichés dans cette plage, divisés ou multipliés par deux pour y entrer.</translation>
     </message>
     <message>
         <source>Name the ballroom dances the tempo fits, in bars per minute.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nommer les danses de salon qui correspondent au tempo, en mesures par minute.</translation>
     </message>
     <message>
         <source>Dances</source>
-        <translation type="unfinished"></translation>
+        <translation>Danses</translation>
     </message>
     <message>
         <source>Quintrel is free. Support its development.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quintrel est gratuit. Soutenez son développement.</translation>
     </message>
     <message>
         <source>Donate</source>
-        <translation type="unfinished"></translation>
+        <translation>Faire un don</translation>
     </message>
     <message>
         <source>No browser could be opened. The donation page is at:</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun navigateur n&apos;a pu être ouvert. La page des dons se trouve à l&apos;adresse :</translation>
     </message>
     <message>
         <source>Donation page address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adresse de la page des dons</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier</translation>
     </message>
     <message>
         <source>Copy address</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier l&apos;adresse</translation>
     </message>
 </context>
 <context>
     <name>CopiedNote</name>
     <message>
         <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Copié</translation>
     </message>
 </context>
 <context>
     <name>DanceLine</name>
     <message>
         <source>Dances</source>
-        <translation type="unfinished"></translation>
+        <translation>Danses</translation>
     </message>
 </context>
 <context>
     <name>Dances</name>
     <message>
         <source>Slow Waltz</source>
-        <translation type="unfinished"></translation>
+        <translation>Valse lente</translation>
     </message>
     <message>
         <source>Tango</source>
-        <translation type="unfinished"></translation>
+        <translation>Tango</translation>
     </message>
     <message>
         <source>Viennese Waltz</source>
-        <translation type="unfinished"></translation>
+        <translation>Valse viennoise</translation>
     </message>
     <message>
         <source>Slow Foxtrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Slow fox</translation>
     </message>
     <message>
         <source>Quickstep</source>
-        <translation type="unfinished"></translation>
+        <translation>Quickstep</translation>
     </message>
     <message>
         <source>Samba</source>
-        <translation type="unfinished"></translation>
+        <translation>Samba</translation>
     </message>
     <message>
         <source>Cha-Cha</source>
-        <translation type="unfinished"></translation>
+        <translation>Cha-cha-cha</translation>
     </message>
     <message>
         <source>Rumba</source>
-        <translation type="unfinished"></translation>
+        <translation>Rumba</translation>
     </message>
     <message>
         <source>Paso Doble</source>
-        <translation type="unfinished"></translation>
+        <translation>Paso doble</translation>
     </message>
     <message>
         <source>Jive</source>
-        <translation type="unfinished"></translation>
+        <translation>Jive</translation>
     </message>
     <message>
         <source>%1 · %2 bars per minute</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · %2 mesures par minute</translation>
     </message>
     <message>
         <source>Fits: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Convient : %1</translation>
     </message>
     <message>
         <source>No dance at this tempo: %1 is %2–%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune danse à ce tempo : %1 se danse à %2–%3</translation>
     </message>
     <message>
         <source>No dance at this tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune danse à ce tempo</translation>
     </message>
     <message>
         <source>%1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
     <name>DialogRules</name>
     <message>
         <source>Audio files (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers audio (%1)</translation>
     </message>
     <message>
         <source>No file name was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun nom de fichier n&apos;a été indiqué.</translation>
     </message>
     <message>
         <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;enregistrer %1 : le dossier %2 n&apos;est pas accessible en écriture.</translation>
     </message>
     <message>
         <source>Could not save %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible d&apos;enregistrer %1 : %2</translation>
     </message>
 </context>
 <context>
     <name>FileChooser</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Ouvrir</translation>
     </message>
     <message>
         <source>There is no folder %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le dossier %1 n&apos;existe pas.</translation>
     </message>
     <message>
         <source>There is no file %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier %1 n&apos;existe pas.</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Remonter</translation>
     </message>
     <message>
         <source>Parent folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier parent</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom :</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de fichier</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Replace?</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplacer ?</translation>
     </message>
     <message>
         <source>%1 already exists in %2. Replace it?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 existe déjà dans %2. Le remplacer ?</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplacer</translation>
     </message>
 </context>
 <context>
     <name>FileJobs</name>
     <message>
         <source>No steady beat found in this file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune pulsation régulière trouvée dans ce fichier.</translation>
     </message>
 </context>
 <context>
     <name>FileList</name>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>Write Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire les tags</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers</translation>
     </message>
     <message>
         <source>varies</source>
-        <translation type="unfinished"></translation>
+        <translation>variable</translation>
     </message>
     <message>
         <source>Tempo varies</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo variable</translation>
     </message>
     <message>
         <source>set by you</source>
-        <translation type="unfinished"></translation>
+        <translation>défini par vous</translation>
     </message>
     <message>
         <source>Checked: kept as it is</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifié : conservé tel quel</translation>
     </message>
     <message>
         <source>Mark as checked</source>
-        <translation type="unfinished"></translation>
+        <translation>Marquer comme vérifié</translation>
     </message>
     <message>
         <source>Checked</source>
-        <translation type="unfinished"></translation>
+        <translation>Vérifié</translation>
     </message>
     <message>
         <source>Saved to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistré dans %1</translation>
     </message>
     <message>
         <source>Order added</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajout</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom</translation>
     </message>
     <message>
         <source>Tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo</translation>
     </message>
     <message>
         <source>Confidence</source>
-        <translation type="unfinished"></translation>
+        <translation>Confiance</translation>
     </message>
     <message>
         <source>Dance</source>
-        <translation type="unfinished"></translation>
+        <translation>Danse</translation>
     </message>
     <message>
         <source>Sort: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tri : %1</translation>
     </message>
     <message>
         <source>Copy All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout copier</translation>
     </message>
     <message>
         <source>Export…</source>
-        <translation type="unfinished"></translation>
+        <translation>Exporter…</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Effacer</translation>
     </message>
     <message>
         <source>Check or Uncheck</source>
-        <translation type="unfinished"></translation>
+        <translation>Marquer ou non comme vérifié</translation>
     </message>
     <message>
         <source>Forget This File…</source>
-        <translation type="unfinished"></translation>
+        <translation>Oublier ce fichier…</translation>
     </message>
     <message>
         <source>Forget This File?</source>
-        <translation type="unfinished"></translation>
+        <translation>Oublier ce fichier ?</translation>
     </message>
     <message>
         <source>Its tempo and what you set for it are removed from the library, and it leaves the list. It is analysed again the next time it is opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Son tempo et ce que vous avez défini pour lui sont retirés de la bibliothèque, et il quitte la liste. Il sera de nouveau analysé la prochaine fois qu&apos;il sera ouvert.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Forget</source>
-        <translation type="unfinished"></translation>
+        <translation>Oublier</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichiers CSV (*.csv)</translation>
     </message>
 </context>
 <context>
     <name>FileListModel</name>
     <message>
         <source>Results are not kept: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Les résultats ne sont pas conservés : %1</translation>
     </message>
     <message>
         <source>File not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier introuvable</translation>
     </message>
     <message>
         <source>Your tempo is not kept: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre tempo n&apos;est pas conservé : %1</translation>
     </message>
     <message>
         <source>%1 of %2 analysed</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 sur %2 analysés</translation>
     </message>
     <message>
         <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 fichier appartient à un autre utilisateur ou à un groupe dont vous ne faites pas partie : son tempo n&apos;a donc pas été écrit. L&apos;écrire quand même ? Le fichier vous appartiendra alors, à vous et à votre groupe.</translation>
     </message>
     <message numerus="yes">
         <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n fichier appartient à un autre utilisateur ou à un groupe dont vous ne faites pas partie : son tempo n&apos;a donc pas été écrit. L&apos;écrire quand même ? Le fichier vous appartiendra alors, à vous et à votre groupe.</numerusform>
+            <numerusform>%n fichiers appartiennent à un autre utilisateur ou à un groupe dont vous ne faites pas partie : leur tempo n&apos;a donc pas été écrit. L&apos;écrire quand même ? Les fichiers vous appartiendront alors, à vous et à votre groupe.</numerusform>
         </translation>
     </message>
     <message>
         <source>Waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>En attente</translation>
     </message>
     <message>
         <source>Analysing…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse…</translation>
     </message>
     <message>
         <source>Audio changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio modifié</translation>
     </message>
     <message>
         <source>No steady beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas de pulsation régulière</translation>
     </message>
     <message>
         <source>Stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêté</translation>
     </message>
     <message>
         <source>Your reading; found %1. A click goes back to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre lecture ; tempo trouvé : %1. Un clic y revient.</translation>
     </message>
     <message>
         <source>The beat may be counted at %1. A click takes %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>La pulsation peut se compter à %1. Un clic choisit %2.</translation>
     </message>
     <message>
         <source>%1 is no longer there.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 n&apos;est plus là.</translation>
     </message>
     <message>
         <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;audio du fichier a changé depuis que vous avez défini son tempo : il a été analysé de nouveau, et le tempo que vous aviez défini n&apos;est pas appliqué.</translation>
     </message>
     <message>
         <source>1 file has no clear beat: it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 fichier n&apos;a pas de pulsation nette : il est ignoré.</translation>
     </message>
     <message numerus="yes">
         <source>%n files have no clear beat: they are skipped.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n fichier n&apos;a pas de pulsation nette : il est ignoré.</numerusform>
+            <numerusform>%n fichiers n&apos;ont pas de pulsation nette : ils sont ignorés.</numerusform>
         </translation>
     </message>
     <message>
         <source>Every file&apos;s tags already hold its tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les tags de chaque fichier contiennent déjà son tempo.</translation>
     </message>
     <message>
         <source>Write the tempo to 1 file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire le tempo dans 1 fichier ?</translation>
     </message>
     <message numerus="yes">
         <source>Write the tempo to %n files?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Écrire le tempo dans %n fichier ?</numerusform>
+            <numerusform>Écrire le tempo dans %n fichiers ?</numerusform>
         </translation>
     </message>
     <message>
         <source>It already holds a different tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il contient déjà un autre tempo.</translation>
     </message>
     <message>
         <source>1 of them already holds a different tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 d&apos;entre eux contient déjà un autre tempo.</translation>
     </message>
     <message numerus="yes">
         <source>%n of them already hold a different tempo.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n d&apos;entre eux contient déjà un autre tempo.</numerusform>
+            <numerusform>%n d&apos;entre eux contiennent déjà un autre tempo.</numerusform>
         </translation>
     </message>
     <message>
         <source>1 file skipped: no clear beat</source>
-        <translation type="unfinished"></translation>
+        <translation>1 fichier ignoré : pas de pulsation nette</translation>
     </message>
     <message numerus="yes">
         <source>%n files skipped: no clear beat</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n fichier ignoré : pas de pulsation nette</numerusform>
+            <numerusform>%n fichiers ignorés : pas de pulsation nette</numerusform>
         </translation>
     </message>
     <message>
         <source>Skipped: no clear beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignoré : pas de pulsation nette</translation>
     </message>
     <message>
         <source>Writing tags…</source>
-        <translation type="unfinished"></translation>
+        <translation>Écriture des tags…</translation>
     </message>
 </context>
 <context>
     <name>FilePanel</name>
     <message>
         <source>Analysing %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analyse de %1…</translation>
     </message>
     <message>
         <source>Drop an audio file here</source>
-        <translation type="unfinished"></translation>
+        <translation>Déposez un fichier audio ici</translation>
     </message>
     <message>
         <source>Write to File</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire dans le fichier</translation>
     </message>
     <message>
         <source>Tempo over time</source>
-        <translation type="unfinished"></translation>
+        <translation>Évolution du tempo</translation>
     </message>
     <message>
         <source>WAV, AIFF, MP3, M4A…</source>
-        <translation type="unfinished"></translation>
+        <translation>WAV, AIFF, MP3, M4A…</translation>
     </message>
     <message>
         <source>List cleared</source>
-        <translation type="unfinished"></translation>
+        <translation>Liste effacée</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Choose File…</source>
-        <translation type="unfinished"></translation>
+        <translation>Choisir un fichier…</translation>
     </message>
     <message>
         <source>Replace the tempo in the file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplacer le tempo dans le fichier ?</translation>
     </message>
     <message>
         <source>The file&apos;s tags say %1. Replace it with %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>Les tags du fichier indiquent %1. Le remplacer par %2 ?</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>Remplacer</translation>
     </message>
     <message>
         <source>Write it anyway? The file then belongs to you and your group.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;écrire quand même ? Le fichier vous appartiendra alors, à vous et à votre groupe.</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tous les fichiers (*)</translation>
     </message>
 </context>
 <context>
     <name>FilePart</name>
     <message>
         <source>Tags say %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Les tags indiquent %1</translation>
     </message>
 </context>
 <context>
     <name>FileTags</name>
     <message>
         <source>The tags couldn&apos;t be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les tags n&apos;ont pas pu être écrits.</translation>
     </message>
 </context>
 <context>
     <name>InputPanel</name>
     <message>
         <source>Input</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrée</translation>
     </message>
     <message>
         <source>Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>Canaux</translation>
     </message>
     <message>
         <source>Which inputs to analyse</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrées à analyser</translation>
     </message>
     <message>
         <source>Mono input</source>
-        <translation type="unfinished"></translation>
+        <translation>Entrée mono</translation>
     </message>
     <message>
         <source>Input level</source>
-        <translation type="unfinished"></translation>
+        <translation>Niveau d&apos;entrée</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêter</translation>
     </message>
     <message>
         <source>Listen</source>
-        <translation type="unfinished"></translation>
+        <translation>Écouter</translation>
     </message>
     <message>
         <source>Look for audio inputs again</source>
-        <translation type="unfinished"></translation>
+        <translation>Rechercher à nouveau les entrées audio</translation>
     </message>
     <message>
         <source>Tempo over the last five minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo des cinq dernières minutes</translation>
     </message>
 </context>
 <context>
     <name>LevelMark</name>
     <message>
         <source>taken</source>
-        <translation type="unfinished"></translation>
+        <translation>choisi</translation>
     </message>
     <message>
         <source>level?</source>
-        <translation type="unfinished"></translation>
+        <translation>niveau ?</translation>
     </message>
     <message>
         <source>Reading taken</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecture choisie</translation>
     </message>
     <message>
         <source>Level in doubt</source>
-        <translation type="unfinished"></translation>
+        <translation>Niveau incertain</translation>
     </message>
 </context>
 <context>
     <name>LevelMeter</name>
     <message>
         <source>Input level</source>
-        <translation type="unfinished"></translation>
+        <translation>Niveau d&apos;entrée</translation>
     </message>
 </context>
 <context>
     <name>LivePart</name>
     <message numerus="yes">
         <source>Listening… the first tempo appears after about %n seconds</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Écoute… le premier tempo apparaît après environ %n seconde</numerusform>
+            <numerusform>Écoute… le premier tempo apparaît après environ %n secondes</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Tempo of the last %n seconds</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Tempo de la dernière seconde (%n)</numerusform>
+            <numerusform>Tempo des %n dernières secondes</numerusform>
         </translation>
     </message>
     <message>
         <source>No signal on this input</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun signal sur cette entrée</translation>
     </message>
     <message>
         <source>No steady beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Pas de pulsation régulière</translation>
     </message>
     <message>
         <source>Stopped — last measured tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Arrêté — dernier tempo mesuré</translation>
     </message>
     <message>
         <source>Waiting for %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>En attente de %1…</translation>
     </message>
     <message>
         <source>Waiting for the input…</source>
-        <translation type="unfinished"></translation>
+        <translation>En attente de l&apos;entrée…</translation>
     </message>
     <message>
         <source>No audio input found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucune entrée audio trouvée.</translation>
     </message>
     <message>
         <source>%1 (not connected)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (non connecté)</translation>
     </message>
 </context>
 <context>
     <name>LiveTempoPlot</name>
     <message>
         <source>Steady at %1 BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>Stable à %1 BPM</translation>
     </message>
 </context>
 <context>
     <name>OwnerChangeDialog</name>
     <message>
         <source>Write Anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire quand même ?</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>Write Anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire quand même</translation>
     </message>
 </context>
 <context>
     <name>PlotCopyMenu</name>
     <message>
         <source>Copy Times and Tempi</source>
-        <translation type="unfinished"></translation>
+        <translation>Copier les minutages et les tempos</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>No tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun tempo</translation>
     </message>
     <message>
         <source>%1 BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 BPM</translation>
     </message>
 </context>
 <context>
     <name>ReadingsLine</name>
     <message>
         <source>Your reading</source>
-        <translation type="unfinished"></translation>
+        <translation>Votre lecture</translation>
     </message>
     <message>
         <source>or</source>
-        <translation type="unfinished"></translation>
+        <translation>ou</translation>
     </message>
     <message>
         <source>Count the beat at %1 (Ctrl+%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Compter la pulsation à %1 (Ctrl+%2)</translation>
     </message>
     <message>
         <source>Back to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Revenir à %1</translation>
     </message>
     <message>
         <source>The tempo found (Ctrl+0)</source>
-        <translation type="unfinished"></translation>
+        <translation>Le tempo trouvé (Ctrl+0)</translation>
     </message>
 </context>
 <context>
     <name>SortDirectionButton</name>
     <message>
         <source>Oldest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus anciens d&apos;abord</translation>
     </message>
     <message>
         <source>Newest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus récents d&apos;abord</translation>
     </message>
     <message>
         <source>A to Z</source>
-        <translation type="unfinished"></translation>
+        <translation>De A à Z</translation>
     </message>
     <message>
         <source>Z to A</source>
-        <translation type="unfinished"></translation>
+        <translation>De Z à A</translation>
     </message>
     <message>
         <source>Slowest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus lents d&apos;abord</translation>
     </message>
     <message>
         <source>Fastest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus rapides d&apos;abord</translation>
     </message>
     <message>
         <source>Least sure first</source>
-        <translation type="unfinished"></translation>
+        <translation>Moins sûrs d&apos;abord</translation>
     </message>
     <message>
         <source>Most sure first</source>
-        <translation type="unfinished"></translation>
+        <translation>Plus sûrs d&apos;abord</translation>
     </message>
     <message>
         <source>Ascending</source>
-        <translation type="unfinished"></translation>
+        <translation>Croissant</translation>
     </message>
     <message>
         <source>Descending</source>
-        <translation type="unfinished"></translation>
+        <translation>Décroissant</translation>
     </message>
     <message>
         <source>Sort direction</source>
-        <translation type="unfinished"></translation>
+        <translation>Sens du tri</translation>
     </message>
 </context>
 <context>
     <name>TapBarChoice</name>
     <message>
         <source>%1 beats per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 temps par mesure</translation>
     </message>
     <message>
         <source>Tap once per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Taper une fois par mesure</translation>
     </message>
     <message>
         <source>Beats per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Temps par mesure</translation>
     </message>
 </context>
 <context>
     <name>TapPanel</name>
     <message>
         <source>TAP</source>
-        <translation type="unfinished"></translation>
+        <translation>TAP</translation>
     </message>
     <message>
         <source>Tap</source>
-        <translation type="unfinished"></translation>
+        <translation>Tap</translation>
     </message>
     <message>
         <source>%1 taps · pause 3 seconds to start over</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 taps · 3 s de pause pour recommencer</translation>
     </message>
     <message>
         <source>Tap on the first beat of each bar, or press the space bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Tapez le 1er temps de chaque mesure, ou Espace</translation>
     </message>
     <message>
         <source>Tap along with the beat, or press the space bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Tapez en rythme, ou appuyez sur Espace</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Réinitialiser</translation>
     </message>
 </context>
 <context>
     <name>UncertainWriteDialog</name>
     <message>
         <source>Write a tempo without a clear beat?</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire un tempo sans pulsation nette ?</translation>
     </message>
     <message>
         <source>This file has no clear beat, so %1 may be wrong. Write it to the file anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce fichier n&apos;a pas de pulsation nette : %1 est donc peut-être faux. L&apos;écrire quand même dans le fichier ?</translation>
     </message>
     <message>
         <source>Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Ignorer</translation>
     </message>
     <message>
         <source>Write Anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire quand même</translation>
     </message>
 </context>
 <context>
     <name>WriteTagsDialog</name>
     <message>
         <source>Write Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire les tags</translation>
     </message>
     <message>
         <source>Write the files with no clear beat too</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire aussi les fichiers sans pulsation nette</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annuler</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Keep Existing</source>
-        <translation type="unfinished"></translation>
+        <translation>Garder l&apos;existant</translation>
     </message>
     <message>
         <source>Overwrite</source>
-        <translation type="unfinished"></translation>
+        <translation>Écraser</translation>
     </message>
     <message>
         <source>Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire</translation>
     </message>
 </context>
 </TS>

@@ -5,866 +5,866 @@
     <name>BPMDisplay</name>
     <message>
         <source>Tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo</translation>
     </message>
     <message>
         <source>BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>BPM</translation>
     </message>
     <message>
         <source>÷2</source>
-        <translation type="unfinished"></translation>
+        <translation>÷2</translation>
     </message>
     <message>
         <source>Half the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimezza il tempo</translation>
     </message>
     <message>
         <source>×2</source>
-        <translation type="unfinished"></translation>
+        <translation>×2</translation>
     </message>
     <message>
         <source>Double the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Raddoppia il tempo</translation>
     </message>
     <message>
         <source>Copy the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia il tempo</translation>
     </message>
     <message>
         <source>· level in doubt</source>
-        <translation type="unfinished"></translation>
+        <translation>· livello incerto</translation>
     </message>
     <message>
         <source> </source>
-        <translation type="unfinished"></translation>
+        <translation> </translation>
     </message>
 </context>
 <context>
     <name>ContentView</name>
     <message>
         <source>Source</source>
-        <translation type="unfinished"></translation>
+        <translation>Sorgente</translation>
     </message>
     <message>
         <source>Tempo range</source>
-        <translation type="unfinished"></translation>
+        <translation>Gamma di tempo</translation>
     </message>
     <message>
         <source>File and live tempi are shown within this range, halved or doubled to fit.</source>
-        <translation type="unfinished"></translation>
+        <translation>I tempi dei file e dal vivo sono mostrati entro questa gamma, dimezzati o raddoppiati per rientrarvi.</translation>
     </message>
     <message>
         <source>Name the ballroom dances the tempo fits, in bars per minute.</source>
-        <translation type="unfinished"></translation>
+        <translation>Indica i balli da sala adatti al tempo, in battute al minuto.</translation>
     </message>
     <message>
         <source>Dances</source>
-        <translation type="unfinished"></translation>
+        <translation>Balli</translation>
     </message>
     <message>
         <source>Quintrel is free. Support its development.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quintrel è gratuito. Sostienine lo sviluppo.</translation>
     </message>
     <message>
         <source>Donate</source>
-        <translation type="unfinished"></translation>
+        <translation>Dona</translation>
     </message>
     <message>
         <source>No browser could be opened. The donation page is at:</source>
-        <translation type="unfinished"></translation>
+        <translation>Non è stato possibile aprire un browser. La pagina delle donazioni si trova all&apos;indirizzo:</translation>
     </message>
     <message>
         <source>Donation page address</source>
-        <translation type="unfinished"></translation>
+        <translation>Indirizzo della pagina delle donazioni</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia</translation>
     </message>
     <message>
         <source>Copy address</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia l&apos;indirizzo</translation>
     </message>
 </context>
 <context>
     <name>CopiedNote</name>
     <message>
         <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Copiato</translation>
     </message>
 </context>
 <context>
     <name>DanceLine</name>
     <message>
         <source>Dances</source>
-        <translation type="unfinished"></translation>
+        <translation>Balli</translation>
     </message>
 </context>
 <context>
     <name>Dances</name>
     <message>
         <source>Slow Waltz</source>
-        <translation type="unfinished"></translation>
+        <translation>Valzer lento</translation>
     </message>
     <message>
         <source>Tango</source>
-        <translation type="unfinished"></translation>
+        <translation>Tango</translation>
     </message>
     <message>
         <source>Viennese Waltz</source>
-        <translation type="unfinished"></translation>
+        <translation>Valzer viennese</translation>
     </message>
     <message>
         <source>Slow Foxtrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Slow fox</translation>
     </message>
     <message>
         <source>Quickstep</source>
-        <translation type="unfinished"></translation>
+        <translation>Quickstep</translation>
     </message>
     <message>
         <source>Samba</source>
-        <translation type="unfinished"></translation>
+        <translation>Samba</translation>
     </message>
     <message>
         <source>Cha-Cha</source>
-        <translation type="unfinished"></translation>
+        <translation>Cha cha cha</translation>
     </message>
     <message>
         <source>Rumba</source>
-        <translation type="unfinished"></translation>
+        <translation>Rumba</translation>
     </message>
     <message>
         <source>Paso Doble</source>
-        <translation type="unfinished"></translation>
+        <translation>Paso doble</translation>
     </message>
     <message>
         <source>Jive</source>
-        <translation type="unfinished"></translation>
+        <translation>Jive</translation>
     </message>
     <message>
         <source>%1 · %2 bars per minute</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · %2 battute al minuto</translation>
     </message>
     <message>
         <source>Fits: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Adatto a: %1</translation>
     </message>
     <message>
         <source>No dance at this tempo: %1 is %2–%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun ballo a questo tempo: %1 va a %2–%3</translation>
     </message>
     <message>
         <source>No dance at this tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun ballo a questo tempo</translation>
     </message>
     <message>
         <source>%1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
     <name>DialogRules</name>
     <message>
         <source>Audio files (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>File audio (%1)</translation>
     </message>
     <message>
         <source>No file name was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>Non è stato indicato alcun nome di file.</translation>
     </message>
     <message>
         <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile salvare %1: la cartella %2 non è scrivibile.</translation>
     </message>
     <message>
         <source>Could not save %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossibile salvare %1: %2</translation>
     </message>
 </context>
 <context>
     <name>FileChooser</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Salva</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Apri</translation>
     </message>
     <message>
         <source>There is no folder %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>La cartella %1 non esiste.</translation>
     </message>
     <message>
         <source>There is no file %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il file %1 non esiste.</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>Su</translation>
     </message>
     <message>
         <source>Parent folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Cartella superiore</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Cartella</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome:</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome del file</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <source>Replace?</source>
-        <translation type="unfinished"></translation>
+        <translation>Sostituire?</translation>
     </message>
     <message>
         <source>%1 already exists in %2. Replace it?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 esiste già in %2. Sostituirlo?</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>Sostituisci</translation>
     </message>
 </context>
 <context>
     <name>FileJobs</name>
     <message>
         <source>No steady beat found in this file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun battito regolare trovato in questo file.</translation>
     </message>
 </context>
 <context>
     <name>FileList</name>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Write Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivi tag</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>File</translation>
     </message>
     <message>
         <source>varies</source>
-        <translation type="unfinished"></translation>
+        <translation>variabile</translation>
     </message>
     <message>
         <source>Tempo varies</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo variabile</translation>
     </message>
     <message>
         <source>set by you</source>
-        <translation type="unfinished"></translation>
+        <translation>impostato da te</translation>
     </message>
     <message>
         <source>Checked: kept as it is</source>
-        <translation type="unfinished"></translation>
+        <translation>Controllato: mantenuto così com&apos;è</translation>
     </message>
     <message>
         <source>Mark as checked</source>
-        <translation type="unfinished"></translation>
+        <translation>Segna come controllato</translation>
     </message>
     <message>
         <source>Checked</source>
-        <translation type="unfinished"></translation>
+        <translation>Controllato</translation>
     </message>
     <message>
         <source>Saved to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Salvato in %1</translation>
     </message>
     <message>
         <source>Order added</source>
-        <translation type="unfinished"></translation>
+        <translation>Aggiunta</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome</translation>
     </message>
     <message>
         <source>Tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo</translation>
     </message>
     <message>
         <source>Confidence</source>
-        <translation type="unfinished"></translation>
+        <translation>Affidabilità</translation>
     </message>
     <message>
         <source>Dance</source>
-        <translation type="unfinished"></translation>
+        <translation>Ballo</translation>
     </message>
     <message>
         <source>Sort: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordine: %1</translation>
     </message>
     <message>
         <source>Copy All</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia tutto</translation>
     </message>
     <message>
         <source>Export…</source>
-        <translation type="unfinished"></translation>
+        <translation>Esporta…</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Pulisci</translation>
     </message>
     <message>
         <source>Check or Uncheck</source>
-        <translation type="unfinished"></translation>
+        <translation>Segna come controllato o no</translation>
     </message>
     <message>
         <source>Forget This File…</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimentica questo file…</translation>
     </message>
     <message>
         <source>Forget This File?</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimenticare questo file?</translation>
     </message>
     <message>
         <source>Its tempo and what you set for it are removed from the library, and it leaves the list. It is analysed again the next time it is opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il suo tempo e ciò che hai impostato per esso vengono rimossi dalla libreria, e il file esce dall&apos;elenco. Verrà analizzato di nuovo la prossima volta che viene aperto.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <source>Forget</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimentica</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>File CSV (*.csv)</translation>
     </message>
 </context>
 <context>
     <name>FileListModel</name>
     <message>
         <source>Results are not kept: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>I risultati non vengono conservati: %1</translation>
     </message>
     <message>
         <source>File not found</source>
-        <translation type="unfinished"></translation>
+        <translation>File non trovato</translation>
     </message>
     <message>
         <source>Your tempo is not kept: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Il tuo tempo non viene conservato: %1</translation>
     </message>
     <message>
         <source>%1 of %2 analysed</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 di %2 analizzati</translation>
     </message>
     <message>
         <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 file appartiene a un altro utente o a un gruppo di cui non fai parte, quindi il suo tempo non è stato scritto. Scriverlo comunque? Il file apparterrà poi a te e al tuo gruppo.</translation>
     </message>
     <message numerus="yes">
         <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n file appartiene a un altro utente o a un gruppo di cui non fai parte, quindi il suo tempo non è stato scritto. Scriverlo comunque? Il file apparterrà poi a te e al tuo gruppo.</numerusform>
+            <numerusform>%n file appartengono a un altro utente o a un gruppo di cui non fai parte, quindi il loro tempo non è stato scritto. Scriverlo comunque? I file apparterranno poi a te e al tuo gruppo.</numerusform>
         </translation>
     </message>
     <message>
         <source>Waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>In attesa</translation>
     </message>
     <message>
         <source>Analysing…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analisi…</translation>
     </message>
     <message>
         <source>Audio changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Audio cambiato</translation>
     </message>
     <message>
         <source>No steady beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun battito regolare</translation>
     </message>
     <message>
         <source>Stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermato</translation>
     </message>
     <message>
         <source>Your reading; found %1. A click goes back to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>La tua lettura; trovato %1. Un clic torna a quello.</translation>
     </message>
     <message>
         <source>The beat may be counted at %1. A click takes %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Il battito può essere contato a %1. Un clic sceglie %2.</translation>
     </message>
     <message>
         <source>%1 is no longer there.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 non c&apos;è più.</translation>
     </message>
     <message>
         <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
-        <translation type="unfinished"></translation>
+        <translation>L&apos;audio del file è cambiato da quando ne hai impostato il tempo: è stato analizzato di nuovo e il tempo impostato non viene applicato.</translation>
     </message>
     <message>
         <source>1 file has no clear beat: it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 file non ha un battito chiaro: viene saltato.</translation>
     </message>
     <message numerus="yes">
         <source>%n files have no clear beat: they are skipped.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n file non ha un battito chiaro: viene saltato.</numerusform>
+            <numerusform>%n file non hanno un battito chiaro: vengono saltati.</numerusform>
         </translation>
     </message>
     <message>
         <source>Every file&apos;s tags already hold its tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>I tag di ogni file contengono già il suo tempo.</translation>
     </message>
     <message>
         <source>Write the tempo to 1 file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivere il tempo in 1 file?</translation>
     </message>
     <message numerus="yes">
         <source>Write the tempo to %n files?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Scrivere il tempo in %n file?</numerusform>
+            <numerusform>Scrivere il tempo in %n file?</numerusform>
         </translation>
     </message>
     <message>
         <source>It already holds a different tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Contiene già un tempo diverso.</translation>
     </message>
     <message>
         <source>1 of them already holds a different tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 di essi contiene già un tempo diverso.</translation>
     </message>
     <message numerus="yes">
         <source>%n of them already hold a different tempo.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n di essi contiene già un tempo diverso.</numerusform>
+            <numerusform>%n di essi contengono già un tempo diverso.</numerusform>
         </translation>
     </message>
     <message>
         <source>1 file skipped: no clear beat</source>
-        <translation type="unfinished"></translation>
+        <translation>1 file saltato: nessun battito chiaro</translation>
     </message>
     <message numerus="yes">
         <source>%n files skipped: no clear beat</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n file saltato: nessun battito chiaro</numerusform>
+            <numerusform>%n file saltati: nessun battito chiaro</numerusform>
         </translation>
     </message>
     <message>
         <source>Skipped: no clear beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Saltato: nessun battito chiaro</translation>
     </message>
     <message>
         <source>Writing tags…</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrittura dei tag…</translation>
     </message>
 </context>
 <context>
     <name>FilePanel</name>
     <message>
         <source>Analysing %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analisi di %1…</translation>
     </message>
     <message>
         <source>Drop an audio file here</source>
-        <translation type="unfinished"></translation>
+        <translation>Trascina qui un file audio</translation>
     </message>
     <message>
         <source>Write to File</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivi nel file</translation>
     </message>
     <message>
         <source>Tempo over time</source>
-        <translation type="unfinished"></translation>
+        <translation>Andamento del tempo</translation>
     </message>
     <message>
         <source>WAV, AIFF, MP3, M4A…</source>
-        <translation type="unfinished"></translation>
+        <translation>WAV, AIFF, MP3, M4A…</translation>
     </message>
     <message>
         <source>List cleared</source>
-        <translation type="unfinished"></translation>
+        <translation>Elenco svuotato</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <source>Choose File…</source>
-        <translation type="unfinished"></translation>
+        <translation>Scegli file…</translation>
     </message>
     <message>
         <source>Replace the tempo in the file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Sostituire il tempo nel file?</translation>
     </message>
     <message>
         <source>The file&apos;s tags say %1. Replace it with %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>I tag del file indicano %1. Sostituirlo con %2?</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>Sostituisci</translation>
     </message>
     <message>
         <source>Write it anyway? The file then belongs to you and your group.</source>
-        <translation type="unfinished"></translation>
+        <translation>Scriverlo comunque? Il file apparterrà poi a te e al tuo gruppo.</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Tutti i file (*)</translation>
     </message>
 </context>
 <context>
     <name>FilePart</name>
     <message>
         <source>Tags say %1</source>
-        <translation type="unfinished"></translation>
+        <translation>I tag indicano %1</translation>
     </message>
 </context>
 <context>
     <name>FileTags</name>
     <message>
         <source>The tags couldn&apos;t be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Non è stato possibile scrivere i tag.</translation>
     </message>
 </context>
 <context>
     <name>InputPanel</name>
     <message>
         <source>Input</source>
-        <translation type="unfinished"></translation>
+        <translation>Ingresso</translation>
     </message>
     <message>
         <source>Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>Canali</translation>
     </message>
     <message>
         <source>Which inputs to analyse</source>
-        <translation type="unfinished"></translation>
+        <translation>Quali ingressi analizzare</translation>
     </message>
     <message>
         <source>Mono input</source>
-        <translation type="unfinished"></translation>
+        <translation>Ingresso mono</translation>
     </message>
     <message>
         <source>Input level</source>
-        <translation type="unfinished"></translation>
+        <translation>Livello di ingresso</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Listen</source>
-        <translation type="unfinished"></translation>
+        <translation>Ascolta</translation>
     </message>
     <message>
         <source>Look for audio inputs again</source>
-        <translation type="unfinished"></translation>
+        <translation>Cerca di nuovo gli ingressi audio</translation>
     </message>
     <message>
         <source>Tempo over the last five minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo degli ultimi cinque minuti</translation>
     </message>
 </context>
 <context>
     <name>LevelMark</name>
     <message>
         <source>taken</source>
-        <translation type="unfinished"></translation>
+        <translation>scelta</translation>
     </message>
     <message>
         <source>level?</source>
-        <translation type="unfinished"></translation>
+        <translation>livello?</translation>
     </message>
     <message>
         <source>Reading taken</source>
-        <translation type="unfinished"></translation>
+        <translation>Lettura scelta</translation>
     </message>
     <message>
         <source>Level in doubt</source>
-        <translation type="unfinished"></translation>
+        <translation>Livello incerto</translation>
     </message>
 </context>
 <context>
     <name>LevelMeter</name>
     <message>
         <source>Input level</source>
-        <translation type="unfinished"></translation>
+        <translation>Livello di ingresso</translation>
     </message>
 </context>
 <context>
     <name>LivePart</name>
     <message numerus="yes">
         <source>Listening… the first tempo appears after about %n seconds</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>In ascolto… il primo tempo appare dopo circa %n secondo</numerusform>
+            <numerusform>In ascolto… il primo tempo appare dopo circa %n secondi</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Tempo of the last %n seconds</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Tempo dell&apos;ultimo %n secondo</numerusform>
+            <numerusform>Tempo degli ultimi %n secondi</numerusform>
         </translation>
     </message>
     <message>
         <source>No signal on this input</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun segnale su questo ingresso</translation>
     </message>
     <message>
         <source>No steady beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun battito regolare</translation>
     </message>
     <message>
         <source>Stopped — last measured tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Fermato — ultimo tempo misurato</translation>
     </message>
     <message>
         <source>Waiting for %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>In attesa di %1…</translation>
     </message>
     <message>
         <source>Waiting for the input…</source>
-        <translation type="unfinished"></translation>
+        <translation>In attesa dell&apos;ingresso…</translation>
     </message>
     <message>
         <source>No audio input found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun ingresso audio trovato.</translation>
     </message>
     <message>
         <source>%1 (not connected)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (non collegato)</translation>
     </message>
 </context>
 <context>
     <name>LiveTempoPlot</name>
     <message>
         <source>Steady at %1 BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>Stabile a %1 BPM</translation>
     </message>
 </context>
 <context>
     <name>OwnerChangeDialog</name>
     <message>
         <source>Write Anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivere comunque?</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <source>Write Anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivi comunque</translation>
     </message>
 </context>
 <context>
     <name>PlotCopyMenu</name>
     <message>
         <source>Copy Times and Tempi</source>
-        <translation type="unfinished"></translation>
+        <translation>Copia istanti e tempi</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>No tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Nessun tempo</translation>
     </message>
     <message>
         <source>%1 BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 BPM</translation>
     </message>
 </context>
 <context>
     <name>ReadingsLine</name>
     <message>
         <source>Your reading</source>
-        <translation type="unfinished"></translation>
+        <translation>La tua lettura</translation>
     </message>
     <message>
         <source>or</source>
-        <translation type="unfinished"></translation>
+        <translation>o</translation>
     </message>
     <message>
         <source>Count the beat at %1 (Ctrl+%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Conta il battito a %1 (Ctrl+%2)</translation>
     </message>
     <message>
         <source>Back to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Torna a %1</translation>
     </message>
     <message>
         <source>The tempo found (Ctrl+0)</source>
-        <translation type="unfinished"></translation>
+        <translation>Il tempo trovato (Ctrl+0)</translation>
     </message>
 </context>
 <context>
     <name>SortDirectionButton</name>
     <message>
         <source>Oldest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Prima i più vecchi</translation>
     </message>
     <message>
         <source>Newest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Prima i più recenti</translation>
     </message>
     <message>
         <source>A to Z</source>
-        <translation type="unfinished"></translation>
+        <translation>Dalla A alla Z</translation>
     </message>
     <message>
         <source>Z to A</source>
-        <translation type="unfinished"></translation>
+        <translation>Dalla Z alla A</translation>
     </message>
     <message>
         <source>Slowest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Prima i più lenti</translation>
     </message>
     <message>
         <source>Fastest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Prima i più veloci</translation>
     </message>
     <message>
         <source>Least sure first</source>
-        <translation type="unfinished"></translation>
+        <translation>Prima i meno sicuri</translation>
     </message>
     <message>
         <source>Most sure first</source>
-        <translation type="unfinished"></translation>
+        <translation>Prima i più sicuri</translation>
     </message>
     <message>
         <source>Ascending</source>
-        <translation type="unfinished"></translation>
+        <translation>Crescente</translation>
     </message>
     <message>
         <source>Descending</source>
-        <translation type="unfinished"></translation>
+        <translation>Decrescente</translation>
     </message>
     <message>
         <source>Sort direction</source>
-        <translation type="unfinished"></translation>
+        <translation>Senso dell&apos;ordinamento</translation>
     </message>
 </context>
 <context>
     <name>TapBarChoice</name>
     <message>
         <source>%1 beats per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 battiti per battuta</translation>
     </message>
     <message>
         <source>Tap once per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Batti una volta per battuta</translation>
     </message>
     <message>
         <source>Beats per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Battiti per battuta</translation>
     </message>
 </context>
 <context>
     <name>TapPanel</name>
     <message>
         <source>TAP</source>
-        <translation type="unfinished"></translation>
+        <translation>TAP</translation>
     </message>
     <message>
         <source>Tap</source>
-        <translation type="unfinished"></translation>
+        <translation>Tap</translation>
     </message>
     <message>
         <source>%1 taps · pause 3 seconds to start over</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 tap · 3 secondi di pausa per ricominciare</translation>
     </message>
     <message>
         <source>Tap on the first beat of each bar, or press the space bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Batti il primo tempo di ogni battuta o premi Spazio</translation>
     </message>
     <message>
         <source>Tap along with the beat, or press the space bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Batti a tempo o premi la barra spaziatrice</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Azzera</translation>
     </message>
 </context>
 <context>
     <name>UncertainWriteDialog</name>
     <message>
         <source>Write a tempo without a clear beat?</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivere un tempo senza un battito chiaro?</translation>
     </message>
     <message>
         <source>This file has no clear beat, so %1 may be wrong. Write it to the file anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>Questo file non ha un battito chiaro, quindi %1 potrebbe essere sbagliato. Scriverlo comunque nel file?</translation>
     </message>
     <message>
         <source>Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Salta</translation>
     </message>
     <message>
         <source>Write Anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivi comunque</translation>
     </message>
 </context>
 <context>
     <name>WriteTagsDialog</name>
     <message>
         <source>Write Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivi tag</translation>
     </message>
     <message>
         <source>Write the files with no clear beat too</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivi anche i file senza un battito chiaro</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Annulla</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Keep Existing</source>
-        <translation type="unfinished"></translation>
+        <translation>Mantieni esistenti</translation>
     </message>
     <message>
         <source>Overwrite</source>
-        <translation type="unfinished"></translation>
+        <translation>Sovrascrivi</translation>
     </message>
     <message>
         <source>Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Scrivi</translation>
     </message>
 </context>
 </TS>
