@@ -5,873 +5,873 @@
     <name>BPMDisplay</name>
     <message>
         <source>Tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo</translation>
     </message>
     <message>
         <source>BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>BPM</translation>
     </message>
     <message>
         <source>÷2</source>
-        <translation type="unfinished"></translation>
+        <translation>÷2</translation>
     </message>
     <message>
         <source>Half the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Połowa tempa</translation>
     </message>
     <message>
         <source>×2</source>
-        <translation type="unfinished"></translation>
+        <translation>×2</translation>
     </message>
     <message>
         <source>Double the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Podwójne tempo</translation>
     </message>
     <message>
         <source>Copy the tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Skopiuj tempo</translation>
     </message>
     <message>
         <source>· level in doubt</source>
-        <translation type="unfinished"></translation>
+        <translation>· poziom niepewny</translation>
     </message>
     <message>
         <source> </source>
-        <translation type="unfinished"></translation>
+        <translation> </translation>
     </message>
 </context>
 <context>
     <name>ContentView</name>
     <message>
         <source>Source</source>
-        <translation type="unfinished"></translation>
+        <translation>Źródło</translation>
     </message>
     <message>
         <source>Tempo range</source>
-        <translation type="unfinished"></translation>
+        <translation>Zakres tempa</translation>
     </message>
     <message>
         <source>File and live tempi are shown within this range, halved or doubled to fit.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempa plików i wejścia na żywo są pokazywane w tym zakresie, w razie potrzeby dzielone lub mnożone przez dwa.</translation>
     </message>
     <message>
         <source>Name the ballroom dances the tempo fits, in bars per minute.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pokazuje tańce towarzyskie pasujące do tempa, w taktach na minutę.</translation>
     </message>
     <message>
         <source>Dances</source>
-        <translation type="unfinished"></translation>
+        <translation>Tańce</translation>
     </message>
     <message>
         <source>Quintrel is free. Support its development.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quintrel jest darmowy. Wesprzyj jego rozwój.</translation>
     </message>
     <message>
         <source>Donate</source>
-        <translation type="unfinished"></translation>
+        <translation>Wesprzyj</translation>
     </message>
     <message>
         <source>No browser could be opened. The donation page is at:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie udało się otworzyć przeglądarki. Strona darowizn jest pod adresem:</translation>
     </message>
     <message>
         <source>Donation page address</source>
-        <translation type="unfinished"></translation>
+        <translation>Adres strony darowizn</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>Skopiuj</translation>
     </message>
     <message>
         <source>Copy address</source>
-        <translation type="unfinished"></translation>
+        <translation>Skopiuj adres</translation>
     </message>
 </context>
 <context>
     <name>CopiedNote</name>
     <message>
         <source>Copied</source>
-        <translation type="unfinished"></translation>
+        <translation>Skopiowano</translation>
     </message>
 </context>
 <context>
     <name>DanceLine</name>
     <message>
         <source>Dances</source>
-        <translation type="unfinished"></translation>
+        <translation>Tańce</translation>
     </message>
 </context>
 <context>
     <name>Dances</name>
     <message>
         <source>Slow Waltz</source>
-        <translation type="unfinished"></translation>
+        <translation>Walc angielski</translation>
     </message>
     <message>
         <source>Tango</source>
-        <translation type="unfinished"></translation>
+        <translation>Tango</translation>
     </message>
     <message>
         <source>Viennese Waltz</source>
-        <translation type="unfinished"></translation>
+        <translation>Walc wiedeński</translation>
     </message>
     <message>
         <source>Slow Foxtrot</source>
-        <translation type="unfinished"></translation>
+        <translation>Foxtrot</translation>
     </message>
     <message>
         <source>Quickstep</source>
-        <translation type="unfinished"></translation>
+        <translation>Quickstep</translation>
     </message>
     <message>
         <source>Samba</source>
-        <translation type="unfinished"></translation>
+        <translation>Samba</translation>
     </message>
     <message>
         <source>Cha-Cha</source>
-        <translation type="unfinished"></translation>
+        <translation>Cha-cha</translation>
     </message>
     <message>
         <source>Rumba</source>
-        <translation type="unfinished"></translation>
+        <translation>Rumba</translation>
     </message>
     <message>
         <source>Paso Doble</source>
-        <translation type="unfinished"></translation>
+        <translation>Paso doble</translation>
     </message>
     <message>
         <source>Jive</source>
-        <translation type="unfinished"></translation>
+        <translation>Jive</translation>
     </message>
     <message>
         <source>%1 · %2 bars per minute</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 · takty na minutę: %2</translation>
     </message>
     <message>
         <source>Fits: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Pasuje: %1</translation>
     </message>
     <message>
         <source>No dance at this tempo: %1 is %2–%3</source>
-        <translation type="unfinished"></translation>
+        <translation>Żaden taniec nie pasuje: %1 to %2–%3</translation>
     </message>
     <message>
         <source>No dance at this tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Żaden taniec nie pasuje do tego tempa</translation>
     </message>
     <message>
         <source>%1 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
     <name>DialogRules</name>
     <message>
         <source>Audio files (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pliki dźwiękowe (%1)</translation>
     </message>
     <message>
         <source>No file name was given.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie podano nazwy pliku.</translation>
     </message>
     <message>
         <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie można zapisać %1: brak prawa zapisu w katalogu %2.</translation>
     </message>
     <message>
         <source>Could not save %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie można zapisać %1: %2</translation>
     </message>
 </context>
 <context>
     <name>FileChooser</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>Zachowaj</translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>Otwórz</translation>
     </message>
     <message>
         <source>There is no folder %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie ma katalogu %1.</translation>
     </message>
     <message>
         <source>There is no file %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie ma pliku %1.</translation>
     </message>
     <message>
         <source>Up</source>
-        <translation type="unfinished"></translation>
+        <translation>W górę</translation>
     </message>
     <message>
         <source>Parent folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Katalog wyżej</translation>
     </message>
     <message>
         <source>Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Katalog</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Pliki</translation>
     </message>
     <message>
         <source>Name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nazwa:</translation>
     </message>
     <message>
         <source>File name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nazwa pliku</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Anuluj</translation>
     </message>
     <message>
         <source>Replace?</source>
-        <translation type="unfinished"></translation>
+        <translation>Zastąpić?</translation>
     </message>
     <message>
         <source>%1 already exists in %2. Replace it?</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 już istnieje w %2. Zastąpić?</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>Zastąp</translation>
     </message>
 </context>
 <context>
     <name>FileJobs</name>
     <message>
         <source>No steady beat found in this file.</source>
-        <translation type="unfinished"></translation>
+        <translation>W tym pliku nie znaleziono równego rytmu.</translation>
     </message>
 </context>
 <context>
     <name>FileList</name>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Zatrzymaj</translation>
     </message>
     <message>
         <source>Write Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisz tagi</translation>
     </message>
     <message>
         <source>Files</source>
-        <translation type="unfinished"></translation>
+        <translation>Pliki</translation>
     </message>
     <message>
         <source>varies</source>
-        <translation type="unfinished"></translation>
+        <translation>zmienne</translation>
     </message>
     <message>
         <source>Tempo varies</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo jest zmienne</translation>
     </message>
     <message>
         <source>set by you</source>
-        <translation type="unfinished"></translation>
+        <translation>ustawione ręcznie</translation>
     </message>
     <message>
         <source>Checked: kept as it is</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprawdzone: pozostaje bez zmian</translation>
     </message>
     <message>
         <source>Mark as checked</source>
-        <translation type="unfinished"></translation>
+        <translation>Oznacz jako sprawdzone</translation>
     </message>
     <message>
         <source>Checked</source>
-        <translation type="unfinished"></translation>
+        <translation>Sprawdzone</translation>
     </message>
     <message>
         <source>Saved to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisano w %1</translation>
     </message>
     <message>
         <source>Order added</source>
-        <translation type="unfinished"></translation>
+        <translation>Kolejność</translation>
     </message>
     <message>
         <source>Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nazwa</translation>
     </message>
     <message>
         <source>Tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo</translation>
     </message>
     <message>
         <source>Confidence</source>
-        <translation type="unfinished"></translation>
+        <translation>Pewność</translation>
     </message>
     <message>
         <source>Dance</source>
-        <translation type="unfinished"></translation>
+        <translation>Taniec</translation>
     </message>
     <message>
         <source>Sort: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Sortuj: %1</translation>
     </message>
     <message>
         <source>Copy All</source>
-        <translation type="unfinished"></translation>
+        <translation>Skopiuj listę</translation>
     </message>
     <message>
         <source>Export…</source>
-        <translation type="unfinished"></translation>
+        <translation>Eksportuj…</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Wyczyść</translation>
     </message>
     <message>
         <source>Check or Uncheck</source>
-        <translation type="unfinished"></translation>
+        <translation>Zaznacz lub odznacz</translation>
     </message>
     <message>
         <source>Forget This File…</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapomnij o tym pliku…</translation>
     </message>
     <message>
         <source>Forget This File?</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapomnieć o tym pliku?</translation>
     </message>
     <message>
         <source>Its tempo and what you set for it are removed from the library, and it leaves the list. It is analysed again the next time it is opened.</source>
-        <translation type="unfinished"></translation>
+        <translation>Jego tempo i to, co dla niego ustawiono, zostaną usunięte z biblioteki, a plik zniknie z listy. Przy następnym otwarciu zostanie przeanalizowany ponownie.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Anuluj</translation>
     </message>
     <message>
         <source>Forget</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapomnij</translation>
     </message>
     <message>
         <source>CSV files (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>Pliki CSV (*.csv)</translation>
     </message>
 </context>
 <context>
     <name>FileListModel</name>
     <message>
         <source>Results are not kept: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Wyniki nie są zachowywane: %1</translation>
     </message>
     <message>
         <source>File not found</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie znaleziono pliku</translation>
     </message>
     <message>
         <source>Your tempo is not kept: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Twoje tempo nie zostało zachowane: %1</translation>
     </message>
     <message>
         <source>%1 of %2 analysed</source>
-        <translation type="unfinished"></translation>
+        <translation>Przeanalizowano %1 z %2</translation>
     </message>
     <message>
         <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 plik należy do innego użytkownika lub do grupy, do której nie należysz, więc jego tempo nie zostało zapisane. Zapisać mimo to? Plik będzie wtedy należał do ciebie i twojej grupy.</translation>
     </message>
     <message numerus="yes">
         <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n plik należy do innego użytkownika lub do grupy, do której nie należysz, więc jego tempo nie zostało zapisane. Zapisać mimo to? Plik będzie wtedy należał do ciebie i twojej grupy.</numerusform>
+            <numerusform>%n pliki należą do innego użytkownika lub do grupy, do której nie należysz, więc ich tempo nie zostało zapisane. Zapisać mimo to? Pliki będą wtedy należeć do ciebie i twojej grupy.</numerusform>
+            <numerusform>%n plików należy do innego użytkownika lub do grupy, do której nie należysz, więc ich tempo nie zostało zapisane. Zapisać mimo to? Pliki będą wtedy należeć do ciebie i twojej grupy.</numerusform>
         </translation>
     </message>
     <message>
         <source>Waiting</source>
-        <translation type="unfinished"></translation>
+        <translation>Oczekuje</translation>
     </message>
     <message>
         <source>Analysing…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analizowanie…</translation>
     </message>
     <message>
         <source>Audio changed</source>
-        <translation type="unfinished"></translation>
+        <translation>Zmieniony dźwięk</translation>
     </message>
     <message>
         <source>No steady beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Brak równego rytmu</translation>
     </message>
     <message>
         <source>Stopped</source>
-        <translation type="unfinished"></translation>
+        <translation>Zatrzymano</translation>
     </message>
     <message>
         <source>Your reading; found %1. A click goes back to it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Twój odczyt; znaleziono %1. Kliknięcie przywraca tę wartość.</translation>
     </message>
     <message>
         <source>The beat may be counted at %1. A click takes %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rytm można liczyć także jako %1. Kliknięcie wybiera %2.</translation>
     </message>
     <message>
         <source>%1 is no longer there.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 już nie istnieje.</translation>
     </message>
     <message>
         <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dźwięk w pliku zmienił się, odkąd ustawiono jego tempo: plik przeanalizowano ponownie, a ustawione tempo nie jest stosowane.</translation>
     </message>
     <message>
         <source>1 file has no clear beat: it is skipped.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 plik nie ma wyraźnego rytmu: zostanie pominięty.</translation>
     </message>
     <message numerus="yes">
         <source>%n files have no clear beat: they are skipped.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n plik nie ma wyraźnego rytmu: zostanie pominięty.</numerusform>
+            <numerusform>%n pliki nie mają wyraźnego rytmu: zostaną pominięte.</numerusform>
+            <numerusform>%n plików nie ma wyraźnego rytmu: zostaną pominięte.</numerusform>
         </translation>
     </message>
     <message>
         <source>Every file&apos;s tags already hold its tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tagi każdego pliku zawierają już jego tempo.</translation>
     </message>
     <message>
         <source>Write the tempo to 1 file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisać tempo w 1 pliku?</translation>
     </message>
     <message numerus="yes">
         <source>Write the tempo to %n files?</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Zapisać tempo w %n pliku?</numerusform>
+            <numerusform>Zapisać tempo w %n plikach?</numerusform>
+            <numerusform>Zapisać tempo w %n plikach?</numerusform>
         </translation>
     </message>
     <message>
         <source>It already holds a different tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Plik zawiera już inne tempo.</translation>
     </message>
     <message>
         <source>1 of them already holds a different tempo.</source>
-        <translation type="unfinished"></translation>
+        <translation>1 z nich zawiera już inne tempo.</translation>
     </message>
     <message numerus="yes">
         <source>%n of them already hold a different tempo.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%n z nich zawiera już inne tempo.</numerusform>
+            <numerusform>%n z nich zawierają już inne tempo.</numerusform>
+            <numerusform>%n z nich zawiera już inne tempo.</numerusform>
         </translation>
     </message>
     <message>
         <source>1 file skipped: no clear beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Pominięto 1 plik: brak wyraźnego rytmu</translation>
     </message>
     <message numerus="yes">
         <source>%n files skipped: no clear beat</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Pominięto %n plik: brak wyraźnego rytmu</numerusform>
+            <numerusform>Pominięto %n pliki: brak wyraźnego rytmu</numerusform>
+            <numerusform>Pominięto %n plików: brak wyraźnego rytmu</numerusform>
         </translation>
     </message>
     <message>
         <source>Skipped: no clear beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Pominięto: brak wyraźnego rytmu</translation>
     </message>
     <message>
         <source>Writing tags…</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisywanie tagów…</translation>
     </message>
 </context>
 <context>
     <name>FilePanel</name>
     <message>
         <source>Analysing %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Analizowanie %1…</translation>
     </message>
     <message>
         <source>Drop an audio file here</source>
-        <translation type="unfinished"></translation>
+        <translation>Upuść tutaj plik dźwiękowy</translation>
     </message>
     <message>
         <source>Write to File</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisz w pliku</translation>
     </message>
     <message>
         <source>Tempo over time</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo w czasie</translation>
     </message>
     <message>
         <source>WAV, AIFF, MP3, M4A…</source>
-        <translation type="unfinished"></translation>
+        <translation>WAV, AIFF, MP3, M4A…</translation>
     </message>
     <message>
         <source>List cleared</source>
-        <translation type="unfinished"></translation>
+        <translation>Wyczyszczono listę</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>Cofnij</translation>
     </message>
     <message>
         <source>Choose File…</source>
-        <translation type="unfinished"></translation>
+        <translation>Wybierz plik…</translation>
     </message>
     <message>
         <source>Replace the tempo in the file?</source>
-        <translation type="unfinished"></translation>
+        <translation>Zastąpić tempo w pliku?</translation>
     </message>
     <message>
         <source>The file&apos;s tags say %1. Replace it with %2?</source>
-        <translation type="unfinished"></translation>
+        <translation>Według tagów pliku tempo to %1. Zastąpić je wartością %2?</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Anuluj</translation>
     </message>
     <message>
         <source>Replace</source>
-        <translation type="unfinished"></translation>
+        <translation>Zastąp</translation>
     </message>
     <message>
         <source>Write it anyway? The file then belongs to you and your group.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisać mimo to? Plik będzie wtedy należał do ciebie i twojej grupy.</translation>
     </message>
     <message>
         <source>All files (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Wszystkie pliki (*)</translation>
     </message>
 </context>
 <context>
     <name>FilePart</name>
     <message>
         <source>Tags say %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Według tagów: %1</translation>
     </message>
 </context>
 <context>
     <name>FileTags</name>
     <message>
         <source>The tags couldn&apos;t be written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie udało się zapisać tagów.</translation>
     </message>
 </context>
 <context>
     <name>InputPanel</name>
     <message>
         <source>Input</source>
-        <translation type="unfinished"></translation>
+        <translation>Wejście</translation>
     </message>
     <message>
         <source>Channels</source>
-        <translation type="unfinished"></translation>
+        <translation>Kanały</translation>
     </message>
     <message>
         <source>Which inputs to analyse</source>
-        <translation type="unfinished"></translation>
+        <translation>Które wejścia analizować</translation>
     </message>
     <message>
         <source>Mono input</source>
-        <translation type="unfinished"></translation>
+        <translation>Wejście mono</translation>
     </message>
     <message>
         <source>Input level</source>
-        <translation type="unfinished"></translation>
+        <translation>Poziom wejścia</translation>
     </message>
     <message>
         <source>Stop</source>
-        <translation type="unfinished"></translation>
+        <translation>Zatrzymaj</translation>
     </message>
     <message>
         <source>Listen</source>
-        <translation type="unfinished"></translation>
+        <translation>Słuchaj</translation>
     </message>
     <message>
         <source>Look for audio inputs again</source>
-        <translation type="unfinished"></translation>
+        <translation>Wyszukaj ponownie wejścia dźwięku</translation>
     </message>
     <message>
         <source>Tempo over the last five minutes</source>
-        <translation type="unfinished"></translation>
+        <translation>Tempo z ostatnich pięciu minut</translation>
     </message>
 </context>
 <context>
     <name>LevelMark</name>
     <message>
         <source>taken</source>
-        <translation type="unfinished"></translation>
+        <translation>wybrany</translation>
     </message>
     <message>
         <source>level?</source>
-        <translation type="unfinished"></translation>
+        <translation>poziom?</translation>
     </message>
     <message>
         <source>Reading taken</source>
-        <translation type="unfinished"></translation>
+        <translation>Odczyt wybrany</translation>
     </message>
     <message>
         <source>Level in doubt</source>
-        <translation type="unfinished"></translation>
+        <translation>Poziom niepewny</translation>
     </message>
 </context>
 <context>
     <name>LevelMeter</name>
     <message>
         <source>Input level</source>
-        <translation type="unfinished"></translation>
+        <translation>Poziom wejścia</translation>
     </message>
 </context>
 <context>
     <name>LivePart</name>
     <message numerus="yes">
         <source>Listening… the first tempo appears after about %n seconds</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Nasłuchiwanie… pierwsze tempo pojawi się za około %n sekundę</numerusform>
+            <numerusform>Nasłuchiwanie… pierwsze tempo pojawi się za około %n sekundy</numerusform>
+            <numerusform>Nasłuchiwanie… pierwsze tempo pojawi się za około %n sekund</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>Tempo of the last %n seconds</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>Tempo z ostatniej %n sekundy</numerusform>
+            <numerusform>Tempo z ostatnich %n sekund</numerusform>
+            <numerusform>Tempo z ostatnich %n sekund</numerusform>
         </translation>
     </message>
     <message>
         <source>No signal on this input</source>
-        <translation type="unfinished"></translation>
+        <translation>Brak sygnału na tym wejściu</translation>
     </message>
     <message>
         <source>No steady beat</source>
-        <translation type="unfinished"></translation>
+        <translation>Brak równego rytmu</translation>
     </message>
     <message>
         <source>Stopped — last measured tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Zatrzymano — ostatnio zmierzone tempo</translation>
     </message>
     <message>
         <source>Waiting for %1…</source>
-        <translation type="unfinished"></translation>
+        <translation>Oczekiwanie na %1…</translation>
     </message>
     <message>
         <source>Waiting for the input…</source>
-        <translation type="unfinished"></translation>
+        <translation>Oczekiwanie na wejście…</translation>
     </message>
     <message>
         <source>No audio input found.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie znaleziono wejścia dźwięku.</translation>
     </message>
     <message>
         <source>%1 (not connected)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (niepodłączone)</translation>
     </message>
 </context>
 <context>
     <name>LiveTempoPlot</name>
     <message>
         <source>Steady at %1 BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>Stałe: %1 BPM</translation>
     </message>
 </context>
 <context>
     <name>OwnerChangeDialog</name>
     <message>
         <source>Write Anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisać mimo to?</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Anuluj</translation>
     </message>
     <message>
         <source>Write Anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisz mimo to</translation>
     </message>
 </context>
 <context>
     <name>PlotCopyMenu</name>
     <message>
         <source>Copy Times and Tempi</source>
-        <translation type="unfinished"></translation>
+        <translation>Skopiuj czasy i tempa</translation>
     </message>
 </context>
 <context>
     <name>QObject</name>
     <message>
         <source>No tempo</source>
-        <translation type="unfinished"></translation>
+        <translation>Brak tempa</translation>
     </message>
     <message>
         <source>%1 BPM</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 BPM</translation>
     </message>
 </context>
 <context>
     <name>ReadingsLine</name>
     <message>
         <source>Your reading</source>
-        <translation type="unfinished"></translation>
+        <translation>Twój odczyt</translation>
     </message>
     <message>
         <source>or</source>
-        <translation type="unfinished"></translation>
+        <translation>lub</translation>
     </message>
     <message>
         <source>Count the beat at %1 (Ctrl+%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>Licz rytm jako %1 (Ctrl+%2)</translation>
     </message>
     <message>
         <source>Back to %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Wróć do %1</translation>
     </message>
     <message>
         <source>The tempo found (Ctrl+0)</source>
-        <translation type="unfinished"></translation>
+        <translation>Znalezione tempo (Ctrl+0)</translation>
     </message>
 </context>
 <context>
     <name>SortDirectionButton</name>
     <message>
         <source>Oldest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Od najstarszych</translation>
     </message>
     <message>
         <source>Newest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Od najnowszych</translation>
     </message>
     <message>
         <source>A to Z</source>
-        <translation type="unfinished"></translation>
+        <translation>Od A do Z</translation>
     </message>
     <message>
         <source>Z to A</source>
-        <translation type="unfinished"></translation>
+        <translation>Od Z do A</translation>
     </message>
     <message>
         <source>Slowest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Od najwolniejszych</translation>
     </message>
     <message>
         <source>Fastest first</source>
-        <translation type="unfinished"></translation>
+        <translation>Od najszybszych</translation>
     </message>
     <message>
         <source>Least sure first</source>
-        <translation type="unfinished"></translation>
+        <translation>Od najmniej pewnych</translation>
     </message>
     <message>
         <source>Most sure first</source>
-        <translation type="unfinished"></translation>
+        <translation>Od najpewniejszych</translation>
     </message>
     <message>
         <source>Ascending</source>
-        <translation type="unfinished"></translation>
+        <translation>Rosnąco</translation>
     </message>
     <message>
         <source>Descending</source>
-        <translation type="unfinished"></translation>
+        <translation>Malejąco</translation>
     </message>
     <message>
         <source>Sort direction</source>
-        <translation type="unfinished"></translation>
+        <translation>Kierunek sortowania</translation>
     </message>
 </context>
 <context>
     <name>TapBarChoice</name>
     <message>
         <source>%1 beats per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Miar w takcie: %1</translation>
     </message>
     <message>
         <source>Tap once per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Stukaj raz na takt</translation>
     </message>
     <message>
         <source>Beats per bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Miary w takcie</translation>
     </message>
 </context>
 <context>
     <name>TapPanel</name>
     <message>
         <source>TAP</source>
-        <translation type="unfinished"></translation>
+        <translation>STUKNIJ</translation>
     </message>
     <message>
         <source>Tap</source>
-        <translation type="unfinished"></translation>
+        <translation>Stuknij</translation>
     </message>
     <message>
         <source>%1 taps · pause 3 seconds to start over</source>
-        <translation type="unfinished"></translation>
+        <translation>Stuknięcia: %1 · odczekaj 3 s, by zacząć od nowa</translation>
     </message>
     <message>
         <source>Tap on the first beat of each bar, or press the space bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Stukaj na pierwszą miarę taktu albo naciskaj spację</translation>
     </message>
     <message>
         <source>Tap along with the beat, or press the space bar</source>
-        <translation type="unfinished"></translation>
+        <translation>Stukaj w rytm albo naciskaj spację</translation>
     </message>
     <message>
         <source>Reset</source>
-        <translation type="unfinished"></translation>
+        <translation>Zresetuj</translation>
     </message>
 </context>
 <context>
     <name>UncertainWriteDialog</name>
     <message>
         <source>Write a tempo without a clear beat?</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisać tempo bez wyraźnego rytmu?</translation>
     </message>
     <message>
         <source>This file has no clear beat, so %1 may be wrong. Write it to the file anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>Ten plik nie ma wyraźnego rytmu, więc %1 może być błędne. Zapisać mimo to w pliku?</translation>
     </message>
     <message>
         <source>Skip</source>
-        <translation type="unfinished"></translation>
+        <translation>Pomiń</translation>
     </message>
     <message>
         <source>Write Anyway</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisz mimo to</translation>
     </message>
 </context>
 <context>
     <name>WriteTagsDialog</name>
     <message>
         <source>Write Tags</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisz tagi</translation>
     </message>
     <message>
         <source>Write the files with no clear beat too</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisz też pliki bez wyraźnego rytmu</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Anuluj</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>OK</translation>
     </message>
     <message>
         <source>Keep Existing</source>
-        <translation type="unfinished"></translation>
+        <translation>Zostaw obecne</translation>
     </message>
     <message>
         <source>Overwrite</source>
-        <translation type="unfinished"></translation>
+        <translation>Nadpisz</translation>
     </message>
     <message>
         <source>Write</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisz</translation>
     </message>
 </context>
 </TS>
