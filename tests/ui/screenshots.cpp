@@ -1,8 +1,8 @@
 // quintrel-screenshots [FOLDER]: draws the window with each panel in its main
-// states, over a store on fakes, and saves one PNG per state in FOLDER
-// (default build/screenshots). Meant for people to look at; scripts/screenshots
-// runs it under Xvfb. Each state is a test, so a view that lacks what a state
-// needs is reported by name.
+// states, in the system's language (LANG), over a store on fakes, and saves
+// one PNG per state in FOLDER (default build/screenshots). Meant for people to
+// look at; scripts/screenshots runs it under Xvfb. Each state is a test, so a
+// view that lacks what a state needs is reported by name.
 
 #include "support/drum_patterns.hpp"
 #include "support/test_audio.hpp"
@@ -609,5 +609,6 @@ int main(int argc, char** argv)
     if (argc > 1)
         quintrel::outputFolder = argv[1];
     std::filesystem::create_directories(quintrel::outputFolder);
-    return quintrel::test::runWindowTests(argc, argv, "xcb");
+    // In the language LANG names, as the application is.
+    return quintrel::test::runWindowTests(argc, argv, "xcb", true);
 }
