@@ -11,6 +11,7 @@
 #include "state/list/file_list_model.hpp"
 #include "ui/window_fixture.hpp"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -419,7 +420,9 @@ TEST_P(ListScreenshot, ToolTipNearTheReadout)
     ASSERT_NO_FATAL_FAILURE(openList(setList));
     click(need("fileRow0"));
     hover("doubleButton");
-    ASSERT_TRUE(test::processEventsUntil([&] { return showsText("Double the tempo"); }));
+    // In the language the window is drawn in.
+    const QString tooltip = QCoreApplication::translate("BPMDisplay", "Double the tempo");
+    ASSERT_TRUE(test::processEventsUntil([&] { return showsText(tooltip); }));
     save(named("tooltip-readout"));
 }
 
