@@ -369,7 +369,7 @@
     </message>
     <message>
         <source>Order added</source>
-        <translation>Reihenfolge des Hinzufügens</translation>
+        <translation>Reihenfolge</translation>
     </message>
     <message>
         <source>Name</source>
@@ -389,7 +389,7 @@
     </message>
     <message>
         <source>Sort: %1</source>
-        <translation>Sortieren: %1</translation>
+        <translation>Nach %1</translation>
     </message>
     <message>
         <source>Copy All</source>
@@ -759,7 +759,7 @@
     </message>
     <message>
         <source>Keep Existing</source>
-        <translation>Vorhandene behalten</translation>
+        <translation>Behalten</translation>
     </message>
     <message>
         <source>Overwrite</source>
