@@ -26,6 +26,7 @@ QUINTREL_PACKAGES=(
   python3-mutagen libimage-exiftool-perl mediainfo
   fuse3 libfuse3-dev
   dosfstools fusefat
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n fonts-noto-cjk locales
 )
 # What scripts/fuzz needs besides: clang with libFuzzer and the sanitizers.
 QUINTREL_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -47,6 +48,21 @@ quintrel_install_missing() {
   echo "Installing: ${missing[*]}"
   quintrel_apt_get update -q
   quintrel_apt_get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The locales the window's language tests start it in (tests/e2e
+# language_test.py), made where the system lacks them.
+QUINTREL_TEST_LOCALES=(de_DE ja_JP)
+quintrel_install_locales() {
+  local locale
+  for locale in "${QUINTREL_TEST_LOCALES[@]}"; do
+    if ! locale -a 2>/dev/null | grep -qix "$locale.utf8"; then
+      echo "Making the locale $locale.UTF-8"
+      local sudo=()
+      ((EUID == 0)) || sudo=(sudo)
+      "${sudo[@]}" localedef -i "$locale" -f UTF-8 "$locale.UTF-8"
+    fi
+  done
 }
 
 # Runs apt-get as root. While another package manager run (an unattended

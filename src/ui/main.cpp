@@ -3,6 +3,7 @@
 #include "input/process_exit.hpp"
 #include "ui/quintrel_app.hpp"
 #include "ui/single_instance.hpp"
+#include "ui/translations.hpp"
 #include "ui/window_activation.hpp"
 
 #include <QCommandLineParser>
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName("org.quintrel.Quintrel");
     QGuiApplication::setWindowIcon(QIcon::fromTheme("org.quintrel.Quintrel", QIcon(":/qt/qml/Quintrel/icons/org.quintrel.Quintrel.svg")));
     QQuickStyle::setStyle("Fusion");
+    quintrel::installTranslations(application);
 
     const QList<QUrl> files =
         quintrel::filesFromArguments(QGuiApplication::arguments().mid(1), QDir::currentPath());

@@ -2,6 +2,7 @@
 
 #include "ui/view_rules.hpp"
 
+#include "state/dances/dance_texts.hpp"
 #include "state/readout/confidence_level.hpp"
 #include "live/level_meter.hpp"
 #include "state/readout/readout.hpp"
@@ -67,6 +68,17 @@ QUrl ViewRules::donateUrl()
     return Links::donate();
 }
 
+QString ViewRules::danceColumnSample()
+{
+    QString longest;
+    for (const Dance& dance : ballroomDances()) {
+        const QString name = danceName(dance);
+        if (name.size() > longest.size())
+            longest = name;
+    }
+    return longest + QStringLiteral(" 00.0");
+}
+
 QString ViewRules::readoutTempoText(const QVariant& bpm)
 {
     return text(quintrel::readoutTempoText(number(bpm)));
@@ -122,14 +134,15 @@ QColor ViewRules::confidenceColour(double confidence)
 
 QString ViewRules::confidenceTooltip(double confidence)
 {
-    return text(quintrel::confidenceTooltip(confidence));
+    // The percentage as the command line writes it, with no locale.
+    return tr("Confidence %1%").arg(QString::number(confidence * 100.0, 'f', 0));
 }
 
 QString ViewRules::confidenceTooltip(double confidence, bool inRange, const QString& rangeName)
 {
     if (inRange)
         return confidenceTooltip(confidence);
-    return text(outOfRangeTooltip(confidence, rangeName.toStdString()));
+    return confidenceTooltip(confidence) + QLatin1Char('\n') + tr("Outside the tempo range %1").arg(rangeName);
 }
 
 double ViewRules::levelFill(double level)

@@ -116,6 +116,10 @@ public:
     // tempo range named `rangeName`.
     Q_INVOKABLE static QString confidenceTooltip(double confidence, bool inRange, const QString& rangeName);
 
+    // The longest dance name in the window's language with room for its bars
+    // per minute, "Viennese Waltz 00.0": the list's Dance column is as wide.
+    Q_INVOKABLE static QString danceColumnSample();
+
     // The level meter, from the linear peak level.
     Q_INVOKABLE static double levelFill(double level);
     Q_INVOKABLE static QColor levelColour(double level);

@@ -1,8 +1,8 @@
 // quintrel-screenshots [FOLDER]: draws the window with each panel in its main
-// states, over a store on fakes, and saves one PNG per state in FOLDER
-// (default build/screenshots). Meant for people to look at; scripts/screenshots
-// runs it under Xvfb. Each state is a test, so a view that lacks what a state
-// needs is reported by name.
+// states, in the system's language (LANG), over a store on fakes, and saves
+// one PNG per state in FOLDER (default build/screenshots). Meant for people to
+// look at; scripts/screenshots runs it under Xvfb. Each state is a test, so a
+// view that lacks what a state needs is reported by name.
 
 #include "support/drum_patterns.hpp"
 #include "support/test_audio.hpp"
@@ -11,6 +11,7 @@
 #include "state/list/file_list_model.hpp"
 #include "ui/window_fixture.hpp"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -419,7 +420,9 @@ TEST_P(ListScreenshot, ToolTipNearTheReadout)
     ASSERT_NO_FATAL_FAILURE(openList(setList));
     click(need("fileRow0"));
     hover("doubleButton");
-    ASSERT_TRUE(test::processEventsUntil([&] { return showsText("Double the tempo"); }));
+    // In the language the window is drawn in.
+    const QString tooltip = QCoreApplication::translate("BPMDisplay", "Double the tempo");
+    ASSERT_TRUE(test::processEventsUntil([&] { return showsText(tooltip); }));
     save(named("tooltip-readout"));
 }
 
@@ -609,5 +612,6 @@ int main(int argc, char** argv)
     if (argc > 1)
         quintrel::outputFolder = argv[1];
     std::filesystem::create_directories(quintrel::outputFolder);
-    return quintrel::test::runWindowTests(argc, argv, "xcb");
+    // In the language LANG names, as the application is.
+    return quintrel::test::runWindowTests(argc, argv, "xcb", true);
 }

@@ -1,6 +1,7 @@
 #include "ui/window_fixture.hpp"
 
 #include "ui/quintrel_app.hpp"
+#include "ui/translations.hpp"
 
 #include <QDeadlineTimer>
 #include <QDragEnterEvent>
@@ -32,7 +33,7 @@ extern "C" const char* __lsan_default_suppressions()
 
 namespace quintrel::test {
 
-int runWindowTests(int argc, char** argv, const char* defaultPlatform)
+int runWindowTests(int argc, char** argv, const char* defaultPlatform, bool inSystemLanguage)
 {
     // No test may read or write the user's settings, nor share a runtime
     // folder with a session of the user's.
@@ -59,6 +60,8 @@ int runWindowTests(int argc, char** argv, const char* defaultPlatform)
     // controls react to hovering and show their tooltips.
     QGuiApplication::styleHints()->setUseHoverEffects(true);
     QQuickStyle::setStyle("Fusion");
+    if (inSystemLanguage)
+        installTranslations(application);
     loadReadoutFont();
     return RUN_ALL_TESTS();
 }

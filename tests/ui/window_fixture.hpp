@@ -26,7 +26,9 @@ namespace quintrel::test {
 // runtime folders, the platform when none is given, the Fusion style, the
 // read-out's font), then runs the registered tests. Call after
 // testing::InitGoogleTest.
-int runWindowTests(int argc, char** argv, const char* defaultPlatform);
+// With `inSystemLanguage`, the window is translated as the application
+// translates it (the screenshots); the tests read its English texts.
+int runWindowTests(int argc, char** argv, const char* defaultPlatform, bool inSystemLanguage = false);
 
 // The store's source indices, as the picker's segments number them.
 enum SourceIndex { tapSource = 0, fileSource = 1, inputSource = 2 };

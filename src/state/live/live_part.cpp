@@ -4,6 +4,7 @@
 #include "state/live/live_part.hpp"
 
 #include "input/audio_input_error.hpp"
+#include "state/qt_values.hpp"
 #include "threads/qt/qt_main_thread.hpp"
 
 #include <utility>
@@ -119,8 +120,7 @@ QString LivePart::statusText() const
         return tr("Waiting for the input\u2026");
     case LiveStatus::noSoundServer:
         // The sound system's reason, as the errors show it.
-        return QString::fromStdString(
-            session_->serverProblem().value_or(AudioInputError::noSoundServer().what()));
+        return shownError(session_->serverProblem().value_or(AudioInputError::noSoundServer().what()).c_str());
     }
     return {};
 }
@@ -131,7 +131,7 @@ std::optional<QString> LivePart::errorText() const
     if (!error)
         return std::nullopt;
     if (error->description)
-        return QString::fromStdString(*error->description);
+        return shownError(error->description->c_str());
     return tr("No audio input found.");
 }
 

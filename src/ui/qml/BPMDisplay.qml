@@ -287,7 +287,7 @@ Item {
                 objectName: "confidencePlaceholder"
                 anchors.centerIn: parent
                 visible: !root.showsConfidence
-                text: qsTr(" ")
+                text: " "
                 font.pixelSize: 11
             }
         }

@@ -384,7 +384,7 @@ ColumnLayout {
     TextMetrics {
         id: danceColumn
         font.pixelSize: 11
-        text: "Viennese Waltz 00.0"
+        text: ViewRules.danceColumnSample()
     }
     TextMetrics {
         id: tempoColumn

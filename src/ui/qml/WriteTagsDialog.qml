@@ -12,7 +12,8 @@ Dialog {
     objectName: "writeTagsDialog"
     anchors.centerIn: Overlay.overlay
     modal: true
-    width: 380
+    // Wider where a language's answers need it, within the window.
+    width: Math.min(Math.max(380, implicitFooterWidth), Overlay.overlay ? Overlay.overlay.width - 16 : 380)
     title: qsTr("Write Tags")
 
     property int changes: 0
