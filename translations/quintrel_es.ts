@@ -36,8 +36,8 @@
         <translation>· nivel incierto</translation>
     </message>
     <message>
-        <source> </source>
-        <translation> </translation>
+        <source>Any</source>
+        <translation>Cualquiera</translation>
     </message>
 </context>
 <context>
@@ -85,6 +85,22 @@
     <message>
         <source>Copy address</source>
         <translation>Copiar la dirección</translation>
+    </message>
+    <message>
+        <source>Tap</source>
+        <translation>Tap</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Audio In</source>
+        <translation>Entrada de audio</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Cualquiera</translation>
     </message>
 </context>
 <context>
@@ -165,22 +181,82 @@
     </message>
 </context>
 <context>
-    <name>DialogRules</name>
+    <name>Errors</name>
     <message>
-        <source>Audio files (%1)</source>
-        <translation>Archivos de audio (%1)</translation>
+        <source>This file can&apos;t be read as audio.</source>
+        <translation>Este archivo no se puede leer como audio.</translation>
     </message>
     <message>
-        <source>No file name was given.</source>
-        <translation>No se indicó ningún nombre de archivo.</translation>
+        <source>This file can&apos;t be found.</source>
+        <translation>No se encuentra este archivo.</translation>
     </message>
     <message>
-        <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
-        <translation>No se pudo guardar %1: no se puede escribir en la carpeta %2.</translation>
+        <source>You don&apos;t have permission to read this file.</source>
+        <translation>No tienes permiso para leer este archivo.</translation>
     </message>
     <message>
-        <source>Could not save %1: %2</source>
-        <translation>No se pudo guardar %1: %2</translation>
+        <source>This is a folder, not a file.</source>
+        <translation>Esto es una carpeta, no un archivo.</translation>
+    </message>
+    <message>
+        <source>This file is empty.</source>
+        <translation>Este archivo está vacío.</translation>
+    </message>
+    <message>
+        <source>This doesn&apos;t look like an audio file.</source>
+        <translation>Esto no parece un archivo de audio.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio is in a format Quintrel can&apos;t decode.</source>
+        <translation>El audio de este archivo está en un formato que Quintrel no puede decodificar.</translation>
+    </message>
+    <message>
+        <source>This file is damaged or cut off.</source>
+        <translation>Este archivo está dañado o cortado.</translation>
+    </message>
+    <message>
+        <source>The drive holding this file reported a read error.</source>
+        <translation>La unidad que contiene este archivo informó de un error de lectura.</translation>
+    </message>
+    <message>
+        <source>Something went wrong while reading this file.</source>
+        <translation>Algo salió mal al leer este archivo.</translation>
+    </message>
+    <message>
+        <source>This input can&apos;t be opened. Check that it&apos;s connected.</source>
+        <translation>No se puede abrir esta entrada. Comprueba que esté conectada.</translation>
+    </message>
+    <message>
+        <source>Allow Quintrel under System Settings → Privacy &amp; Security → Microphone.</source>
+        <translation>Permite Quintrel en Ajustes del sistema → Privacidad y seguridad → Micrófono.</translation>
+    </message>
+    <message>
+        <source>No sound server is running. Start PulseAudio or PipeWire.</source>
+        <translation>No hay ningún servidor de sonido en marcha. Inicia PulseAudio o PipeWire.</translation>
+    </message>
+    <message>
+        <source>PipeWire is running without its PulseAudio service (pipewire-pulse).</source>
+        <translation>PipeWire se está ejecutando sin su servicio PulseAudio (pipewire-pulse).</translation>
+    </message>
+    <message>
+        <source>This file doesn&apos;t exist.</source>
+        <translation>Este archivo no existe.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>No es un archivo normal.</translation>
+    </message>
+    <message>
+        <source>The file is read-only. The file was left as it was.</source>
+        <translation>El archivo es de solo lectura. Se ha dejado como estaba.</translation>
+    </message>
+    <message>
+        <source>This file belongs to another user; its tempo was not written.</source>
+        <translation>Este archivo pertenece a otro usuario; su tempo no se ha escrito.</translation>
+    </message>
+    <message>
+        <source>This file belongs to a group this user is not in; its tempo was not written.</source>
+        <translation>Este archivo pertenece a un grupo del que este usuario no forma parte; su tempo no se ha escrito.</translation>
     </message>
 </context>
 <context>
@@ -357,132 +433,6 @@
     </message>
 </context>
 <context>
-    <name>FileListModel</name>
-    <message>
-        <source>Results are not kept: %1</source>
-        <translation>Los resultados no se guardan: %1</translation>
-    </message>
-    <message>
-        <source>File not found</source>
-        <translation>Archivo no encontrado</translation>
-    </message>
-    <message>
-        <source>Your tempo is not kept: %1</source>
-        <translation>Tu tempo no se guarda: %1</translation>
-    </message>
-    <message>
-        <source>%1 of %2 analysed</source>
-        <translation>%1 de %2 analizados</translation>
-    </message>
-    <message>
-        <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
-        <translation>1 archivo pertenece a otro usuario o a un grupo al que no perteneces, así que su tempo no se escribió. ¿Escribirlo igualmente? El archivo pasará a pertenecerte a ti y a tu grupo.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
-        <translation>
-            <numerusform>%n archivo pertenece a otro usuario o a un grupo al que no perteneces, así que su tempo no se escribió. ¿Escribirlo igualmente? El archivo pasará a pertenecerte a ti y a tu grupo.</numerusform>
-            <numerusform>%n archivos pertenecen a otro usuario o a un grupo al que no perteneces, así que su tempo no se escribió. ¿Escribirlo igualmente? Los archivos pasarán a pertenecerte a ti y a tu grupo.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Waiting</source>
-        <translation>En espera</translation>
-    </message>
-    <message>
-        <source>Analysing…</source>
-        <translation>Analizando…</translation>
-    </message>
-    <message>
-        <source>Audio changed</source>
-        <translation>Audio cambiado</translation>
-    </message>
-    <message>
-        <source>No steady beat</source>
-        <translation>Sin pulso estable</translation>
-    </message>
-    <message>
-        <source>Stopped</source>
-        <translation>Detenido</translation>
-    </message>
-    <message>
-        <source>Your reading; found %1. A click goes back to it.</source>
-        <translation>Tu lectura; se encontró %1. Un clic vuelve a él.</translation>
-    </message>
-    <message>
-        <source>The beat may be counted at %1. A click takes %2.</source>
-        <translation>El pulso puede contarse a %1. Un clic elige %2.</translation>
-    </message>
-    <message>
-        <source>%1 is no longer there.</source>
-        <translation>%1 ya no está.</translation>
-    </message>
-    <message>
-        <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
-        <translation>El audio del archivo cambió desde que fijaste su tempo: se analizó de nuevo y el tempo que fijaste no se aplica.</translation>
-    </message>
-    <message>
-        <source>1 file has no clear beat: it is skipped.</source>
-        <translation>1 archivo no tiene un pulso claro: se omite.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files have no clear beat: they are skipped.</source>
-        <translation>
-            <numerusform>%n archivo no tiene un pulso claro: se omite.</numerusform>
-            <numerusform>%n archivos no tienen un pulso claro: se omiten.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Every file&apos;s tags already hold its tempo.</source>
-        <translation>Las etiquetas de cada archivo ya contienen su tempo.</translation>
-    </message>
-    <message>
-        <source>Write the tempo to 1 file?</source>
-        <translation>¿Escribir el tempo en 1 archivo?</translation>
-    </message>
-    <message numerus="yes">
-        <source>Write the tempo to %n files?</source>
-        <translation>
-            <numerusform>¿Escribir el tempo en %n archivo?</numerusform>
-            <numerusform>¿Escribir el tempo en %n archivos?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>It already holds a different tempo.</source>
-        <translation>Ya contiene un tempo distinto.</translation>
-    </message>
-    <message>
-        <source>1 of them already holds a different tempo.</source>
-        <translation>1 de ellos ya contiene un tempo distinto.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n of them already hold a different tempo.</source>
-        <translation>
-            <numerusform>%n de ellos ya contiene un tempo distinto.</numerusform>
-            <numerusform>%n de ellos ya contienen un tempo distinto.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>1 file skipped: no clear beat</source>
-        <translation>1 archivo omitido: sin pulso claro</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files skipped: no clear beat</source>
-        <translation>
-            <numerusform>%n archivo omitido: sin pulso claro</numerusform>
-            <numerusform>%n archivos omitidos: sin pulso claro</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Skipped: no clear beat</source>
-        <translation>Omitido: sin pulso claro</translation>
-    </message>
-    <message>
-        <source>Writing tags…</source>
-        <translation>Escribiendo etiquetas…</translation>
-    </message>
-</context>
-<context>
     <name>FilePanel</name>
     <message>
         <source>Analysing %1…</source>
@@ -542,13 +492,6 @@
     </message>
 </context>
 <context>
-    <name>FilePart</name>
-    <message>
-        <source>Tags say %1</source>
-        <translation>Las etiquetas dicen %1</translation>
-    </message>
-</context>
-<context>
     <name>FileTags</name>
     <message>
         <source>The tags couldn&apos;t be written.</source>
@@ -593,6 +536,18 @@
         <source>Tempo over the last five minutes</source>
         <translation>Tempo de los últimos cinco minutos</translation>
     </message>
+    <message>
+        <source>Stereo (1+2)</source>
+        <translation>Estéreo (1+2)</translation>
+    </message>
+    <message>
+        <source>Mono: input 1</source>
+        <translation>Mono: entrada 1</translation>
+    </message>
+    <message>
+        <source>Mono: input 2</source>
+        <translation>Mono: entrada 2</translation>
+    </message>
 </context>
 <context>
     <name>LevelMark</name>
@@ -618,58 +573,6 @@
     <message>
         <source>Input level</source>
         <translation>Nivel de entrada</translation>
-    </message>
-</context>
-<context>
-    <name>LivePart</name>
-    <message numerus="yes">
-        <source>Listening… the first tempo appears after about %n seconds</source>
-        <translation>
-            <numerusform>Escuchando… el primer tempo aparece tras unos %n segundo</numerusform>
-            <numerusform>Escuchando… el primer tempo aparece tras unos %n segundos</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Tempo of the last %n seconds</source>
-        <translation>
-            <numerusform>Tempo del último %n segundo</numerusform>
-            <numerusform>Tempo de los últimos %n segundos</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>No signal on this input</source>
-        <translation>No hay señal en esta entrada</translation>
-    </message>
-    <message>
-        <source>No steady beat</source>
-        <translation>Sin pulso estable</translation>
-    </message>
-    <message>
-        <source>Stopped — last measured tempo</source>
-        <translation>Detenido — último tempo medido</translation>
-    </message>
-    <message>
-        <source>Waiting for %1…</source>
-        <translation>Esperando a %1…</translation>
-    </message>
-    <message>
-        <source>Waiting for the input…</source>
-        <translation>Esperando la entrada…</translation>
-    </message>
-    <message>
-        <source>No audio input found.</source>
-        <translation>No se encontró ninguna entrada de audio.</translation>
-    </message>
-    <message>
-        <source>%1 (not connected)</source>
-        <translation>%1 (no conectado)</translation>
-    </message>
-</context>
-<context>
-    <name>LiveTempoPlot</name>
-    <message>
-        <source>Steady at %1 BPM</source>
-        <translation>Estable a %1 BPM</translation>
     </message>
 </context>
 <context>
@@ -865,6 +768,233 @@
     <message>
         <source>Write</source>
         <translation>Escribir</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::DialogRules</name>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>Archivos de audio (%1)</translation>
+    </message>
+    <message>
+        <source>No file name was given.</source>
+        <translation>No se indicó ningún nombre de archivo.</translation>
+    </message>
+    <message>
+        <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
+        <translation>No se pudo guardar %1: no se puede escribir en la carpeta %2.</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>No se pudo guardar %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::FileListModel</name>
+    <message>
+        <source>Results are not kept: %1</source>
+        <translation>Los resultados no se guardan: %1</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Archivo no encontrado</translation>
+    </message>
+    <message>
+        <source>Your tempo is not kept: %1</source>
+        <translation>Tu tempo no se guarda: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 analysed</source>
+        <translation>%1 de %2 analizados</translation>
+    </message>
+    <message>
+        <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
+        <translation>1 archivo pertenece a otro usuario o a un grupo al que no perteneces, así que su tempo no se escribió. ¿Escribirlo igualmente? El archivo pasará a pertenecerte a ti y a tu grupo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
+        <translation>
+            <numerusform>%n archivo pertenece a otro usuario o a un grupo al que no perteneces, así que su tempo no se escribió. ¿Escribirlo igualmente? El archivo pasará a pertenecerte a ti y a tu grupo.</numerusform>
+            <numerusform>%n archivos pertenecen a otro usuario o a un grupo al que no perteneces, así que su tempo no se escribió. ¿Escribirlo igualmente? Los archivos pasarán a pertenecerte a ti y a tu grupo.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En espera</translation>
+    </message>
+    <message>
+        <source>Analysing…</source>
+        <translation>Analizando…</translation>
+    </message>
+    <message>
+        <source>Audio changed</source>
+        <translation>Audio cambiado</translation>
+    </message>
+    <message>
+        <source>No steady beat</source>
+        <translation>Sin pulso estable</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Detenido</translation>
+    </message>
+    <message>
+        <source>Your reading; found %1. A click goes back to it.</source>
+        <translation>Tu lectura; se encontró %1. Un clic vuelve a él.</translation>
+    </message>
+    <message>
+        <source>The beat may be counted at %1. A click takes %2.</source>
+        <translation>El pulso puede contarse a %1. Un clic elige %2.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there.</source>
+        <translation>%1 ya no está.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
+        <translation>El audio del archivo cambió desde que fijaste su tempo: se analizó de nuevo y el tempo que fijaste no se aplica.</translation>
+    </message>
+    <message>
+        <source>1 file has no clear beat: it is skipped.</source>
+        <translation>1 archivo no tiene un pulso claro: se omite.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files have no clear beat: they are skipped.</source>
+        <translation>
+            <numerusform>%n archivo no tiene un pulso claro: se omite.</numerusform>
+            <numerusform>%n archivos no tienen un pulso claro: se omiten.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every file&apos;s tags already hold its tempo.</source>
+        <translation>Las etiquetas de cada archivo ya contienen su tempo.</translation>
+    </message>
+    <message>
+        <source>Write the tempo to 1 file?</source>
+        <translation>¿Escribir el tempo en 1 archivo?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write the tempo to %n files?</source>
+        <translation>
+            <numerusform>¿Escribir el tempo en %n archivo?</numerusform>
+            <numerusform>¿Escribir el tempo en %n archivos?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It already holds a different tempo.</source>
+        <translation>Ya contiene un tempo distinto.</translation>
+    </message>
+    <message>
+        <source>1 of them already holds a different tempo.</source>
+        <translation>1 de ellos ya contiene un tempo distinto.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of them already hold a different tempo.</source>
+        <translation>
+            <numerusform>%n de ellos ya contiene un tempo distinto.</numerusform>
+            <numerusform>%n de ellos ya contienen un tempo distinto.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file skipped: no clear beat</source>
+        <translation>1 archivo omitido: sin pulso claro</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files skipped: no clear beat</source>
+        <translation>
+            <numerusform>%n archivo omitido: sin pulso claro</numerusform>
+            <numerusform>%n archivos omitidos: sin pulso claro</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Skipped: no clear beat</source>
+        <translation>Omitido: sin pulso claro</translation>
+    </message>
+    <message>
+        <source>Writing tags…</source>
+        <translation>Escribiendo etiquetas…</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::FilePart</name>
+    <message>
+        <source>Tags say %1</source>
+        <translation>Las etiquetas dicen %1</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::LivePart</name>
+    <message numerus="yes">
+        <source>Listening… the first tempo appears after about %n seconds</source>
+        <translation>
+            <numerusform>Escuchando… el primer tempo aparece tras unos %n segundo</numerusform>
+            <numerusform>Escuchando… el primer tempo aparece tras unos %n segundos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Tempo of the last %n seconds</source>
+        <translation>
+            <numerusform>Tempo del último %n segundo</numerusform>
+            <numerusform>Tempo de los últimos %n segundos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No signal on this input</source>
+        <translation>No hay señal en esta entrada</translation>
+    </message>
+    <message>
+        <source>No steady beat</source>
+        <translation>Sin pulso estable</translation>
+    </message>
+    <message>
+        <source>Stopped — last measured tempo</source>
+        <translation>Detenido — último tempo medido</translation>
+    </message>
+    <message>
+        <source>Waiting for %1…</source>
+        <translation>Esperando a %1…</translation>
+    </message>
+    <message>
+        <source>Waiting for the input…</source>
+        <translation>Esperando la entrada…</translation>
+    </message>
+    <message>
+        <source>No audio input found.</source>
+        <translation>No se encontró ninguna entrada de audio.</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (no conectado)</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::LiveTempoPlot</name>
+    <message>
+        <source>Steady at %1 BPM</source>
+        <translation>Estable a %1 BPM</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::ViewRules</name>
+    <message>
+        <source>Steady beat</source>
+        <translation>Pulso estable</translation>
+    </message>
+    <message>
+        <source>Fairly sure</source>
+        <translation>Bastante seguro</translation>
+    </message>
+    <message>
+        <source>Uncertain: no clear beat</source>
+        <translation>Incierto: sin pulso claro</translation>
+    </message>
+    <message>
+        <source>Confidence %1%</source>
+        <translation>Confianza %1 %</translation>
+    </message>
+    <message>
+        <source>Outside the tempo range %1</source>
+        <translation>Fuera del rango de tempo %1</translation>
     </message>
 </context>
 </TS>

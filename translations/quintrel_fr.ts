@@ -36,8 +36,8 @@
         <translation>· niveau incertain</translation>
     </message>
     <message>
-        <source> </source>
-        <translation> </translation>
+        <source>Any</source>
+        <translation>Toutes</translation>
     </message>
 </context>
 <context>
@@ -72,7 +72,7 @@
     </message>
     <message>
         <source>No browser could be opened. The donation page is at:</source>
-        <translation>Aucun navigateur n&apos;a pu être ouvert. La page des dons se trouve à l&apos;adresse :</translation>
+        <translation>Aucun navigateur n&apos;a pu être ouvert. La page des dons se trouve à l&apos;adresse&#xa0;:</translation>
     </message>
     <message>
         <source>Donation page address</source>
@@ -85,6 +85,22 @@
     <message>
         <source>Copy address</source>
         <translation>Copier l&apos;adresse</translation>
+    </message>
+    <message>
+        <source>Tap</source>
+        <translation>Tap</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Audio In</source>
+        <translation>Entrée audio</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Toutes</translation>
     </message>
 </context>
 <context>
@@ -149,11 +165,11 @@
     </message>
     <message>
         <source>Fits: %1</source>
-        <translation>Convient : %1</translation>
+        <translation>Convient&#xa0;: %1</translation>
     </message>
     <message>
         <source>No dance at this tempo: %1 is %2–%3</source>
-        <translation>Aucune danse à ce tempo : %1 se danse à %2–%3</translation>
+        <translation>Aucune danse à ce tempo&#xa0;: %1 se danse à %2–%3</translation>
     </message>
     <message>
         <source>No dance at this tempo</source>
@@ -165,22 +181,82 @@
     </message>
 </context>
 <context>
-    <name>DialogRules</name>
+    <name>Errors</name>
     <message>
-        <source>Audio files (%1)</source>
-        <translation>Fichiers audio (%1)</translation>
+        <source>This file can&apos;t be read as audio.</source>
+        <translation>Ce fichier ne peut pas être lu comme de l&apos;audio.</translation>
     </message>
     <message>
-        <source>No file name was given.</source>
-        <translation>Aucun nom de fichier n&apos;a été indiqué.</translation>
+        <source>This file can&apos;t be found.</source>
+        <translation>Ce fichier est introuvable.</translation>
     </message>
     <message>
-        <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
-        <translation>Impossible d&apos;enregistrer %1 : le dossier %2 n&apos;est pas accessible en écriture.</translation>
+        <source>You don&apos;t have permission to read this file.</source>
+        <translation>Vous n&apos;avez pas le droit de lire ce fichier.</translation>
     </message>
     <message>
-        <source>Could not save %1: %2</source>
-        <translation>Impossible d&apos;enregistrer %1 : %2</translation>
+        <source>This is a folder, not a file.</source>
+        <translation>Ceci est un dossier, pas un fichier.</translation>
+    </message>
+    <message>
+        <source>This file is empty.</source>
+        <translation>Ce fichier est vide.</translation>
+    </message>
+    <message>
+        <source>This doesn&apos;t look like an audio file.</source>
+        <translation>Cela ne ressemble pas à un fichier audio.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio is in a format Quintrel can&apos;t decode.</source>
+        <translation>L&apos;audio de ce fichier est dans un format que Quintrel ne sait pas décoder.</translation>
+    </message>
+    <message>
+        <source>This file is damaged or cut off.</source>
+        <translation>Ce fichier est endommagé ou tronqué.</translation>
+    </message>
+    <message>
+        <source>The drive holding this file reported a read error.</source>
+        <translation>Le disque qui contient ce fichier a signalé une erreur de lecture.</translation>
+    </message>
+    <message>
+        <source>Something went wrong while reading this file.</source>
+        <translation>Un problème est survenu pendant la lecture de ce fichier.</translation>
+    </message>
+    <message>
+        <source>This input can&apos;t be opened. Check that it&apos;s connected.</source>
+        <translation>Cette entrée ne peut pas être ouverte. Vérifiez qu&apos;elle est branchée.</translation>
+    </message>
+    <message>
+        <source>Allow Quintrel under System Settings → Privacy &amp; Security → Microphone.</source>
+        <translation>Autorisez Quintrel dans Réglages du système → Confidentialité et sécurité → Microphone.</translation>
+    </message>
+    <message>
+        <source>No sound server is running. Start PulseAudio or PipeWire.</source>
+        <translation>Aucun serveur de son n&apos;est lancé. Démarrez PulseAudio ou PipeWire.</translation>
+    </message>
+    <message>
+        <source>PipeWire is running without its PulseAudio service (pipewire-pulse).</source>
+        <translation>PipeWire tourne sans son service PulseAudio (pipewire-pulse).</translation>
+    </message>
+    <message>
+        <source>This file doesn&apos;t exist.</source>
+        <translation>Ce fichier n&apos;existe pas.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>Ce n&apos;est pas un fichier ordinaire.</translation>
+    </message>
+    <message>
+        <source>The file is read-only. The file was left as it was.</source>
+        <translation>Le fichier est en lecture seule. Il a été laissé tel quel.</translation>
+    </message>
+    <message>
+        <source>This file belongs to another user; its tempo was not written.</source>
+        <translation>Ce fichier appartient à un autre utilisateur ; son tempo n&apos;a pas été écrit.</translation>
+    </message>
+    <message>
+        <source>This file belongs to a group this user is not in; its tempo was not written.</source>
+        <translation>Ce fichier appartient à un groupe dont cet utilisateur ne fait pas partie ; son tempo n&apos;a pas été écrit.</translation>
     </message>
 </context>
 <context>
@@ -219,7 +295,7 @@
     </message>
     <message>
         <source>Name:</source>
-        <translation>Nom :</translation>
+        <translation>Nom&#xa0;:</translation>
     </message>
     <message>
         <source>File name</source>
@@ -231,11 +307,11 @@
     </message>
     <message>
         <source>Replace?</source>
-        <translation>Remplacer ?</translation>
+        <translation>Remplacer&#xa0;?</translation>
     </message>
     <message>
         <source>%1 already exists in %2. Replace it?</source>
-        <translation>%1 existe déjà dans %2. Le remplacer ?</translation>
+        <translation>%1 existe déjà dans %2. Le remplacer&#xa0;?</translation>
     </message>
     <message>
         <source>Replace</source>
@@ -277,7 +353,7 @@
     </message>
     <message>
         <source>Checked: kept as it is</source>
-        <translation>Vérifié : conservé tel quel</translation>
+        <translation>Vérifié&#xa0;: conservé tel quel</translation>
     </message>
     <message>
         <source>Mark as checked</source>
@@ -313,7 +389,7 @@
     </message>
     <message>
         <source>Sort: %1</source>
-        <translation>Tri : %1</translation>
+        <translation>Tri&#xa0;: %1</translation>
     </message>
     <message>
         <source>Copy All</source>
@@ -337,7 +413,7 @@
     </message>
     <message>
         <source>Forget This File?</source>
-        <translation>Oublier ce fichier ?</translation>
+        <translation>Oublier ce fichier&#xa0;?</translation>
     </message>
     <message>
         <source>Its tempo and what you set for it are removed from the library, and it leaves the list. It is analysed again the next time it is opened.</source>
@@ -354,132 +430,6 @@
     <message>
         <source>CSV files (*.csv)</source>
         <translation>Fichiers CSV (*.csv)</translation>
-    </message>
-</context>
-<context>
-    <name>FileListModel</name>
-    <message>
-        <source>Results are not kept: %1</source>
-        <translation>Les résultats ne sont pas conservés : %1</translation>
-    </message>
-    <message>
-        <source>File not found</source>
-        <translation>Fichier introuvable</translation>
-    </message>
-    <message>
-        <source>Your tempo is not kept: %1</source>
-        <translation>Votre tempo n&apos;est pas conservé : %1</translation>
-    </message>
-    <message>
-        <source>%1 of %2 analysed</source>
-        <translation>%1 sur %2 analysés</translation>
-    </message>
-    <message>
-        <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
-        <translation>1 fichier appartient à un autre utilisateur ou à un groupe dont vous ne faites pas partie : son tempo n&apos;a donc pas été écrit. L&apos;écrire quand même ? Le fichier vous appartiendra alors, à vous et à votre groupe.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
-        <translation>
-            <numerusform>%n fichier appartient à un autre utilisateur ou à un groupe dont vous ne faites pas partie : son tempo n&apos;a donc pas été écrit. L&apos;écrire quand même ? Le fichier vous appartiendra alors, à vous et à votre groupe.</numerusform>
-            <numerusform>%n fichiers appartiennent à un autre utilisateur ou à un groupe dont vous ne faites pas partie : leur tempo n&apos;a donc pas été écrit. L&apos;écrire quand même ? Les fichiers vous appartiendront alors, à vous et à votre groupe.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Waiting</source>
-        <translation>En attente</translation>
-    </message>
-    <message>
-        <source>Analysing…</source>
-        <translation>Analyse…</translation>
-    </message>
-    <message>
-        <source>Audio changed</source>
-        <translation>Audio modifié</translation>
-    </message>
-    <message>
-        <source>No steady beat</source>
-        <translation>Pas de pulsation régulière</translation>
-    </message>
-    <message>
-        <source>Stopped</source>
-        <translation>Arrêté</translation>
-    </message>
-    <message>
-        <source>Your reading; found %1. A click goes back to it.</source>
-        <translation>Votre lecture ; tempo trouvé : %1. Un clic y revient.</translation>
-    </message>
-    <message>
-        <source>The beat may be counted at %1. A click takes %2.</source>
-        <translation>La pulsation peut se compter à %1. Un clic choisit %2.</translation>
-    </message>
-    <message>
-        <source>%1 is no longer there.</source>
-        <translation>%1 n&apos;est plus là.</translation>
-    </message>
-    <message>
-        <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
-        <translation>L&apos;audio du fichier a changé depuis que vous avez défini son tempo : il a été analysé de nouveau, et le tempo que vous aviez défini n&apos;est pas appliqué.</translation>
-    </message>
-    <message>
-        <source>1 file has no clear beat: it is skipped.</source>
-        <translation>1 fichier n&apos;a pas de pulsation nette : il est ignoré.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files have no clear beat: they are skipped.</source>
-        <translation>
-            <numerusform>%n fichier n&apos;a pas de pulsation nette : il est ignoré.</numerusform>
-            <numerusform>%n fichiers n&apos;ont pas de pulsation nette : ils sont ignorés.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Every file&apos;s tags already hold its tempo.</source>
-        <translation>Les tags de chaque fichier contiennent déjà son tempo.</translation>
-    </message>
-    <message>
-        <source>Write the tempo to 1 file?</source>
-        <translation>Écrire le tempo dans 1 fichier ?</translation>
-    </message>
-    <message numerus="yes">
-        <source>Write the tempo to %n files?</source>
-        <translation>
-            <numerusform>Écrire le tempo dans %n fichier ?</numerusform>
-            <numerusform>Écrire le tempo dans %n fichiers ?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>It already holds a different tempo.</source>
-        <translation>Il contient déjà un autre tempo.</translation>
-    </message>
-    <message>
-        <source>1 of them already holds a different tempo.</source>
-        <translation>1 d&apos;entre eux contient déjà un autre tempo.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n of them already hold a different tempo.</source>
-        <translation>
-            <numerusform>%n d&apos;entre eux contient déjà un autre tempo.</numerusform>
-            <numerusform>%n d&apos;entre eux contiennent déjà un autre tempo.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>1 file skipped: no clear beat</source>
-        <translation>1 fichier ignoré : pas de pulsation nette</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files skipped: no clear beat</source>
-        <translation>
-            <numerusform>%n fichier ignoré : pas de pulsation nette</numerusform>
-            <numerusform>%n fichiers ignorés : pas de pulsation nette</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Skipped: no clear beat</source>
-        <translation>Ignoré : pas de pulsation nette</translation>
-    </message>
-    <message>
-        <source>Writing tags…</source>
-        <translation>Écriture des tags…</translation>
     </message>
 </context>
 <context>
@@ -518,11 +468,11 @@
     </message>
     <message>
         <source>Replace the tempo in the file?</source>
-        <translation>Remplacer le tempo dans le fichier ?</translation>
+        <translation>Remplacer le tempo dans le fichier&#xa0;?</translation>
     </message>
     <message>
         <source>The file&apos;s tags say %1. Replace it with %2?</source>
-        <translation>Les tags du fichier indiquent %1. Le remplacer par %2 ?</translation>
+        <translation>Les tags du fichier indiquent %1. Le remplacer par %2&#xa0;?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -534,18 +484,11 @@
     </message>
     <message>
         <source>Write it anyway? The file then belongs to you and your group.</source>
-        <translation>L&apos;écrire quand même ? Le fichier vous appartiendra alors, à vous et à votre groupe.</translation>
+        <translation>L&apos;écrire quand même&#xa0;? Le fichier vous appartiendra alors, à vous et à votre groupe.</translation>
     </message>
     <message>
         <source>All files (*)</source>
         <translation>Tous les fichiers (*)</translation>
-    </message>
-</context>
-<context>
-    <name>FilePart</name>
-    <message>
-        <source>Tags say %1</source>
-        <translation>Les tags indiquent %1</translation>
     </message>
 </context>
 <context>
@@ -593,6 +536,18 @@
         <source>Tempo over the last five minutes</source>
         <translation>Tempo des cinq dernières minutes</translation>
     </message>
+    <message>
+        <source>Stereo (1+2)</source>
+        <translation>Stéréo (1+2)</translation>
+    </message>
+    <message>
+        <source>Mono: input 1</source>
+        <translation>Mono : entrée 1</translation>
+    </message>
+    <message>
+        <source>Mono: input 2</source>
+        <translation>Mono : entrée 2</translation>
+    </message>
 </context>
 <context>
     <name>LevelMark</name>
@@ -602,7 +557,7 @@
     </message>
     <message>
         <source>level?</source>
-        <translation>niveau ?</translation>
+        <translation>niveau&#xa0;?</translation>
     </message>
     <message>
         <source>Reading taken</source>
@@ -621,62 +576,10 @@
     </message>
 </context>
 <context>
-    <name>LivePart</name>
-    <message numerus="yes">
-        <source>Listening… the first tempo appears after about %n seconds</source>
-        <translation>
-            <numerusform>Écoute… le premier tempo apparaît après environ %n seconde</numerusform>
-            <numerusform>Écoute… le premier tempo apparaît après environ %n secondes</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Tempo of the last %n seconds</source>
-        <translation>
-            <numerusform>Tempo de la dernière seconde (%n)</numerusform>
-            <numerusform>Tempo des %n dernières secondes</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>No signal on this input</source>
-        <translation>Aucun signal sur cette entrée</translation>
-    </message>
-    <message>
-        <source>No steady beat</source>
-        <translation>Pas de pulsation régulière</translation>
-    </message>
-    <message>
-        <source>Stopped — last measured tempo</source>
-        <translation>Arrêté — dernier tempo mesuré</translation>
-    </message>
-    <message>
-        <source>Waiting for %1…</source>
-        <translation>En attente de %1…</translation>
-    </message>
-    <message>
-        <source>Waiting for the input…</source>
-        <translation>En attente de l&apos;entrée…</translation>
-    </message>
-    <message>
-        <source>No audio input found.</source>
-        <translation>Aucune entrée audio trouvée.</translation>
-    </message>
-    <message>
-        <source>%1 (not connected)</source>
-        <translation>%1 (non connecté)</translation>
-    </message>
-</context>
-<context>
-    <name>LiveTempoPlot</name>
-    <message>
-        <source>Steady at %1 BPM</source>
-        <translation>Stable à %1 BPM</translation>
-    </message>
-</context>
-<context>
     <name>OwnerChangeDialog</name>
     <message>
         <source>Write Anyway?</source>
-        <translation>Écrire quand même ?</translation>
+        <translation>Écrire quand même&#xa0;?</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -802,7 +705,7 @@
     </message>
     <message>
         <source>%1 taps · pause 3 seconds to start over</source>
-        <translation>%1 taps · 3 s de pause pour recommencer</translation>
+        <translation>%1 taps · 3&#xa0;s de pause pour recommencer</translation>
     </message>
     <message>
         <source>Tap on the first beat of each bar, or press the space bar</source>
@@ -821,11 +724,11 @@
     <name>UncertainWriteDialog</name>
     <message>
         <source>Write a tempo without a clear beat?</source>
-        <translation>Écrire un tempo sans pulsation nette ?</translation>
+        <translation>Écrire un tempo sans pulsation nette&#xa0;?</translation>
     </message>
     <message>
         <source>This file has no clear beat, so %1 may be wrong. Write it to the file anyway?</source>
-        <translation>Ce fichier n&apos;a pas de pulsation nette : %1 est donc peut-être faux. L&apos;écrire quand même dans le fichier ?</translation>
+        <translation>Ce fichier n&apos;a pas de pulsation nette&#xa0;: %1 est donc peut-être faux. L&apos;écrire quand même dans le fichier&#xa0;?</translation>
     </message>
     <message>
         <source>Skip</source>
@@ -865,6 +768,233 @@
     <message>
         <source>Write</source>
         <translation>Écrire</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::DialogRules</name>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>Fichiers audio (%1)</translation>
+    </message>
+    <message>
+        <source>No file name was given.</source>
+        <translation>Aucun nom de fichier n&apos;a été indiqué.</translation>
+    </message>
+    <message>
+        <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
+        <translation>Impossible d&apos;enregistrer %1&#xa0;: le dossier %2 n&apos;est pas accessible en écriture.</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>Impossible d&apos;enregistrer %1&#xa0;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::FileListModel</name>
+    <message>
+        <source>Results are not kept: %1</source>
+        <translation>Les résultats ne sont pas conservés&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Fichier introuvable</translation>
+    </message>
+    <message>
+        <source>Your tempo is not kept: %1</source>
+        <translation>Votre tempo n&apos;est pas conservé&#xa0;: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 analysed</source>
+        <translation>%1 sur %2 analysés</translation>
+    </message>
+    <message>
+        <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
+        <translation>1 fichier appartient à un autre utilisateur ou à un groupe dont vous ne faites pas partie&#xa0;: son tempo n&apos;a donc pas été écrit. L&apos;écrire quand même&#xa0;? Le fichier vous appartiendra alors, à vous et à votre groupe.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
+        <translation>
+            <numerusform>%n fichier appartient à un autre utilisateur ou à un groupe dont vous ne faites pas partie&#xa0;: son tempo n&apos;a donc pas été écrit. L&apos;écrire quand même&#xa0;? Le fichier vous appartiendra alors, à vous et à votre groupe.</numerusform>
+            <numerusform>%n fichiers appartiennent à un autre utilisateur ou à un groupe dont vous ne faites pas partie&#xa0;: leur tempo n&apos;a donc pas été écrit. L&apos;écrire quand même&#xa0;? Les fichiers vous appartiendront alors, à vous et à votre groupe.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Analysing…</source>
+        <translation>Analyse…</translation>
+    </message>
+    <message>
+        <source>Audio changed</source>
+        <translation>Audio modifié</translation>
+    </message>
+    <message>
+        <source>No steady beat</source>
+        <translation>Pas de pulsation régulière</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Arrêté</translation>
+    </message>
+    <message>
+        <source>Your reading; found %1. A click goes back to it.</source>
+        <translation>Votre lecture&#xa0;; tempo trouvé&#xa0;: %1. Un clic y revient.</translation>
+    </message>
+    <message>
+        <source>The beat may be counted at %1. A click takes %2.</source>
+        <translation>La pulsation peut se compter à %1. Un clic choisit %2.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there.</source>
+        <translation>%1 n&apos;est plus là.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
+        <translation>L&apos;audio du fichier a changé depuis que vous avez défini son tempo&#xa0;: il a été analysé de nouveau, et le tempo que vous aviez défini n&apos;est pas appliqué.</translation>
+    </message>
+    <message>
+        <source>1 file has no clear beat: it is skipped.</source>
+        <translation>1 fichier n&apos;a pas de pulsation nette&#xa0;: il est ignoré.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files have no clear beat: they are skipped.</source>
+        <translation>
+            <numerusform>%n fichier n&apos;a pas de pulsation nette&#xa0;: il est ignoré.</numerusform>
+            <numerusform>%n fichiers n&apos;ont pas de pulsation nette&#xa0;: ils sont ignorés.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every file&apos;s tags already hold its tempo.</source>
+        <translation>Les tags de chaque fichier contiennent déjà son tempo.</translation>
+    </message>
+    <message>
+        <source>Write the tempo to 1 file?</source>
+        <translation>Écrire le tempo dans 1 fichier&#xa0;?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write the tempo to %n files?</source>
+        <translation>
+            <numerusform>Écrire le tempo dans %n fichier&#xa0;?</numerusform>
+            <numerusform>Écrire le tempo dans %n fichiers&#xa0;?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It already holds a different tempo.</source>
+        <translation>Il contient déjà un autre tempo.</translation>
+    </message>
+    <message>
+        <source>1 of them already holds a different tempo.</source>
+        <translation>1 d&apos;entre eux contient déjà un autre tempo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of them already hold a different tempo.</source>
+        <translation>
+            <numerusform>%n d&apos;entre eux contient déjà un autre tempo.</numerusform>
+            <numerusform>%n d&apos;entre eux contiennent déjà un autre tempo.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file skipped: no clear beat</source>
+        <translation>1 fichier ignoré&#xa0;: pas de pulsation nette</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files skipped: no clear beat</source>
+        <translation>
+            <numerusform>%n fichier ignoré&#xa0;: pas de pulsation nette</numerusform>
+            <numerusform>%n fichiers ignorés&#xa0;: pas de pulsation nette</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Skipped: no clear beat</source>
+        <translation>Ignoré&#xa0;: pas de pulsation nette</translation>
+    </message>
+    <message>
+        <source>Writing tags…</source>
+        <translation>Écriture des tags…</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::FilePart</name>
+    <message>
+        <source>Tags say %1</source>
+        <translation>Les tags indiquent %1</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::LivePart</name>
+    <message numerus="yes">
+        <source>Listening… the first tempo appears after about %n seconds</source>
+        <translation>
+            <numerusform>Écoute… le premier tempo apparaît après environ %n seconde</numerusform>
+            <numerusform>Écoute… le premier tempo apparaît après environ %n secondes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Tempo of the last %n seconds</source>
+        <translation>
+            <numerusform>Tempo de la dernière seconde (%n)</numerusform>
+            <numerusform>Tempo des %n dernières secondes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No signal on this input</source>
+        <translation>Aucun signal sur cette entrée</translation>
+    </message>
+    <message>
+        <source>No steady beat</source>
+        <translation>Pas de pulsation régulière</translation>
+    </message>
+    <message>
+        <source>Stopped — last measured tempo</source>
+        <translation>Arrêté — dernier tempo mesuré</translation>
+    </message>
+    <message>
+        <source>Waiting for %1…</source>
+        <translation>En attente de %1…</translation>
+    </message>
+    <message>
+        <source>Waiting for the input…</source>
+        <translation>En attente de l&apos;entrée…</translation>
+    </message>
+    <message>
+        <source>No audio input found.</source>
+        <translation>Aucune entrée audio trouvée.</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (non connecté)</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::LiveTempoPlot</name>
+    <message>
+        <source>Steady at %1 BPM</source>
+        <translation>Stable à %1 BPM</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::ViewRules</name>
+    <message>
+        <source>Steady beat</source>
+        <translation>Pulsation régulière</translation>
+    </message>
+    <message>
+        <source>Fairly sure</source>
+        <translation>Assez sûr</translation>
+    </message>
+    <message>
+        <source>Uncertain: no clear beat</source>
+        <translation>Incertain : pas de pulsation nette</translation>
+    </message>
+    <message>
+        <source>Confidence %1%</source>
+        <translation>Confiance %1 %</translation>
+    </message>
+    <message>
+        <source>Outside the tempo range %1</source>
+        <translation>Hors de la plage de tempo %1</translation>
     </message>
 </context>
 </TS>

@@ -36,8 +36,8 @@
         <translation>· livello incerto</translation>
     </message>
     <message>
-        <source> </source>
-        <translation> </translation>
+        <source>Any</source>
+        <translation>Qualsiasi</translation>
     </message>
 </context>
 <context>
@@ -85,6 +85,22 @@
     <message>
         <source>Copy address</source>
         <translation>Copia l&apos;indirizzo</translation>
+    </message>
+    <message>
+        <source>Tap</source>
+        <translation>Tap</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Audio In</source>
+        <translation>Ingresso audio</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Qualsiasi</translation>
     </message>
 </context>
 <context>
@@ -165,22 +181,82 @@
     </message>
 </context>
 <context>
-    <name>DialogRules</name>
+    <name>Errors</name>
     <message>
-        <source>Audio files (%1)</source>
-        <translation>File audio (%1)</translation>
+        <source>This file can&apos;t be read as audio.</source>
+        <translation>Questo file non può essere letto come audio.</translation>
     </message>
     <message>
-        <source>No file name was given.</source>
-        <translation>Non è stato indicato alcun nome di file.</translation>
+        <source>This file can&apos;t be found.</source>
+        <translation>Impossibile trovare questo file.</translation>
     </message>
     <message>
-        <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
-        <translation>Impossibile salvare %1: la cartella %2 non è scrivibile.</translation>
+        <source>You don&apos;t have permission to read this file.</source>
+        <translation>Non hai il permesso di leggere questo file.</translation>
     </message>
     <message>
-        <source>Could not save %1: %2</source>
-        <translation>Impossibile salvare %1: %2</translation>
+        <source>This is a folder, not a file.</source>
+        <translation>Questa è una cartella, non un file.</translation>
+    </message>
+    <message>
+        <source>This file is empty.</source>
+        <translation>Questo file è vuoto.</translation>
+    </message>
+    <message>
+        <source>This doesn&apos;t look like an audio file.</source>
+        <translation>Non sembra un file audio.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio is in a format Quintrel can&apos;t decode.</source>
+        <translation>L&apos;audio di questo file è in un formato che Quintrel non sa decodificare.</translation>
+    </message>
+    <message>
+        <source>This file is damaged or cut off.</source>
+        <translation>Questo file è danneggiato o troncato.</translation>
+    </message>
+    <message>
+        <source>The drive holding this file reported a read error.</source>
+        <translation>L&apos;unità che contiene questo file ha segnalato un errore di lettura.</translation>
+    </message>
+    <message>
+        <source>Something went wrong while reading this file.</source>
+        <translation>Qualcosa è andato storto durante la lettura di questo file.</translation>
+    </message>
+    <message>
+        <source>This input can&apos;t be opened. Check that it&apos;s connected.</source>
+        <translation>Impossibile aprire questo ingresso. Controlla che sia collegato.</translation>
+    </message>
+    <message>
+        <source>Allow Quintrel under System Settings → Privacy &amp; Security → Microphone.</source>
+        <translation>Consenti Quintrel in Impostazioni di Sistema → Privacy e sicurezza → Microfono.</translation>
+    </message>
+    <message>
+        <source>No sound server is running. Start PulseAudio or PipeWire.</source>
+        <translation>Nessun server audio in esecuzione. Avvia PulseAudio o PipeWire.</translation>
+    </message>
+    <message>
+        <source>PipeWire is running without its PulseAudio service (pipewire-pulse).</source>
+        <translation>PipeWire è in esecuzione senza il suo servizio PulseAudio (pipewire-pulse).</translation>
+    </message>
+    <message>
+        <source>This file doesn&apos;t exist.</source>
+        <translation>Questo file non esiste.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>Non è un file normale.</translation>
+    </message>
+    <message>
+        <source>The file is read-only. The file was left as it was.</source>
+        <translation>Il file è di sola lettura. È stato lasciato com&apos;era.</translation>
+    </message>
+    <message>
+        <source>This file belongs to another user; its tempo was not written.</source>
+        <translation>Questo file appartiene a un altro utente; il suo tempo non è stato scritto.</translation>
+    </message>
+    <message>
+        <source>This file belongs to a group this user is not in; its tempo was not written.</source>
+        <translation>Questo file appartiene a un gruppo di cui questo utente non fa parte; il suo tempo non è stato scritto.</translation>
     </message>
 </context>
 <context>
@@ -357,132 +433,6 @@
     </message>
 </context>
 <context>
-    <name>FileListModel</name>
-    <message>
-        <source>Results are not kept: %1</source>
-        <translation>I risultati non vengono conservati: %1</translation>
-    </message>
-    <message>
-        <source>File not found</source>
-        <translation>File non trovato</translation>
-    </message>
-    <message>
-        <source>Your tempo is not kept: %1</source>
-        <translation>Il tuo tempo non viene conservato: %1</translation>
-    </message>
-    <message>
-        <source>%1 of %2 analysed</source>
-        <translation>%1 di %2 analizzati</translation>
-    </message>
-    <message>
-        <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
-        <translation>1 file appartiene a un altro utente o a un gruppo di cui non fai parte, quindi il suo tempo non è stato scritto. Scriverlo comunque? Il file apparterrà poi a te e al tuo gruppo.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
-        <translation>
-            <numerusform>%n file appartiene a un altro utente o a un gruppo di cui non fai parte, quindi il suo tempo non è stato scritto. Scriverlo comunque? Il file apparterrà poi a te e al tuo gruppo.</numerusform>
-            <numerusform>%n file appartengono a un altro utente o a un gruppo di cui non fai parte, quindi il loro tempo non è stato scritto. Scriverlo comunque? I file apparterranno poi a te e al tuo gruppo.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Waiting</source>
-        <translation>In attesa</translation>
-    </message>
-    <message>
-        <source>Analysing…</source>
-        <translation>Analisi…</translation>
-    </message>
-    <message>
-        <source>Audio changed</source>
-        <translation>Audio cambiato</translation>
-    </message>
-    <message>
-        <source>No steady beat</source>
-        <translation>Nessun battito regolare</translation>
-    </message>
-    <message>
-        <source>Stopped</source>
-        <translation>Fermato</translation>
-    </message>
-    <message>
-        <source>Your reading; found %1. A click goes back to it.</source>
-        <translation>La tua lettura; trovato %1. Un clic torna a quello.</translation>
-    </message>
-    <message>
-        <source>The beat may be counted at %1. A click takes %2.</source>
-        <translation>Il battito può essere contato a %1. Un clic sceglie %2.</translation>
-    </message>
-    <message>
-        <source>%1 is no longer there.</source>
-        <translation>%1 non c&apos;è più.</translation>
-    </message>
-    <message>
-        <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
-        <translation>L&apos;audio del file è cambiato da quando ne hai impostato il tempo: è stato analizzato di nuovo e il tempo impostato non viene applicato.</translation>
-    </message>
-    <message>
-        <source>1 file has no clear beat: it is skipped.</source>
-        <translation>1 file non ha un battito chiaro: viene saltato.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files have no clear beat: they are skipped.</source>
-        <translation>
-            <numerusform>%n file non ha un battito chiaro: viene saltato.</numerusform>
-            <numerusform>%n file non hanno un battito chiaro: vengono saltati.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Every file&apos;s tags already hold its tempo.</source>
-        <translation>I tag di ogni file contengono già il suo tempo.</translation>
-    </message>
-    <message>
-        <source>Write the tempo to 1 file?</source>
-        <translation>Scrivere il tempo in 1 file?</translation>
-    </message>
-    <message numerus="yes">
-        <source>Write the tempo to %n files?</source>
-        <translation>
-            <numerusform>Scrivere il tempo in %n file?</numerusform>
-            <numerusform>Scrivere il tempo in %n file?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>It already holds a different tempo.</source>
-        <translation>Contiene già un tempo diverso.</translation>
-    </message>
-    <message>
-        <source>1 of them already holds a different tempo.</source>
-        <translation>1 di essi contiene già un tempo diverso.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n of them already hold a different tempo.</source>
-        <translation>
-            <numerusform>%n di essi contiene già un tempo diverso.</numerusform>
-            <numerusform>%n di essi contengono già un tempo diverso.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>1 file skipped: no clear beat</source>
-        <translation>1 file saltato: nessun battito chiaro</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files skipped: no clear beat</source>
-        <translation>
-            <numerusform>%n file saltato: nessun battito chiaro</numerusform>
-            <numerusform>%n file saltati: nessun battito chiaro</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Skipped: no clear beat</source>
-        <translation>Saltato: nessun battito chiaro</translation>
-    </message>
-    <message>
-        <source>Writing tags…</source>
-        <translation>Scrittura dei tag…</translation>
-    </message>
-</context>
-<context>
     <name>FilePanel</name>
     <message>
         <source>Analysing %1…</source>
@@ -542,13 +492,6 @@
     </message>
 </context>
 <context>
-    <name>FilePart</name>
-    <message>
-        <source>Tags say %1</source>
-        <translation>I tag indicano %1</translation>
-    </message>
-</context>
-<context>
     <name>FileTags</name>
     <message>
         <source>The tags couldn&apos;t be written.</source>
@@ -593,6 +536,18 @@
         <source>Tempo over the last five minutes</source>
         <translation>Tempo degli ultimi cinque minuti</translation>
     </message>
+    <message>
+        <source>Stereo (1+2)</source>
+        <translation>Stereo (1+2)</translation>
+    </message>
+    <message>
+        <source>Mono: input 1</source>
+        <translation>Mono: ingresso 1</translation>
+    </message>
+    <message>
+        <source>Mono: input 2</source>
+        <translation>Mono: ingresso 2</translation>
+    </message>
 </context>
 <context>
     <name>LevelMark</name>
@@ -618,58 +573,6 @@
     <message>
         <source>Input level</source>
         <translation>Livello di ingresso</translation>
-    </message>
-</context>
-<context>
-    <name>LivePart</name>
-    <message numerus="yes">
-        <source>Listening… the first tempo appears after about %n seconds</source>
-        <translation>
-            <numerusform>In ascolto… il primo tempo appare dopo circa %n secondo</numerusform>
-            <numerusform>In ascolto… il primo tempo appare dopo circa %n secondi</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Tempo of the last %n seconds</source>
-        <translation>
-            <numerusform>Tempo dell&apos;ultimo %n secondo</numerusform>
-            <numerusform>Tempo degli ultimi %n secondi</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>No signal on this input</source>
-        <translation>Nessun segnale su questo ingresso</translation>
-    </message>
-    <message>
-        <source>No steady beat</source>
-        <translation>Nessun battito regolare</translation>
-    </message>
-    <message>
-        <source>Stopped — last measured tempo</source>
-        <translation>Fermato — ultimo tempo misurato</translation>
-    </message>
-    <message>
-        <source>Waiting for %1…</source>
-        <translation>In attesa di %1…</translation>
-    </message>
-    <message>
-        <source>Waiting for the input…</source>
-        <translation>In attesa dell&apos;ingresso…</translation>
-    </message>
-    <message>
-        <source>No audio input found.</source>
-        <translation>Nessun ingresso audio trovato.</translation>
-    </message>
-    <message>
-        <source>%1 (not connected)</source>
-        <translation>%1 (non collegato)</translation>
-    </message>
-</context>
-<context>
-    <name>LiveTempoPlot</name>
-    <message>
-        <source>Steady at %1 BPM</source>
-        <translation>Stabile a %1 BPM</translation>
     </message>
 </context>
 <context>
@@ -865,6 +768,233 @@
     <message>
         <source>Write</source>
         <translation>Scrivi</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::DialogRules</name>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>File audio (%1)</translation>
+    </message>
+    <message>
+        <source>No file name was given.</source>
+        <translation>Non è stato indicato alcun nome di file.</translation>
+    </message>
+    <message>
+        <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
+        <translation>Impossibile salvare %1: la cartella %2 non è scrivibile.</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>Impossibile salvare %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::FileListModel</name>
+    <message>
+        <source>Results are not kept: %1</source>
+        <translation>I risultati non vengono conservati: %1</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>File non trovato</translation>
+    </message>
+    <message>
+        <source>Your tempo is not kept: %1</source>
+        <translation>Il tuo tempo non viene conservato: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 analysed</source>
+        <translation>%1 di %2 analizzati</translation>
+    </message>
+    <message>
+        <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
+        <translation>1 file appartiene a un altro utente o a un gruppo di cui non fai parte, quindi il suo tempo non è stato scritto. Scriverlo comunque? Il file apparterrà poi a te e al tuo gruppo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
+        <translation>
+            <numerusform>%n file appartiene a un altro utente o a un gruppo di cui non fai parte, quindi il suo tempo non è stato scritto. Scriverlo comunque? Il file apparterrà poi a te e al tuo gruppo.</numerusform>
+            <numerusform>%n file appartengono a un altro utente o a un gruppo di cui non fai parte, quindi il loro tempo non è stato scritto. Scriverlo comunque? I file apparterranno poi a te e al tuo gruppo.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>In attesa</translation>
+    </message>
+    <message>
+        <source>Analysing…</source>
+        <translation>Analisi…</translation>
+    </message>
+    <message>
+        <source>Audio changed</source>
+        <translation>Audio cambiato</translation>
+    </message>
+    <message>
+        <source>No steady beat</source>
+        <translation>Nessun battito regolare</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Fermato</translation>
+    </message>
+    <message>
+        <source>Your reading; found %1. A click goes back to it.</source>
+        <translation>La tua lettura; trovato %1. Un clic torna a quello.</translation>
+    </message>
+    <message>
+        <source>The beat may be counted at %1. A click takes %2.</source>
+        <translation>Il battito può essere contato a %1. Un clic sceglie %2.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there.</source>
+        <translation>%1 non c&apos;è più.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
+        <translation>L&apos;audio del file è cambiato da quando ne hai impostato il tempo: è stato analizzato di nuovo e il tempo impostato non viene applicato.</translation>
+    </message>
+    <message>
+        <source>1 file has no clear beat: it is skipped.</source>
+        <translation>1 file non ha un battito chiaro: viene saltato.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files have no clear beat: they are skipped.</source>
+        <translation>
+            <numerusform>%n file non ha un battito chiaro: viene saltato.</numerusform>
+            <numerusform>%n file non hanno un battito chiaro: vengono saltati.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every file&apos;s tags already hold its tempo.</source>
+        <translation>I tag di ogni file contengono già il suo tempo.</translation>
+    </message>
+    <message>
+        <source>Write the tempo to 1 file?</source>
+        <translation>Scrivere il tempo in 1 file?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write the tempo to %n files?</source>
+        <translation>
+            <numerusform>Scrivere il tempo in %n file?</numerusform>
+            <numerusform>Scrivere il tempo in %n file?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It already holds a different tempo.</source>
+        <translation>Contiene già un tempo diverso.</translation>
+    </message>
+    <message>
+        <source>1 of them already holds a different tempo.</source>
+        <translation>1 di essi contiene già un tempo diverso.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of them already hold a different tempo.</source>
+        <translation>
+            <numerusform>%n di essi contiene già un tempo diverso.</numerusform>
+            <numerusform>%n di essi contengono già un tempo diverso.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file skipped: no clear beat</source>
+        <translation>1 file saltato: nessun battito chiaro</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files skipped: no clear beat</source>
+        <translation>
+            <numerusform>%n file saltato: nessun battito chiaro</numerusform>
+            <numerusform>%n file saltati: nessun battito chiaro</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Skipped: no clear beat</source>
+        <translation>Saltato: nessun battito chiaro</translation>
+    </message>
+    <message>
+        <source>Writing tags…</source>
+        <translation>Scrittura dei tag…</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::FilePart</name>
+    <message>
+        <source>Tags say %1</source>
+        <translation>I tag indicano %1</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::LivePart</name>
+    <message numerus="yes">
+        <source>Listening… the first tempo appears after about %n seconds</source>
+        <translation>
+            <numerusform>In ascolto… il primo tempo appare dopo circa %n secondo</numerusform>
+            <numerusform>In ascolto… il primo tempo appare dopo circa %n secondi</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Tempo of the last %n seconds</source>
+        <translation>
+            <numerusform>Tempo dell&apos;ultimo %n secondo</numerusform>
+            <numerusform>Tempo degli ultimi %n secondi</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No signal on this input</source>
+        <translation>Nessun segnale su questo ingresso</translation>
+    </message>
+    <message>
+        <source>No steady beat</source>
+        <translation>Nessun battito regolare</translation>
+    </message>
+    <message>
+        <source>Stopped — last measured tempo</source>
+        <translation>Fermato — ultimo tempo misurato</translation>
+    </message>
+    <message>
+        <source>Waiting for %1…</source>
+        <translation>In attesa di %1…</translation>
+    </message>
+    <message>
+        <source>Waiting for the input…</source>
+        <translation>In attesa dell&apos;ingresso…</translation>
+    </message>
+    <message>
+        <source>No audio input found.</source>
+        <translation>Nessun ingresso audio trovato.</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (non collegato)</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::LiveTempoPlot</name>
+    <message>
+        <source>Steady at %1 BPM</source>
+        <translation>Stabile a %1 BPM</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::ViewRules</name>
+    <message>
+        <source>Steady beat</source>
+        <translation>Battito regolare</translation>
+    </message>
+    <message>
+        <source>Fairly sure</source>
+        <translation>Abbastanza sicuro</translation>
+    </message>
+    <message>
+        <source>Uncertain: no clear beat</source>
+        <translation>Incerto: nessun battito chiaro</translation>
+    </message>
+    <message>
+        <source>Confidence %1%</source>
+        <translation>Affidabilità %1%</translation>
+    </message>
+    <message>
+        <source>Outside the tempo range %1</source>
+        <translation>Fuori dalla gamma di tempo %1</translation>
     </message>
 </context>
 </TS>

@@ -36,8 +36,8 @@
         <translation>· poziom niepewny</translation>
     </message>
     <message>
-        <source> </source>
-        <translation> </translation>
+        <source>Any</source>
+        <translation>Dowolny</translation>
     </message>
 </context>
 <context>
@@ -85,6 +85,22 @@
     <message>
         <source>Copy address</source>
         <translation>Skopiuj adres</translation>
+    </message>
+    <message>
+        <source>Tap</source>
+        <translation>Stukanie</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Plik</translation>
+    </message>
+    <message>
+        <source>Audio In</source>
+        <translation>Wejście dźwięku</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Dowolny</translation>
     </message>
 </context>
 <context>
@@ -165,22 +181,82 @@
     </message>
 </context>
 <context>
-    <name>DialogRules</name>
+    <name>Errors</name>
     <message>
-        <source>Audio files (%1)</source>
-        <translation>Pliki dźwiękowe (%1)</translation>
+        <source>This file can&apos;t be read as audio.</source>
+        <translation>Tego pliku nie da się odczytać jako dźwięku.</translation>
     </message>
     <message>
-        <source>No file name was given.</source>
-        <translation>Nie podano nazwy pliku.</translation>
+        <source>This file can&apos;t be found.</source>
+        <translation>Nie można znaleźć tego pliku.</translation>
     </message>
     <message>
-        <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
-        <translation>Nie można zapisać %1: brak prawa zapisu w katalogu %2.</translation>
+        <source>You don&apos;t have permission to read this file.</source>
+        <translation>Nie masz uprawnień do odczytu tego pliku.</translation>
     </message>
     <message>
-        <source>Could not save %1: %2</source>
-        <translation>Nie można zapisać %1: %2</translation>
+        <source>This is a folder, not a file.</source>
+        <translation>To jest katalog, a nie plik.</translation>
+    </message>
+    <message>
+        <source>This file is empty.</source>
+        <translation>Ten plik jest pusty.</translation>
+    </message>
+    <message>
+        <source>This doesn&apos;t look like an audio file.</source>
+        <translation>To nie wygląda na plik dźwiękowy.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio is in a format Quintrel can&apos;t decode.</source>
+        <translation>Dźwięk w tym pliku jest w formacie, którego Quintrel nie umie zdekodować.</translation>
+    </message>
+    <message>
+        <source>This file is damaged or cut off.</source>
+        <translation>Ten plik jest uszkodzony lub ucięty.</translation>
+    </message>
+    <message>
+        <source>The drive holding this file reported a read error.</source>
+        <translation>Dysk z tym plikiem zgłosił błąd odczytu.</translation>
+    </message>
+    <message>
+        <source>Something went wrong while reading this file.</source>
+        <translation>Podczas odczytu tego pliku coś poszło nie tak.</translation>
+    </message>
+    <message>
+        <source>This input can&apos;t be opened. Check that it&apos;s connected.</source>
+        <translation>Nie można otworzyć tego wejścia. Sprawdź, czy jest podłączone.</translation>
+    </message>
+    <message>
+        <source>Allow Quintrel under System Settings → Privacy &amp; Security → Microphone.</source>
+        <translation>Zezwól aplikacji Quintrel w Ustawieniach systemowych → Prywatność i ochrona → Mikrofon.</translation>
+    </message>
+    <message>
+        <source>No sound server is running. Start PulseAudio or PipeWire.</source>
+        <translation>Nie działa żaden serwer dźwięku. Uruchom PulseAudio lub PipeWire.</translation>
+    </message>
+    <message>
+        <source>PipeWire is running without its PulseAudio service (pipewire-pulse).</source>
+        <translation>PipeWire działa bez swojej usługi PulseAudio (pipewire-pulse).</translation>
+    </message>
+    <message>
+        <source>This file doesn&apos;t exist.</source>
+        <translation>Ten plik nie istnieje.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>To nie jest zwykły plik.</translation>
+    </message>
+    <message>
+        <source>The file is read-only. The file was left as it was.</source>
+        <translation>Plik jest tylko do odczytu. Pozostawiono go bez zmian.</translation>
+    </message>
+    <message>
+        <source>This file belongs to another user; its tempo was not written.</source>
+        <translation>Ten plik należy do innego użytkownika; jego tempo nie zostało zapisane.</translation>
+    </message>
+    <message>
+        <source>This file belongs to a group this user is not in; its tempo was not written.</source>
+        <translation>Ten plik należy do grupy, do której ten użytkownik nie należy; jego tempo nie zostało zapisane.</translation>
     </message>
 </context>
 <context>
@@ -357,137 +433,6 @@
     </message>
 </context>
 <context>
-    <name>FileListModel</name>
-    <message>
-        <source>Results are not kept: %1</source>
-        <translation>Wyniki nie są zachowywane: %1</translation>
-    </message>
-    <message>
-        <source>File not found</source>
-        <translation>Nie znaleziono pliku</translation>
-    </message>
-    <message>
-        <source>Your tempo is not kept: %1</source>
-        <translation>Twoje tempo nie zostało zachowane: %1</translation>
-    </message>
-    <message>
-        <source>%1 of %2 analysed</source>
-        <translation>Przeanalizowano %1 z %2</translation>
-    </message>
-    <message>
-        <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
-        <translation>1 plik należy do innego użytkownika lub do grupy, do której nie należysz, więc jego tempo nie zostało zapisane. Zapisać mimo to? Plik będzie wtedy należał do ciebie i twojej grupy.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
-        <translation>
-            <numerusform>%n plik należy do innego użytkownika lub do grupy, do której nie należysz, więc jego tempo nie zostało zapisane. Zapisać mimo to? Plik będzie wtedy należał do ciebie i twojej grupy.</numerusform>
-            <numerusform>%n pliki należą do innego użytkownika lub do grupy, do której nie należysz, więc ich tempo nie zostało zapisane. Zapisać mimo to? Pliki będą wtedy należeć do ciebie i twojej grupy.</numerusform>
-            <numerusform>%n plików należy do innego użytkownika lub do grupy, do której nie należysz, więc ich tempo nie zostało zapisane. Zapisać mimo to? Pliki będą wtedy należeć do ciebie i twojej grupy.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Waiting</source>
-        <translation>Oczekuje</translation>
-    </message>
-    <message>
-        <source>Analysing…</source>
-        <translation>Analizowanie…</translation>
-    </message>
-    <message>
-        <source>Audio changed</source>
-        <translation>Zmieniony dźwięk</translation>
-    </message>
-    <message>
-        <source>No steady beat</source>
-        <translation>Brak równego rytmu</translation>
-    </message>
-    <message>
-        <source>Stopped</source>
-        <translation>Zatrzymano</translation>
-    </message>
-    <message>
-        <source>Your reading; found %1. A click goes back to it.</source>
-        <translation>Twój odczyt; znaleziono %1. Kliknięcie przywraca tę wartość.</translation>
-    </message>
-    <message>
-        <source>The beat may be counted at %1. A click takes %2.</source>
-        <translation>Rytm można liczyć także jako %1. Kliknięcie wybiera %2.</translation>
-    </message>
-    <message>
-        <source>%1 is no longer there.</source>
-        <translation>%1 już nie istnieje.</translation>
-    </message>
-    <message>
-        <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
-        <translation>Dźwięk w pliku zmienił się, odkąd ustawiono jego tempo: plik przeanalizowano ponownie, a ustawione tempo nie jest stosowane.</translation>
-    </message>
-    <message>
-        <source>1 file has no clear beat: it is skipped.</source>
-        <translation>1 plik nie ma wyraźnego rytmu: zostanie pominięty.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files have no clear beat: they are skipped.</source>
-        <translation>
-            <numerusform>%n plik nie ma wyraźnego rytmu: zostanie pominięty.</numerusform>
-            <numerusform>%n pliki nie mają wyraźnego rytmu: zostaną pominięte.</numerusform>
-            <numerusform>%n plików nie ma wyraźnego rytmu: zostaną pominięte.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Every file&apos;s tags already hold its tempo.</source>
-        <translation>Tagi każdego pliku zawierają już jego tempo.</translation>
-    </message>
-    <message>
-        <source>Write the tempo to 1 file?</source>
-        <translation>Zapisać tempo w 1 pliku?</translation>
-    </message>
-    <message numerus="yes">
-        <source>Write the tempo to %n files?</source>
-        <translation>
-            <numerusform>Zapisać tempo w %n pliku?</numerusform>
-            <numerusform>Zapisać tempo w %n plikach?</numerusform>
-            <numerusform>Zapisać tempo w %n plikach?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>It already holds a different tempo.</source>
-        <translation>Plik zawiera już inne tempo.</translation>
-    </message>
-    <message>
-        <source>1 of them already holds a different tempo.</source>
-        <translation>1 z nich zawiera już inne tempo.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n of them already hold a different tempo.</source>
-        <translation>
-            <numerusform>%n z nich zawiera już inne tempo.</numerusform>
-            <numerusform>%n z nich zawierają już inne tempo.</numerusform>
-            <numerusform>%n z nich zawiera już inne tempo.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>1 file skipped: no clear beat</source>
-        <translation>Pominięto 1 plik: brak wyraźnego rytmu</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files skipped: no clear beat</source>
-        <translation>
-            <numerusform>Pominięto %n plik: brak wyraźnego rytmu</numerusform>
-            <numerusform>Pominięto %n pliki: brak wyraźnego rytmu</numerusform>
-            <numerusform>Pominięto %n plików: brak wyraźnego rytmu</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Skipped: no clear beat</source>
-        <translation>Pominięto: brak wyraźnego rytmu</translation>
-    </message>
-    <message>
-        <source>Writing tags…</source>
-        <translation>Zapisywanie tagów…</translation>
-    </message>
-</context>
-<context>
     <name>FilePanel</name>
     <message>
         <source>Analysing %1…</source>
@@ -547,13 +492,6 @@
     </message>
 </context>
 <context>
-    <name>FilePart</name>
-    <message>
-        <source>Tags say %1</source>
-        <translation>Według tagów: %1</translation>
-    </message>
-</context>
-<context>
     <name>FileTags</name>
     <message>
         <source>The tags couldn&apos;t be written.</source>
@@ -598,6 +536,18 @@
         <source>Tempo over the last five minutes</source>
         <translation>Tempo z ostatnich pięciu minut</translation>
     </message>
+    <message>
+        <source>Stereo (1+2)</source>
+        <translation>Stereo (1+2)</translation>
+    </message>
+    <message>
+        <source>Mono: input 1</source>
+        <translation>Mono: wejście 1</translation>
+    </message>
+    <message>
+        <source>Mono: input 2</source>
+        <translation>Mono: wejście 2</translation>
+    </message>
 </context>
 <context>
     <name>LevelMark</name>
@@ -623,60 +573,6 @@
     <message>
         <source>Input level</source>
         <translation>Poziom wejścia</translation>
-    </message>
-</context>
-<context>
-    <name>LivePart</name>
-    <message numerus="yes">
-        <source>Listening… the first tempo appears after about %n seconds</source>
-        <translation>
-            <numerusform>Nasłuchiwanie… pierwsze tempo pojawi się za około %n sekundę</numerusform>
-            <numerusform>Nasłuchiwanie… pierwsze tempo pojawi się za około %n sekundy</numerusform>
-            <numerusform>Nasłuchiwanie… pierwsze tempo pojawi się za około %n sekund</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Tempo of the last %n seconds</source>
-        <translation>
-            <numerusform>Tempo z ostatniej %n sekundy</numerusform>
-            <numerusform>Tempo z ostatnich %n sekund</numerusform>
-            <numerusform>Tempo z ostatnich %n sekund</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>No signal on this input</source>
-        <translation>Brak sygnału na tym wejściu</translation>
-    </message>
-    <message>
-        <source>No steady beat</source>
-        <translation>Brak równego rytmu</translation>
-    </message>
-    <message>
-        <source>Stopped — last measured tempo</source>
-        <translation>Zatrzymano — ostatnio zmierzone tempo</translation>
-    </message>
-    <message>
-        <source>Waiting for %1…</source>
-        <translation>Oczekiwanie na %1…</translation>
-    </message>
-    <message>
-        <source>Waiting for the input…</source>
-        <translation>Oczekiwanie na wejście…</translation>
-    </message>
-    <message>
-        <source>No audio input found.</source>
-        <translation>Nie znaleziono wejścia dźwięku.</translation>
-    </message>
-    <message>
-        <source>%1 (not connected)</source>
-        <translation>%1 (niepodłączone)</translation>
-    </message>
-</context>
-<context>
-    <name>LiveTempoPlot</name>
-    <message>
-        <source>Steady at %1 BPM</source>
-        <translation>Stałe: %1 BPM</translation>
     </message>
 </context>
 <context>
@@ -872,6 +768,240 @@
     <message>
         <source>Write</source>
         <translation>Zapisz</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::DialogRules</name>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>Pliki dźwiękowe (%1)</translation>
+    </message>
+    <message>
+        <source>No file name was given.</source>
+        <translation>Nie podano nazwy pliku.</translation>
+    </message>
+    <message>
+        <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
+        <translation>Nie można zapisać %1: brak prawa zapisu w katalogu %2.</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>Nie można zapisać %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::FileListModel</name>
+    <message>
+        <source>Results are not kept: %1</source>
+        <translation>Wyniki nie są zachowywane: %1</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Nie znaleziono pliku</translation>
+    </message>
+    <message>
+        <source>Your tempo is not kept: %1</source>
+        <translation>Twoje tempo nie zostało zachowane: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 analysed</source>
+        <translation>Przeanalizowano %1 z %2</translation>
+    </message>
+    <message>
+        <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
+        <translation>1 plik należy do innego użytkownika lub do grupy, do której nie należysz, więc jego tempo nie zostało zapisane. Zapisać mimo to? Plik będzie wtedy należał do ciebie i twojej grupy.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
+        <translation>
+            <numerusform>%n plik należy do innego użytkownika lub do grupy, do której nie należysz, więc jego tempo nie zostało zapisane. Zapisać mimo to? Plik będzie wtedy należał do ciebie i twojej grupy.</numerusform>
+            <numerusform>%n pliki należą do innego użytkownika lub do grupy, do której nie należysz, więc ich tempo nie zostało zapisane. Zapisać mimo to? Pliki będą wtedy należeć do ciebie i twojej grupy.</numerusform>
+            <numerusform>%n plików należy do innego użytkownika lub do grupy, do której nie należysz, więc ich tempo nie zostało zapisane. Zapisać mimo to? Pliki będą wtedy należeć do ciebie i twojej grupy.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Oczekuje</translation>
+    </message>
+    <message>
+        <source>Analysing…</source>
+        <translation>Analizowanie…</translation>
+    </message>
+    <message>
+        <source>Audio changed</source>
+        <translation>Zmieniony dźwięk</translation>
+    </message>
+    <message>
+        <source>No steady beat</source>
+        <translation>Brak równego rytmu</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Zatrzymano</translation>
+    </message>
+    <message>
+        <source>Your reading; found %1. A click goes back to it.</source>
+        <translation>Twój odczyt; znaleziono %1. Kliknięcie przywraca tę wartość.</translation>
+    </message>
+    <message>
+        <source>The beat may be counted at %1. A click takes %2.</source>
+        <translation>Rytm można liczyć także jako %1. Kliknięcie wybiera %2.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there.</source>
+        <translation>%1 już nie istnieje.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
+        <translation>Dźwięk w pliku zmienił się, odkąd ustawiono jego tempo: plik przeanalizowano ponownie, a ustawione tempo nie jest stosowane.</translation>
+    </message>
+    <message>
+        <source>1 file has no clear beat: it is skipped.</source>
+        <translation>1 plik nie ma wyraźnego rytmu: zostanie pominięty.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files have no clear beat: they are skipped.</source>
+        <translation>
+            <numerusform>%n plik nie ma wyraźnego rytmu: zostanie pominięty.</numerusform>
+            <numerusform>%n pliki nie mają wyraźnego rytmu: zostaną pominięte.</numerusform>
+            <numerusform>%n plików nie ma wyraźnego rytmu: zostaną pominięte.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every file&apos;s tags already hold its tempo.</source>
+        <translation>Tagi każdego pliku zawierają już jego tempo.</translation>
+    </message>
+    <message>
+        <source>Write the tempo to 1 file?</source>
+        <translation>Zapisać tempo w 1 pliku?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write the tempo to %n files?</source>
+        <translation>
+            <numerusform>Zapisać tempo w %n pliku?</numerusform>
+            <numerusform>Zapisać tempo w %n plikach?</numerusform>
+            <numerusform>Zapisać tempo w %n plikach?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It already holds a different tempo.</source>
+        <translation>Plik zawiera już inne tempo.</translation>
+    </message>
+    <message>
+        <source>1 of them already holds a different tempo.</source>
+        <translation>1 z nich zawiera już inne tempo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of them already hold a different tempo.</source>
+        <translation>
+            <numerusform>%n z nich zawiera już inne tempo.</numerusform>
+            <numerusform>%n z nich zawierają już inne tempo.</numerusform>
+            <numerusform>%n z nich zawiera już inne tempo.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file skipped: no clear beat</source>
+        <translation>Pominięto 1 plik: brak wyraźnego rytmu</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files skipped: no clear beat</source>
+        <translation>
+            <numerusform>Pominięto %n plik: brak wyraźnego rytmu</numerusform>
+            <numerusform>Pominięto %n pliki: brak wyraźnego rytmu</numerusform>
+            <numerusform>Pominięto %n plików: brak wyraźnego rytmu</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Skipped: no clear beat</source>
+        <translation>Pominięto: brak wyraźnego rytmu</translation>
+    </message>
+    <message>
+        <source>Writing tags…</source>
+        <translation>Zapisywanie tagów…</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::FilePart</name>
+    <message>
+        <source>Tags say %1</source>
+        <translation>Według tagów: %1</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::LivePart</name>
+    <message numerus="yes">
+        <source>Listening… the first tempo appears after about %n seconds</source>
+        <translation>
+            <numerusform>Nasłuchiwanie… pierwsze tempo pojawi się za około %n sekundę</numerusform>
+            <numerusform>Nasłuchiwanie… pierwsze tempo pojawi się za około %n sekundy</numerusform>
+            <numerusform>Nasłuchiwanie… pierwsze tempo pojawi się za około %n sekund</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Tempo of the last %n seconds</source>
+        <translation>
+            <numerusform>Tempo z ostatniej %n sekundy</numerusform>
+            <numerusform>Tempo z ostatnich %n sekund</numerusform>
+            <numerusform>Tempo z ostatnich %n sekund</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No signal on this input</source>
+        <translation>Brak sygnału na tym wejściu</translation>
+    </message>
+    <message>
+        <source>No steady beat</source>
+        <translation>Brak równego rytmu</translation>
+    </message>
+    <message>
+        <source>Stopped — last measured tempo</source>
+        <translation>Zatrzymano — ostatnio zmierzone tempo</translation>
+    </message>
+    <message>
+        <source>Waiting for %1…</source>
+        <translation>Oczekiwanie na %1…</translation>
+    </message>
+    <message>
+        <source>Waiting for the input…</source>
+        <translation>Oczekiwanie na wejście…</translation>
+    </message>
+    <message>
+        <source>No audio input found.</source>
+        <translation>Nie znaleziono wejścia dźwięku.</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (niepodłączone)</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::LiveTempoPlot</name>
+    <message>
+        <source>Steady at %1 BPM</source>
+        <translation>Stałe: %1 BPM</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::ViewRules</name>
+    <message>
+        <source>Steady beat</source>
+        <translation>Równy rytm</translation>
+    </message>
+    <message>
+        <source>Fairly sure</source>
+        <translation>Dość pewne</translation>
+    </message>
+    <message>
+        <source>Uncertain: no clear beat</source>
+        <translation>Niepewne: brak wyraźnego rytmu</translation>
+    </message>
+    <message>
+        <source>Confidence %1%</source>
+        <translation>Pewność %1%</translation>
+    </message>
+    <message>
+        <source>Outside the tempo range %1</source>
+        <translation>Poza zakresem tempa %1</translation>
     </message>
 </context>
 </TS>

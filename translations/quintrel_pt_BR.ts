@@ -36,8 +36,8 @@
         <translation>· nível incerto</translation>
     </message>
     <message>
-        <source> </source>
-        <translation> </translation>
+        <source>Any</source>
+        <translation>Qualquer</translation>
     </message>
 </context>
 <context>
@@ -85,6 +85,22 @@
     <message>
         <source>Copy address</source>
         <translation>Copiar endereço</translation>
+    </message>
+    <message>
+        <source>Tap</source>
+        <translation>Toque</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Arquivo</translation>
+    </message>
+    <message>
+        <source>Audio In</source>
+        <translation>Entrada de áudio</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Qualquer</translation>
     </message>
 </context>
 <context>
@@ -165,22 +181,82 @@
     </message>
 </context>
 <context>
-    <name>DialogRules</name>
+    <name>Errors</name>
     <message>
-        <source>Audio files (%1)</source>
-        <translation>Arquivos de áudio (%1)</translation>
+        <source>This file can&apos;t be read as audio.</source>
+        <translation>Este arquivo não pode ser lido como áudio.</translation>
     </message>
     <message>
-        <source>No file name was given.</source>
-        <translation>Nenhum nome de arquivo foi informado.</translation>
+        <source>This file can&apos;t be found.</source>
+        <translation>Este arquivo não foi encontrado.</translation>
     </message>
     <message>
-        <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
-        <translation>Não foi possível salvar %1: a pasta %2 não permite gravação.</translation>
+        <source>You don&apos;t have permission to read this file.</source>
+        <translation>Você não tem permissão para ler este arquivo.</translation>
     </message>
     <message>
-        <source>Could not save %1: %2</source>
-        <translation>Não foi possível salvar %1: %2</translation>
+        <source>This is a folder, not a file.</source>
+        <translation>Isto é uma pasta, não um arquivo.</translation>
+    </message>
+    <message>
+        <source>This file is empty.</source>
+        <translation>Este arquivo está vazio.</translation>
+    </message>
+    <message>
+        <source>This doesn&apos;t look like an audio file.</source>
+        <translation>Isto não parece um arquivo de áudio.</translation>
+    </message>
+    <message>
+        <source>This file&apos;s audio is in a format Quintrel can&apos;t decode.</source>
+        <translation>O áudio deste arquivo está em um formato que o Quintrel não consegue decodificar.</translation>
+    </message>
+    <message>
+        <source>This file is damaged or cut off.</source>
+        <translation>Este arquivo está danificado ou cortado.</translation>
+    </message>
+    <message>
+        <source>The drive holding this file reported a read error.</source>
+        <translation>A unidade que contém este arquivo relatou um erro de leitura.</translation>
+    </message>
+    <message>
+        <source>Something went wrong while reading this file.</source>
+        <translation>Algo deu errado ao ler este arquivo.</translation>
+    </message>
+    <message>
+        <source>This input can&apos;t be opened. Check that it&apos;s connected.</source>
+        <translation>Não é possível abrir esta entrada. Verifique se ela está conectada.</translation>
+    </message>
+    <message>
+        <source>Allow Quintrel under System Settings → Privacy &amp; Security → Microphone.</source>
+        <translation>Permita o Quintrel em Ajustes do Sistema → Privacidade e Segurança → Microfone.</translation>
+    </message>
+    <message>
+        <source>No sound server is running. Start PulseAudio or PipeWire.</source>
+        <translation>Nenhum servidor de som está em execução. Inicie o PulseAudio ou o PipeWire.</translation>
+    </message>
+    <message>
+        <source>PipeWire is running without its PulseAudio service (pipewire-pulse).</source>
+        <translation>O PipeWire está em execução sem o serviço PulseAudio (pipewire-pulse).</translation>
+    </message>
+    <message>
+        <source>This file doesn&apos;t exist.</source>
+        <translation>Este arquivo não existe.</translation>
+    </message>
+    <message>
+        <source>This is not a regular file.</source>
+        <translation>Não é um arquivo comum.</translation>
+    </message>
+    <message>
+        <source>The file is read-only. The file was left as it was.</source>
+        <translation>O arquivo é somente leitura. Ele foi deixado como estava.</translation>
+    </message>
+    <message>
+        <source>This file belongs to another user; its tempo was not written.</source>
+        <translation>Este arquivo pertence a outro usuário; o andamento não foi gravado.</translation>
+    </message>
+    <message>
+        <source>This file belongs to a group this user is not in; its tempo was not written.</source>
+        <translation>Este arquivo pertence a um grupo do qual este usuário não faz parte; o andamento não foi gravado.</translation>
     </message>
 </context>
 <context>
@@ -357,132 +433,6 @@
     </message>
 </context>
 <context>
-    <name>FileListModel</name>
-    <message>
-        <source>Results are not kept: %1</source>
-        <translation>Os resultados não são guardados: %1</translation>
-    </message>
-    <message>
-        <source>File not found</source>
-        <translation>Arquivo não encontrado</translation>
-    </message>
-    <message>
-        <source>Your tempo is not kept: %1</source>
-        <translation>Seu andamento não foi guardado: %1</translation>
-    </message>
-    <message>
-        <source>%1 of %2 analysed</source>
-        <translation>%1 de %2 analisados</translation>
-    </message>
-    <message>
-        <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
-        <translation>1 arquivo pertence a outro usuário ou a um grupo do qual você não faz parte, por isso o andamento dele não foi gravado. Gravar mesmo assim? O arquivo passará a pertencer a você e ao seu grupo.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
-        <translation>
-            <numerusform>%n arquivo pertence a outro usuário ou a um grupo do qual você não faz parte, por isso o andamento dele não foi gravado. Gravar mesmo assim? O arquivo passará a pertencer a você e ao seu grupo.</numerusform>
-            <numerusform>%n arquivos pertencem a outro usuário ou a um grupo do qual você não faz parte, por isso o andamento deles não foi gravado. Gravar mesmo assim? Os arquivos passarão a pertencer a você e ao seu grupo.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Waiting</source>
-        <translation>Aguardando</translation>
-    </message>
-    <message>
-        <source>Analysing…</source>
-        <translation>Analisando…</translation>
-    </message>
-    <message>
-        <source>Audio changed</source>
-        <translation>Áudio alterado</translation>
-    </message>
-    <message>
-        <source>No steady beat</source>
-        <translation>Sem batida constante</translation>
-    </message>
-    <message>
-        <source>Stopped</source>
-        <translation>Parado</translation>
-    </message>
-    <message>
-        <source>Your reading; found %1. A click goes back to it.</source>
-        <translation>Sua leitura; encontrado: %1. Um clique volta para ele.</translation>
-    </message>
-    <message>
-        <source>The beat may be counted at %1. A click takes %2.</source>
-        <translation>A batida pode ser contada em %1. Um clique escolhe %2.</translation>
-    </message>
-    <message>
-        <source>%1 is no longer there.</source>
-        <translation>%1 não existe mais.</translation>
-    </message>
-    <message>
-        <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
-        <translation>O áudio do arquivo mudou desde que você definiu o andamento: ele foi analisado de novo, e o andamento que você definiu não é aplicado.</translation>
-    </message>
-    <message>
-        <source>1 file has no clear beat: it is skipped.</source>
-        <translation>1 arquivo não tem batida clara: ele será pulado.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files have no clear beat: they are skipped.</source>
-        <translation>
-            <numerusform>%n arquivo não tem batida clara: ele será pulado.</numerusform>
-            <numerusform>%n arquivos não têm batida clara: eles serão pulados.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Every file&apos;s tags already hold its tempo.</source>
-        <translation>As tags de todos os arquivos já contêm o andamento deles.</translation>
-    </message>
-    <message>
-        <source>Write the tempo to 1 file?</source>
-        <translation>Gravar o andamento em 1 arquivo?</translation>
-    </message>
-    <message numerus="yes">
-        <source>Write the tempo to %n files?</source>
-        <translation>
-            <numerusform>Gravar o andamento em %n arquivo?</numerusform>
-            <numerusform>Gravar o andamento em %n arquivos?</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>It already holds a different tempo.</source>
-        <translation>Ele já contém outro andamento.</translation>
-    </message>
-    <message>
-        <source>1 of them already holds a different tempo.</source>
-        <translation>1 deles já contém outro andamento.</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n of them already hold a different tempo.</source>
-        <translation>
-            <numerusform>%n deles já contém outro andamento.</numerusform>
-            <numerusform>%n deles já contêm outro andamento.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>1 file skipped: no clear beat</source>
-        <translation>1 arquivo pulado: sem batida clara</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n files skipped: no clear beat</source>
-        <translation>
-            <numerusform>%n arquivo pulado: sem batida clara</numerusform>
-            <numerusform>%n arquivos pulados: sem batida clara</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Skipped: no clear beat</source>
-        <translation>Pulado: sem batida clara</translation>
-    </message>
-    <message>
-        <source>Writing tags…</source>
-        <translation>Gravando tags…</translation>
-    </message>
-</context>
-<context>
     <name>FilePanel</name>
     <message>
         <source>Analysing %1…</source>
@@ -542,13 +492,6 @@
     </message>
 </context>
 <context>
-    <name>FilePart</name>
-    <message>
-        <source>Tags say %1</source>
-        <translation>As tags dizem %1</translation>
-    </message>
-</context>
-<context>
     <name>FileTags</name>
     <message>
         <source>The tags couldn&apos;t be written.</source>
@@ -593,6 +536,18 @@
         <source>Tempo over the last five minutes</source>
         <translation>Andamento dos últimos cinco minutos</translation>
     </message>
+    <message>
+        <source>Stereo (1+2)</source>
+        <translation>Estéreo (1+2)</translation>
+    </message>
+    <message>
+        <source>Mono: input 1</source>
+        <translation>Mono: entrada 1</translation>
+    </message>
+    <message>
+        <source>Mono: input 2</source>
+        <translation>Mono: entrada 2</translation>
+    </message>
 </context>
 <context>
     <name>LevelMark</name>
@@ -618,58 +573,6 @@
     <message>
         <source>Input level</source>
         <translation>Nível de entrada</translation>
-    </message>
-</context>
-<context>
-    <name>LivePart</name>
-    <message numerus="yes">
-        <source>Listening… the first tempo appears after about %n seconds</source>
-        <translation>
-            <numerusform>Ouvindo… o primeiro andamento aparece após cerca de %n segundo</numerusform>
-            <numerusform>Ouvindo… o primeiro andamento aparece após cerca de %n segundos</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>Tempo of the last %n seconds</source>
-        <translation>
-            <numerusform>Andamento do último %n segundo</numerusform>
-            <numerusform>Andamento dos últimos %n segundos</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>No signal on this input</source>
-        <translation>Sem sinal nesta entrada</translation>
-    </message>
-    <message>
-        <source>No steady beat</source>
-        <translation>Sem batida constante</translation>
-    </message>
-    <message>
-        <source>Stopped — last measured tempo</source>
-        <translation>Parado — último andamento medido</translation>
-    </message>
-    <message>
-        <source>Waiting for %1…</source>
-        <translation>Aguardando %1…</translation>
-    </message>
-    <message>
-        <source>Waiting for the input…</source>
-        <translation>Aguardando a entrada…</translation>
-    </message>
-    <message>
-        <source>No audio input found.</source>
-        <translation>Nenhuma entrada de áudio encontrada.</translation>
-    </message>
-    <message>
-        <source>%1 (not connected)</source>
-        <translation>%1 (não conectado)</translation>
-    </message>
-</context>
-<context>
-    <name>LiveTempoPlot</name>
-    <message>
-        <source>Steady at %1 BPM</source>
-        <translation>Estável em %1 BPM</translation>
     </message>
 </context>
 <context>
@@ -865,6 +768,233 @@
     <message>
         <source>Write</source>
         <translation>Gravar</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::DialogRules</name>
+    <message>
+        <source>Audio files (%1)</source>
+        <translation>Arquivos de áudio (%1)</translation>
+    </message>
+    <message>
+        <source>No file name was given.</source>
+        <translation>Nenhum nome de arquivo foi informado.</translation>
+    </message>
+    <message>
+        <source>Could not save %1: the folder %2 can&apos;t be written to.</source>
+        <translation>Não foi possível salvar %1: a pasta %2 não permite gravação.</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>Não foi possível salvar %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::FileListModel</name>
+    <message>
+        <source>Results are not kept: %1</source>
+        <translation>Os resultados não são guardados: %1</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Arquivo não encontrado</translation>
+    </message>
+    <message>
+        <source>Your tempo is not kept: %1</source>
+        <translation>Seu andamento não foi guardado: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 analysed</source>
+        <translation>%1 de %2 analisados</translation>
+    </message>
+    <message>
+        <source>1 file belongs to another user or to a group you are not in, so its tempo was not written. Write it anyway? The file then belongs to you and your group.</source>
+        <translation>1 arquivo pertence a outro usuário ou a um grupo do qual você não faz parte, por isso o andamento dele não foi gravado. Gravar mesmo assim? O arquivo passará a pertencer a você e ao seu grupo.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files belong to another user or to a group you are not in, so their tempo was not written. Write it anyway? The files then belong to you and your group.</source>
+        <translation>
+            <numerusform>%n arquivo pertence a outro usuário ou a um grupo do qual você não faz parte, por isso o andamento dele não foi gravado. Gravar mesmo assim? O arquivo passará a pertencer a você e ao seu grupo.</numerusform>
+            <numerusform>%n arquivos pertencem a outro usuário ou a um grupo do qual você não faz parte, por isso o andamento deles não foi gravado. Gravar mesmo assim? Os arquivos passarão a pertencer a você e ao seu grupo.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Aguardando</translation>
+    </message>
+    <message>
+        <source>Analysing…</source>
+        <translation>Analisando…</translation>
+    </message>
+    <message>
+        <source>Audio changed</source>
+        <translation>Áudio alterado</translation>
+    </message>
+    <message>
+        <source>No steady beat</source>
+        <translation>Sem batida constante</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Parado</translation>
+    </message>
+    <message>
+        <source>Your reading; found %1. A click goes back to it.</source>
+        <translation>Sua leitura; encontrado: %1. Um clique volta para ele.</translation>
+    </message>
+    <message>
+        <source>The beat may be counted at %1. A click takes %2.</source>
+        <translation>A batida pode ser contada em %1. Um clique escolhe %2.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer there.</source>
+        <translation>%1 não existe mais.</translation>
+    </message>
+    <message>
+        <source>The file&apos;s audio changed since you set its tempo: it was analysed again, and the tempo you set is not applied.</source>
+        <translation>O áudio do arquivo mudou desde que você definiu o andamento: ele foi analisado de novo, e o andamento que você definiu não é aplicado.</translation>
+    </message>
+    <message>
+        <source>1 file has no clear beat: it is skipped.</source>
+        <translation>1 arquivo não tem batida clara: ele será pulado.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files have no clear beat: they are skipped.</source>
+        <translation>
+            <numerusform>%n arquivo não tem batida clara: ele será pulado.</numerusform>
+            <numerusform>%n arquivos não têm batida clara: eles serão pulados.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every file&apos;s tags already hold its tempo.</source>
+        <translation>As tags de todos os arquivos já contêm o andamento deles.</translation>
+    </message>
+    <message>
+        <source>Write the tempo to 1 file?</source>
+        <translation>Gravar o andamento em 1 arquivo?</translation>
+    </message>
+    <message numerus="yes">
+        <source>Write the tempo to %n files?</source>
+        <translation>
+            <numerusform>Gravar o andamento em %n arquivo?</numerusform>
+            <numerusform>Gravar o andamento em %n arquivos?</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It already holds a different tempo.</source>
+        <translation>Ele já contém outro andamento.</translation>
+    </message>
+    <message>
+        <source>1 of them already holds a different tempo.</source>
+        <translation>1 deles já contém outro andamento.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n of them already hold a different tempo.</source>
+        <translation>
+            <numerusform>%n deles já contém outro andamento.</numerusform>
+            <numerusform>%n deles já contêm outro andamento.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 file skipped: no clear beat</source>
+        <translation>1 arquivo pulado: sem batida clara</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files skipped: no clear beat</source>
+        <translation>
+            <numerusform>%n arquivo pulado: sem batida clara</numerusform>
+            <numerusform>%n arquivos pulados: sem batida clara</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Skipped: no clear beat</source>
+        <translation>Pulado: sem batida clara</translation>
+    </message>
+    <message>
+        <source>Writing tags…</source>
+        <translation>Gravando tags…</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::FilePart</name>
+    <message>
+        <source>Tags say %1</source>
+        <translation>As tags dizem %1</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::LivePart</name>
+    <message numerus="yes">
+        <source>Listening… the first tempo appears after about %n seconds</source>
+        <translation>
+            <numerusform>Ouvindo… o primeiro andamento aparece após cerca de %n segundo</numerusform>
+            <numerusform>Ouvindo… o primeiro andamento aparece após cerca de %n segundos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Tempo of the last %n seconds</source>
+        <translation>
+            <numerusform>Andamento do último %n segundo</numerusform>
+            <numerusform>Andamento dos últimos %n segundos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No signal on this input</source>
+        <translation>Sem sinal nesta entrada</translation>
+    </message>
+    <message>
+        <source>No steady beat</source>
+        <translation>Sem batida constante</translation>
+    </message>
+    <message>
+        <source>Stopped — last measured tempo</source>
+        <translation>Parado — último andamento medido</translation>
+    </message>
+    <message>
+        <source>Waiting for %1…</source>
+        <translation>Aguardando %1…</translation>
+    </message>
+    <message>
+        <source>Waiting for the input…</source>
+        <translation>Aguardando a entrada…</translation>
+    </message>
+    <message>
+        <source>No audio input found.</source>
+        <translation>Nenhuma entrada de áudio encontrada.</translation>
+    </message>
+    <message>
+        <source>%1 (not connected)</source>
+        <translation>%1 (não conectado)</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::LiveTempoPlot</name>
+    <message>
+        <source>Steady at %1 BPM</source>
+        <translation>Estável em %1 BPM</translation>
+    </message>
+</context>
+<context>
+    <name>quintrel::ViewRules</name>
+    <message>
+        <source>Steady beat</source>
+        <translation>Batida constante</translation>
+    </message>
+    <message>
+        <source>Fairly sure</source>
+        <translation>Razoavelmente seguro</translation>
+    </message>
+    <message>
+        <source>Uncertain: no clear beat</source>
+        <translation>Incerto: sem batida clara</translation>
+    </message>
+    <message>
+        <source>Confidence %1%</source>
+        <translation>Confiança %1%</translation>
+    </message>
+    <message>
+        <source>Outside the tempo range %1</source>
+        <translation>Fora da faixa de andamento %1</translation>
     </message>
 </context>
 </TS>
